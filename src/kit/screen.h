@@ -1,0 +1,60 @@
+// The text screen: six 80x25 pages, a current colour and a cursor, and the drawing routines
+// every screen is made of (boxes, centred texts, the header and the frame).
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "platform/display.h"
+
+namespace bravello {
+
+struct Kit;
+
+class Screen {
+ public:
+  Screen();
+
+  // fg 0-31 (16-31 blink), bg 0-15; anything else is error 5.
+  void SetColour(int fg, int bg);
+  // Row 1-25, column 1-80; anything else is error 5.
+  void MoveCursor(int row, int col);
+  // Writes at the cursor and moves to column 1 of the next row; wraps after column 80.
+  void WriteLine(std::string_view text);
+  // Writes at the cursor; the cursor stays behind the last character written.
+  void WriteText(std::string_view text);
+  void ClearScreen();
+  void SetCursorVisible(bool visible);
+  // Copies every cell of one page over another; pages 0-5, else error 5.
+  void CopyPage(int source, int destination);
+
+  [[nodiscard]] const TextPage& Page(int n = 0) const { return pages_.at(static_cast<std::size_t>(n)); }
+  TextPage& Page(int n = 0) { return pages_.at(static_cast<std::size_t>(n)); }
+  [[nodiscard]] const CursorState& Cursor() const { return cursor_; }
+  [[nodiscard]] int Foreground() const { return fg_; }
+  [[nodiscard]] int Background() const { return bg_; }
+
+ private:
+  void Put(unsigned char ch);
+  void NewLine();
+
+  std::array<TextPage, kPages> pages_{};
+  CursorState cursor_{};
+  int fg_ = 7;
+  int bg_ = 0;
+  bool pendingWrap_ = false;  // the last character landed in column 80
+};
+
+// A framed box; coordinates and colours are brought into range as the kit's rules say.
+void DrawBox(Kit& kit, int top, int left, int bottom, int right, int fg, int bg, int shadow,
+             std::string_view title);
+// Writes the text centred between two columns; nothing when it is too long (the colour is set).
+void PutCentred(Kit& kit, int row, int left, int right, int fg, int bg, std::string_view text);
+// Rows 1-3 (product title, screen title, menu bar with the module's hot letters), then the frame.
+void DrawHeader(Kit& kit, int menuBarCode, std::string_view title, std::string_view label);
+// The double-line frame over rows 4-23.
+void DrawFrame(Kit& kit);
+// Writes text at (row, col) in fg on bg; a convenience used by every screen.
+void WriteAt(Kit& kit, int row, int col, int fg, int bg, std::string_view text);
+
+}  // namespace bravello

@@ -1,0 +1,51 @@
+// The club directory's files, as the system uses them. Every failure is a RunTimeError with
+// the mapped error number.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace bravello {
+
+// An open file read and written at byte offsets.
+class FileHandle {
+ public:
+  virtual ~FileHandle() = default;
+  // Reads up to buf.size() bytes at offset; returns the count read (short at the end of file).
+  virtual std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> buf) = 0;
+  // Writes all of data at offset (a short write is an error).
+  virtual void WriteAt(std::uint64_t offset, std::span<const std::uint8_t> data) = 0;
+  virtual std::uint64_t Length() = 0;
+  // Flushes the file's data to the storage device.
+  virtual void Sync() = 0;
+};
+
+enum class OpenMode {
+  kOpenOrCreate,  // read and write; created empty when missing
+  kCreateEmpty,   // read and write; created empty, replacing any file of that name
+  kReadOnly,      // an existing file for reading; missing is error 53
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  virtual std::unique_ptr<FileHandle> Open(std::string_view name, OpenMode mode) = 0;
+  virtual bool Exists(std::string_view name) = 0;
+  // Renames; fails (error 58) when `to` exists, like the classic NAME statement.
+  virtual void Rename(std::string_view from, std::string_view to) = 0;
+  // Renames, replacing `to` when it exists (atomic on POSIX file systems).
+  virtual void Replace(std::string_view from, std::string_view to) = 0;
+  virtual void Remove(std::string_view name) = 0;
+  // Makes earlier renames and removals durable.
+  virtual void SyncDirectory() = 0;
+  // The whole content of a file; error 53 when missing.
+  virtual std::string ReadAll(std::string_view name) = 0;
+  // Writes the bytes as the whole new content of `name`, through a temporary file that is
+  // flushed and renamed into place, so that `name` is always either old or new.
+  virtual void WriteAtomically(std::string_view name, std::string_view bytes) = 0;
+};
+
+}  // namespace bravello

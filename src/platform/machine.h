@@ -1,0 +1,83 @@
+// The abstract machine: everything the system needs of the computer it runs on. The real
+// machine (a terminal, a clock, a sound device, a print spooler) and the headless machine of
+// the tests both implement it; nothing outside src/platform talks to the OS.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/display.h"
+#include "platform/filesystem.h"
+#include "platform/keys.h"
+
+namespace bravello {
+
+// Monotonic time in microseconds.
+using MonoTime = std::int64_t;
+constexpr MonoTime kForever = std::numeric_limits<MonoTime>::max();
+constexpr MonoTime kMicrosPerSecond = 1'000'000;
+
+struct LocalDateTime {
+  int year = 2000;
+  int month = 1;
+  int day = 1;
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+};
+
+// One tone of the speaker; frequency 0 is silence.
+struct Tone {
+  double frequency = 0;
+  std::int64_t micros = 0;
+};
+
+// A print job in progress. Failures are RunTimeErrors 24, 25, 27 or 57.
+class PrinterJob {
+ public:
+  virtual ~PrinterJob() = default;
+  virtual void Write(std::string_view bytes) = 0;
+  // Sends the job; the job is done only when this returns.
+  virtual void Finish() = 0;
+};
+
+class Machine {
+ public:
+  virtual ~Machine() = default;
+
+  // Shows the page as the visible screen with the cursor. Called before every wait.
+  virtual void Present(const TextPage& page, const CursorState& cursor) = 0;
+
+  // Waits until a key arrives or the monotonic clock reaches `deadline`, whichever is first.
+  // A deadline in the past only looks at the keyboard. Returns the key, or nothing.
+  virtual std::optional<KeyEvent> WaitKey(MonoTime deadline) = 0;
+
+  virtual MonoTime Now() = 0;
+  virtual LocalDateTime LocalNow() = 0;
+
+  // Uniform in [0, 1).
+  virtual double Random() = 0;
+
+  // Sounds the tone starting at monotonic time `start` (never earlier than the tone before).
+  virtual void Sound(const Tone& tone, MonoTime start) = 0;
+
+  // A job for the printer, or nullptr when no printer is attached.
+  virtual std::unique_ptr<PrinterJob> OpenPrinter() = 0;
+
+  // The files of the club directory.
+  virtual FileSystem& Files() = 0;
+
+  // Where the named program of the suite is: the club directory first, then the directory of
+  // the running program. Nothing when it is in neither.
+  virtual std::optional<std::string> FindProgram(std::string_view name) = 0;
+
+  // Replaces the running program by the one at `path`. Returns only where the machine cannot
+  // replace itself (the headless machine records the start); a failure is a RunTimeError.
+  virtual void StartProgram(const std::string& path) = 0;
+};
+
+}  // namespace bravello

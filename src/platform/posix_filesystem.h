@@ -1,0 +1,35 @@
+// The club directory on a POSIX file system.
+#pragma once
+
+#include <string>
+
+#include "platform/filesystem.h"
+
+namespace bravello {
+
+class PosixFileSystem final : public FileSystem {
+ public:
+  // Opens the directory (error 76 when it is not one).
+  explicit PosixFileSystem(const std::string& directory);
+  ~PosixFileSystem() override;
+  PosixFileSystem(const PosixFileSystem&) = delete;
+  PosixFileSystem& operator=(const PosixFileSystem&) = delete;
+
+  std::unique_ptr<FileHandle> Open(std::string_view name, OpenMode mode) override;
+  bool Exists(std::string_view name) override;
+  void Rename(std::string_view from, std::string_view to) override;
+  void Replace(std::string_view from, std::string_view to) override;
+  void Remove(std::string_view name) override;
+  void SyncDirectory() override;
+  std::string ReadAll(std::string_view name) override;
+  void WriteAtomically(std::string_view name, std::string_view bytes) override;
+
+  [[nodiscard]] int DirectoryFd() const { return dirFd_; }
+  [[nodiscard]] const std::string& Directory() const { return directory_; }
+
+ private:
+  std::string directory_;
+  int dirFd_ = -1;
+};
+
+}  // namespace bravello
