@@ -1,0 +1,110 @@
+#include "data/golfer_file.h"
+
+#include <algorithm>
+
+#include "frame/module.h"
+#include "platform/errors.h"
+
+namespace bravello {
+
+namespace {
+
+constexpr int kHighestStorable = 255 - kPasswordOffset;
+
+void CheckCapacity(std::int64_t n) {
+  if (n > kMaxGolfers) {
+    throw RunTimeError{err::kBadRecordNumber,
+                       std::string(kGolferFileName) + ": record " + std::to_string(n) +
+                           " is beyond the " + std::to_string(kMaxGolfers) + " the system keeps"};
+  }
+}
+
+RecordFile& OpenFile(Module& m) {
+  if (!m.golferFile) throw RunTimeError{err::kBadFileNameOrNumber, "golfer file not open"};
+  return *m.golferFile;
+}
+
+// Records per block read: large enough that a whole file takes a few system calls.
+constexpr std::int64_t kBlockRecords = 4096;
+
+}  // namespace
+
+std::string RaisePassword(std::string_view plain) {
+  std::string out(plain);
+  for (char& c : out) c = static_cast<char>(static_cast<unsigned char>(c) + kPasswordOffset);
+  return out;
+}
+
+std::string LowerPassword(const FixedText<kPasswordWidth>& stored) {
+  std::string out = stored.Trimmed();
+  for (char& c : out) c = static_cast<char>(static_cast<unsigned char>(c) - kPasswordOffset);
+  return out;
+}
+
+void StorePassword(GolferRecord& record, std::string_view plain) {
+  record.password.Set(RaisePassword(plain));
+}
+
+bool CanStorePassword(std::string_view plain) {
+  if (plain.empty() || plain.size() > kPasswordWidth) return false;
+  return std::all_of(plain.begin(), plain.end(), [](char ch) {
+    auto c = static_cast<unsigned char>(ch);
+    return c >= ' ' && c != 127 && !(c >= 'a' && c <= 'z') && c <= kHighestStorable;
+  });
+}
+
+std::unique_ptr<RecordFile> OpenGolferRecords(FileSystem& files, std::string_view name,
+                                              OpenMode mode) {
+  return std::make_unique<RecordFile>(files, std::string(name), kGolferRecordSize, mode);
+}
+
+GolferRecord ReadGolferRecord(RecordFile& file, std::int64_t n) {
+  GolferBytes bytes;
+  file.Read(n, bytes);
+  return DecodeGolfer(bytes);
+}
+
+void WriteGolferRecord(RecordFile& file, std::int64_t n, const GolferRecord& record) {
+  file.Write(n, EncodeGolfer(record));
+}
+
+std::vector<GolferRecord> ReadAllGolferRecords(RecordFile& file) {
+  std::int64_t count = GolferRecordsIn(file.Length());
+  std::vector<GolferRecord> out;
+  out.reserve(static_cast<std::size_t>(count));
+  std::vector<std::uint8_t> block(static_cast<std::size_t>(kBlockRecords) * kGolferRecordSize);
+  for (std::int64_t first = 1; first <= count; first += kBlockRecords) {
+    std::int64_t want = std::min(kBlockRecords, count - first + 1);
+    std::int64_t got = file.ReadBlock(first, want, block);
+    for (std::int64_t k = 0; k < got; ++k) {
+      auto at = block.data() + static_cast<std::size_t>(k) * kGolferRecordSize;
+      out.push_back(DecodeGolfer(std::span<const std::uint8_t, kGolferRecordSize>(at, kGolferRecordSize)));
+    }
+    if (got < want) break;  // the file shrank meanwhile
+  }
+  return out;
+}
+
+void ReadGolfer(Module& m, int n, GolferRecord& record) {
+  CheckCapacity(n);
+  record = ReadGolferRecord(OpenFile(m), n);
+}
+
+void WriteGolfer(Module& m, int n, const GolferRecord& record) {
+  CheckCapacity(n);
+  WriteGolferRecord(OpenFile(m), n, record);
+}
+
+bool GolferFileFull(const Module& m) { return m.recordCount >= kMaxGolfers; }
+
+void AppendGolfer(Module& m, const GolferRecord& record) {
+  int n = m.recordCount + 1;
+  WriteGolfer(m, n, record);
+  m.recordCount = static_cast<std::int16_t>(n);
+  m.index.resize(static_cast<std::size_t>(n));
+  m.index[static_cast<std::size_t>(n - 1)] = IndexEntry{static_cast<std::int16_t>(n), record.password};
+}
+
+void EnsureRemovedFile(Module& m) { OpenGolferRecords(m.files(), kRemovedFileName).reset(); }
+
+}  // namespace bravello

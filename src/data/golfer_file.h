@@ -1,0 +1,94 @@
+// The golfer file ITEM.001 and the files of the same 186-byte records, record numbering and
+// the stored form of passwords.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/fixed_text.h"
+#include "data/golfer_record.h"
+#include "data/index_types.h"
+#include "data/record_file.h"
+
+namespace bravello {
+
+struct Module;
+
+// The club directory's data files.
+// The golfer file: records 1 to recordCount, without gaps ("GOLF.DAT" in messages).
+inline constexpr std::string_view kGolferFileName = "ITEM.001";
+// The removed-records file: the records a purge takes out ("OLD.DAT" in messages). Both
+// modules open and close it at start-up so that it exists.
+inline constexpr std::string_view kRemovedFileName = "ITEM.099";
+// The purge's work file: the records that stay, renamed to ITEM.001 at the end of the purge.
+inline constexpr std::string_view kPurgeWorkFileName = "ITEM.010";
+// The name the old golfer file takes between the purge's two renames; deleted afterwards.
+inline constexpr std::string_view kOldGolferFileName = "ITEM.050";
+// The course file (113-byte records), written by the course module.
+inline constexpr std::string_view kCourseFileName = "ITEM.002";
+// The settings file, written by the settings editor.
+inline constexpr std::string_view kSettingsFileName = "ITEM.003";
+
+// The width of the password field.
+constexpr std::size_t kPasswordWidth = 8;
+
+// Added to every password character before it is stored, the same in every program of the
+// suite. 100 lifts every character a password may hold (blank 32 to Z 90) to 132-190: above the
+// blank, so that stored passwords compare byte by byte in the order of the plain ones and the
+// blank padding can never be mistaken for a raised character; and within one byte for every
+// printable ASCII character (126 -> 226), so that nothing a user can type wraps.
+constexpr int kPasswordOffset = 100;
+
+// The stored form of a plain password: each character raised by kPasswordOffset (same length).
+std::string RaisePassword(std::string_view plain);
+// The plain password of a stored field: trailing blanks removed, each character lowered.
+std::string LowerPassword(const FixedText<kPasswordWidth>& stored);
+// Puts the plain password, raised, into the record's password field (blank-padded).
+void StorePassword(GolferRecord& record, std::string_view plain);
+// True when the plain password can be stored and found again: 1 to 8 characters, none a
+// control character or a lower-case letter (keys are upper-cased, so it could never be typed),
+// and none so high that raising it would leave the byte (above 255 - kPasswordOffset).
+bool CanStorePassword(std::string_view plain);
+
+// Whole records in a file of this many bytes; a partial tail record does not count.
+constexpr std::int64_t GolferRecordsIn(std::uint64_t length) {
+  return static_cast<std::int64_t>(length / kGolferRecordSize);
+}
+
+// Any file of golfer records (ITEM.001, ITEM.099, ITEM.010, ITEM.050), opened through the
+// file system and read or written one whole record at a time. Errors are RunTimeErrors.
+std::unique_ptr<RecordFile> OpenGolferRecords(FileSystem& files, std::string_view name,
+                                              OpenMode mode = OpenMode::kOpenOrCreate);
+// Record n (1-based); a record past the end reads as zero bytes.
+GolferRecord ReadGolferRecord(RecordFile& file, std::int64_t n);
+void WriteGolferRecord(RecordFile& file, std::int64_t n, const GolferRecord& record);
+// Every whole record of the file in file order, read in large blocks.
+std::vector<GolferRecord> ReadAllGolferRecords(RecordFile& file);
+
+// Capacity. recordCount is a 16-bit count, so the system keeps at most kMaxGolfers records.
+// - The index build refuses a golfer file of more with RunTimeError 63 (bad record number),
+//   which the error trap shows; nothing reads or writes the file then, so no record is lost
+//   and the count never wraps.
+// - No module writes past record kMaxGolfers: WriteGolfer and AppendGolfer refuse it with
+//   error 63 before anything is written. The add dialog checks GolferFileFull first.
+constexpr int kGolferCapacity = kMaxGolfers;
+
+// The module's golfer file (m.golferFile, open from the last index build). Record n in
+// 1..kMaxGolfers; a record past the end reads as zero bytes. The read leaves `record`
+// unchanged when it fails.
+void ReadGolfer(Module& m, int n, GolferRecord& record);
+void WriteGolfer(Module& m, int n, const GolferRecord& record);
+// True when the golfer file holds as many records as the system keeps: an add must be refused.
+bool GolferFileFull(const Module& m);
+// The add's save (record already holding its stored password): recordCount + 1, the record
+// written there, and index entry recordCount set to (recordCount, the stored password). The
+// index is not sorted. Error 63 with nothing changed when the file is full.
+void AppendGolfer(Module& m, const GolferRecord& record);
+
+// Opens and closes ITEM.099, which leaves an empty one when it is missing (start-up).
+void EnsureRemovedFile(Module& m);
+
+}  // namespace bravello

@@ -1,0 +1,53 @@
+#include "data/record_file.h"
+
+#include <algorithm>
+
+#include "platform/errors.h"
+
+namespace bravello {
+
+namespace {
+
+void CheckRecordNumber(std::int64_t n, const std::string& name) {
+  if (n < 1) throw RunTimeError{err::kBadRecordNumber, name + ": record " + std::to_string(n)};
+}
+
+}  // namespace
+
+RecordFile::RecordFile(FileSystem& files, std::string name, std::size_t recordLength,
+                       OpenMode mode)
+    : handle_(files.Open(name, mode)), name_(std::move(name)), recordLength_(recordLength) {
+  if (recordLength_ == 0) throw RunTimeError{err::kBadRecordLength, name_};
+}
+
+void RecordFile::Read(std::int64_t n, std::span<std::uint8_t> buf) {
+  CheckRecordNumber(n, name_);
+  if (buf.size() != recordLength_) throw RunTimeError{err::kBadRecordLength, name_};
+  auto offset = static_cast<std::uint64_t>(n - 1) * recordLength_;
+  std::size_t got = handle_->ReadAt(offset, buf);
+  std::fill(buf.begin() + static_cast<std::ptrdiff_t>(got), buf.end(), std::uint8_t{0});
+}
+
+void RecordFile::Write(std::int64_t n, std::span<const std::uint8_t> data) {
+  CheckRecordNumber(n, name_);
+  if (data.size() != recordLength_) throw RunTimeError{err::kBadRecordLength, name_};
+  handle_->WriteAt(static_cast<std::uint64_t>(n - 1) * recordLength_, data);
+}
+
+std::int64_t RecordFile::ReadBlock(std::int64_t n, std::int64_t count,
+                                   std::span<std::uint8_t> buf) {
+  CheckRecordNumber(n, name_);
+  if (count < 0 || buf.size() < static_cast<std::size_t>(count) * recordLength_) {
+    throw RunTimeError{err::kBadRecordLength, name_};
+  }
+  auto want = buf.first(static_cast<std::size_t>(count) * recordLength_);
+  std::size_t got = handle_->ReadAt(static_cast<std::uint64_t>(n - 1) * recordLength_, want);
+  std::fill(want.begin() + static_cast<std::ptrdiff_t>(got), want.end(), std::uint8_t{0});
+  return static_cast<std::int64_t>(got / recordLength_);
+}
+
+std::uint64_t RecordFile::Length() { return handle_->Length(); }
+
+void RecordFile::Sync() { handle_->Sync(); }
+
+}  // namespace bravello

@@ -1,0 +1,113 @@
+// The random-access record file and the golfer files over a real directory.
+#include <gtest/gtest.h>
+
+#include "data/golfer_file.h"
+#include "data/record_file.h"
+#include "platform/errors.h"
+#include "temp_club.h"
+
+namespace bravello {
+namespace {
+
+using test::TempClub;
+
+GolferRecord Golfer(std::string_view password, std::int16_t card) {
+  GolferRecord r;
+  StorePassword(r, password);
+  r.lastName.Set("LAST");
+  r.cardNumber = card;
+  r.addMark = 'A';
+  return r;
+}
+
+TEST(RecordFile, CreatesAMissingFileAndNumbersRecordsFromOne) {
+  TempClub club;
+  RecordFile file(club.Files(), "ITEM.001", 4);
+  EXPECT_EQ(file.Length(), 0U);
+  EXPECT_EQ(club.Read("ITEM.001"), "");
+  std::array<std::uint8_t, 4> two = {'B', 'B', 'B', 'B'};
+  file.Write(2, two);
+  EXPECT_EQ(club.Read("ITEM.001"), std::string("\0\0\0\0BBBB", 8));
+  EXPECT_EQ(file.Count(), 2);
+}
+
+TEST(RecordFile, ReadsPastTheEndAsZeroBytes) {
+  TempClub club;
+  club.Write("F", "ABCDEF");  // one record of 4 and a partial one
+  RecordFile file(club.Files(), "F", 4);
+  EXPECT_EQ(file.Count(), 1);
+  std::array<std::uint8_t, 4> buf{};
+  file.Read(2, buf);
+  EXPECT_EQ(buf, (std::array<std::uint8_t, 4>{'E', 'F', 0, 0}));
+  buf.fill(7);
+  file.Read(9, buf);
+  EXPECT_EQ(buf, (std::array<std::uint8_t, 4>{}));
+
+  std::array<std::uint8_t, 12> block{};
+  block.fill(9);
+  EXPECT_EQ(file.ReadBlock(1, 3, block), 1);
+  EXPECT_EQ(std::string(block.begin(), block.end()), std::string("ABCDEF\0\0\0\0\0\0", 12));
+}
+
+TEST(RecordFile, RefusesRecordZeroAndWrongLengths) {
+  TempClub club;
+  RecordFile file(club.Files(), "F", 4);
+  std::array<std::uint8_t, 4> four{};
+  std::array<std::uint8_t, 3> three{};
+  auto number = [](auto&& f) {
+    try {
+      f();
+    } catch (const RunTimeError& e) {
+      return e.number;
+    }
+    return 0;
+  };
+  EXPECT_EQ(number([&] { file.Read(0, four); }), err::kBadRecordNumber);
+  EXPECT_EQ(number([&] { file.Write(-1, four); }), err::kBadRecordNumber);
+  EXPECT_EQ(number([&] { file.Write(1, three); }), err::kBadRecordLength);
+  EXPECT_EQ(club.Read("F"), "");
+}
+
+TEST(GolferFile, PartialTailIsIgnoredAndTheNextRecordOverwritesIt) {
+  TempClub club;
+  std::string bytes;
+  for (int n = 1; n <= 3; ++n) {
+    GolferBytes b = EncodeGolfer(Golfer("P" + std::to_string(n), static_cast<std::int16_t>(n)));
+    bytes.append(b.begin(), b.end());
+  }
+  bytes.append(100, 'x');
+  club.Write(kGolferFileName, bytes);
+
+  auto file = OpenGolferRecords(club.Files(), kGolferFileName);
+  EXPECT_EQ(GolferRecordsIn(file->Length()), 3);
+  std::vector<GolferRecord> all = ReadAllGolferRecords(*file);
+  ASSERT_EQ(all.size(), 3U);
+  EXPECT_EQ(LowerPassword(all[2].password), "P3");
+
+  WriteGolferRecord(*file, 4, Golfer("P4", 4));
+  std::string after = club.Read(kGolferFileName);
+  ASSERT_EQ(after.size(), 4 * kGolferRecordSize);
+  EXPECT_EQ(after.substr(0, 3 * kGolferRecordSize), bytes.substr(0, 3 * kGolferRecordSize));
+  EXPECT_EQ(ReadGolferRecord(*file, 4), Golfer("P4", 4));
+}
+
+TEST(GolferFile, ReadsAllRecordsAcrossBlocks) {
+  TempClub club;
+  auto file = OpenGolferRecords(club.Files(), kGolferFileName);
+  const int n = 5000;  // more than one block
+  std::string bytes;
+  for (int k = 1; k <= n; ++k) {
+    GolferBytes b = EncodeGolfer(Golfer(std::to_string(k), static_cast<std::int16_t>(k)));
+    bytes.append(b.begin(), b.end());
+  }
+  club.Write(kGolferFileName, bytes);
+  std::vector<GolferRecord> all = ReadAllGolferRecords(*file);
+  ASSERT_EQ(all.size(), static_cast<std::size_t>(n));
+  for (int k : {1, 4096, 4097, n}) {
+    EXPECT_EQ(all[static_cast<std::size_t>(k - 1)].cardNumber, k);
+    EXPECT_EQ(LowerPassword(all[static_cast<std::size_t>(k - 1)].password), std::to_string(k));
+  }
+}
+
+}  // namespace
+}  // namespace bravello
