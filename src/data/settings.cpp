@@ -1,5 +1,8 @@
 #include "data/settings.h"
 
+#include <algorithm>
+
+#include "data/golfer_file.h"
 #include "platform/errors.h"
 #include "platform/filesystem.h"
 

@@ -22,8 +22,6 @@ namespace bravello {
 struct Module;
 class FileSystem;
 
-inline constexpr std::string_view kSettingsFileName = "ITEM.003";
-
 // Reads the values of a sequential text file: leading blanks and line ends are skipped; an
 // unquoted value ends at a comma or a line end (CR, LF or CR LF) and loses its trailing blanks;
 // a quoted value runs to the next double quote and may hold commas, and a comma or line end

@@ -1,5 +1,6 @@
 // Loading the settings at start-up. Kept apart from the codec so that the suite's tools use the
 // codec without the program frame.
+#include "data/golfer_file.h"
 #include "data/settings.h"
 #include "frame/frame.h"
 
