@@ -35,10 +35,19 @@ std::string RaisePassword(std::string_view plain) {
   return out;
 }
 
+std::size_t LowerPasswordInto(const FixedText<kPasswordWidth>& stored, char* out) {
+  const auto& bytes = stored.Bytes();
+  std::size_t n = kPasswordWidth;
+  while (n > 0 && bytes[n - 1] == ' ') --n;
+  for (std::size_t k = 0; k < n; ++k) {
+    out[k] = static_cast<char>(static_cast<unsigned char>(bytes[k]) - kPasswordOffset);
+  }
+  return n;
+}
+
 std::string LowerPassword(const FixedText<kPasswordWidth>& stored) {
-  std::string out = stored.Trimmed();
-  for (char& c : out) c = static_cast<char>(static_cast<unsigned char>(c) - kPasswordOffset);
-  return out;
+  char plain[kPasswordWidth];
+  return std::string(plain, LowerPasswordInto(stored, plain));
 }
 
 void StorePassword(GolferRecord& record, std::string_view plain) {

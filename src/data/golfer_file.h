@@ -46,6 +46,8 @@ constexpr int kPasswordOffset = 100;
 std::string RaisePassword(std::string_view plain);
 // The plain password of a stored field: trailing blanks removed, each character lowered.
 std::string LowerPassword(const FixedText<kPasswordWidth>& stored);
+// Lowers the stored field into out (at least 8 characters); returns the plain length.
+std::size_t LowerPasswordInto(const FixedText<kPasswordWidth>& stored, char* out);
 // Puts the plain password, raised, into the record's password field (blank-padded).
 void StorePassword(GolferRecord& record, std::string_view plain);
 // True when the plain password can be stored and found again: 1 to 8 characters, none a
