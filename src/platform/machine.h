@@ -28,6 +28,13 @@ struct LocalDateTime {
   int hour = 0;
   int minute = 0;
   int second = 0;
+  int microsecond = 0;  // within the second, for waking at the next one
+};
+
+// Thrown out of WaitKey when the program is asked to end (SIGTERM, SIGHUP): the program
+// unwinds with its files closed.
+struct TerminateSignal {
+  int signo = 0;
 };
 
 // One tone of the speaker; frequency 0 is silence.

@@ -1,0 +1,167 @@
+#include "frame/frame.h"
+
+#include <new>
+
+#include "data/settings.h"
+#include "kit/input.h"
+#include "kit/numtext.h"
+#include "platform/errors.h"
+
+namespace bravello {
+
+namespace {
+
+constexpr TrapId kHotKeyTraps[] = {TrapId::kHotKey, TrapId::kHotKeyCaps, TrapId::kHotKeyNum,
+                                   TrapId::kHotKeyBoth};
+constexpr std::uint8_t kHotKeyShiftStates[] = {12, 76, 44, 108};
+
+// How often the error and shutdown screens look at the keyboard while they wait.
+constexpr MonoTime kWaitingPace = 200'000;
+
+Traps::Handler HotKeyHandler(Module& m) {
+  if (m.IsManager()) return [] { ReturnToMainMenu(); };
+  return [&m] { StartProgram(m, "MARDEK"); };
+}
+
+void DefineHotKeys(Module& m) {
+  for (std::size_t i = 0; i < 4; ++i) {
+    m.traps.DefineCombination(kHotKeyTraps[i], kHotKeyShiftStates[i], m.hotKeyScan, HotKeyHandler(m));
+  }
+}
+
+void DefineFrameTraps(Module& m) {
+  auto back = [] { ReturnToMainMenu(); };
+  m.traps.DefineCombination(TrapId::kCtrlBreak, shift::kCtrl, scan::kScrollLock, back);
+  m.traps.DefineCombination(TrapId::kCtrlAltIns, shift::kCtrl | shift::kAlt, scan::kIns, back);
+  m.traps.DefineCombination(TrapId::kCtrlAltDel, shift::kCtrl | shift::kAlt, scan::kDel, back);
+  m.traps.DefineFunctionKey(TrapId::kF2, scan::kF2, [&m] {
+    Shutdown(m);
+    throw ProgramEndSignal{0};
+  });
+  m.traps.DefineFunctionKey(TrapId::kF10, scan::kF10, back);
+}
+
+// Start-up up to the main menu, in the order of each module.
+void StartUp(Module& m) {
+  m.hotKeyScan = 50;
+  m.scoreList.fill(0);
+  m.ratingList.fill(0);
+  if (m.IsManager()) {
+    DefineFrameTraps(m);
+    m.traps.Arm(TrapId::kF2);
+    m.traps.Arm(TrapId::kF10);
+  } else {
+    DefineHotKeys(m);
+    DefineFrameTraps(m);
+    for (TrapId id : {TrapId::kF2, TrapId::kF10, TrapId::kCtrlBreak, TrapId::kCtrlAltIns,
+                      TrapId::kCtrlAltDel}) {
+      m.traps.Arm(id);
+    }
+    for (TrapId id : kHotKeyTraps) m.traps.Arm(id);
+  }
+  LoadSettings(m);
+  // Opening the removed-records file creates it empty when it is missing.
+  m.files().Open("ITEM.099", OpenMode::kOpenOrCreate);
+}
+
+}  // namespace
+
+void ReturnToMainMenu() { throw ReturnToMainMenuSignal{}; }
+
+void StartProgram(Module& m, std::string_view name) {
+  std::optional<std::string> path = m.machine().FindProgram(name);
+  if (!path) throw RunTimeError{err::kFileNotFound, "program " + std::string(name)};
+  throw HandOverSignal{*path};
+}
+
+void SetHotKey(Module& m) {
+  for (TrapId id : kHotKeyTraps) m.traps.Disarm(id);
+  int letter = m.settings.hotKeyLetter;
+  m.hotKeyScan = (letter >= 'A' && letter <= 'Z') ? LetterScanCode(static_cast<char>(letter)) : 0;
+  // A letter outside A-Z has no scan code: no hot key is defined.
+  if (m.hotKeyScan == 0) return;
+  DefineHotKeys(m);
+  for (TrapId id : kHotKeyTraps) m.traps.Arm(id);
+}
+
+void ArmMainMenuTraps(Module& m) {
+  for (TrapId id : {TrapId::kF10, TrapId::kCtrlBreak, TrapId::kCtrlAltIns, TrapId::kCtrlAltDel}) {
+    m.traps.Arm(id);
+  }
+  if (m.IsManager()) {
+    m.traps.Arm(TrapId::kF2);
+  } else {
+    for (TrapId id : kHotKeyTraps) m.traps.Arm(id);
+  }
+}
+
+void Shutdown(Module& m) {
+  Kit& kit = m.kit;
+  CloseAllFiles(m);
+  kit.screen.SetColour(0, 0);
+  kit.screen.ClearScreen();
+  DrawBox(kit, 9, 15, 16, 65, 31, 4, 0, " <<<  WARNING  >>> ");
+  for (;;) {
+    std::optional<KeyEvent> key = kit.keyboard.Poll();
+    PutCentred(kit, 11, 17, 65, 10, 4, " All  Data  Has  Been  Written  To  Disk ! ");
+    PutCentred(kit, 12, 17, 65, 14, 4, " All  Files  Have  Been  CLOSED ! ");
+    PutCentred(kit, 13, 17, 65, 10, 4, " Please TURN OFF Your Computer Now ! ");
+    if (key) break;
+    kit.keyboard.WaitForKey(kit.machine.Now() + kWaitingPace);
+  }
+  kit.screen.SetColour(2, 0);
+  kit.screen.SetCursorVisible(false);
+}
+
+bool IsTrappedError(int n) {
+  switch (n) {
+    case 7: case 24: case 25: case 27: case 52: case 53: case 54:   // first list
+    case 55: case 57: case 58: case 59: case 61: case 62: case 63:  // second list
+    case 64: case 68: case 70: case 71: case 72: case 75: case 76:  // third list
+      return true;
+    default:
+      return false;
+  }
+}
+
+void ErrorTrap(Module& m, int number) {
+  Kit& kit = m.kit;
+  for (;;) {
+    DrawBox(kit, 9, 12, 13, 68, 28, 0, 7, " F L A S H ");
+    PutCentred(kit, 10, 14, 66, 15, 0, " System/program has detected error #: " + JoinedNumber(number));
+    PutCentred(kit, 11, 14, 66, 15, 0, " Consult your manuals & fix your problem, then ... ");
+    PutCentred(kit, 12, 14, 66, 15, 0, " Press any key to continue! ");
+    CloseAllFiles(m);
+    if (kit.keyboard.Poll()) break;
+    kit.keyboard.WaitForKey(kit.machine.Now() + kWaitingPace);
+  }
+}
+
+int RunModule(Module& m, const MainMenu& mainMenu) {
+  m.kit.keyboard.SetTrapHook([&m](const KeyEvent& key) { return m.traps.Take(key); });
+  bool started = false;
+  std::optional<int> pendingError;
+  for (;;) {
+    try {
+      if (pendingError) {
+        int number = *pendingError;
+        pendingError.reset();
+        ErrorTrap(m, number);
+        if (!m.IsManager()) StartProgram(m, "MARDEK");
+      }
+      if (!started) {
+        started = true;
+        StartUp(m);
+      }
+      mainMenu(m);
+    } catch (const ReturnToMainMenuSignal&) {
+    } catch (const RunTimeError& e) {
+      if (!IsTrappedError(e.number)) throw;
+      pendingError = e.number;
+    } catch (const std::bad_alloc&) {
+      pendingError = err::kOutOfMemory;
+    }
+  }
+}
+
+}  // namespace bravello
