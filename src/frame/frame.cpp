@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "data/golfer_file.h"
 #include "data/settings.h"
 #include "kit/input.h"
 #include "kit/numtext.h"
@@ -60,8 +61,7 @@ void StartUp(Module& m) {
     for (TrapId id : kHotKeyTraps) m.traps.Arm(id);
   }
   LoadSettings(m);
-  // Opening the removed-records file creates it empty when it is missing.
-  m.files().Open("ITEM.099", OpenMode::kOpenOrCreate);
+  EnsureRemovedFile(m);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "harness/kit_fixture.h"
 #include "kit/screen.h"
+#include "platform/errors.h"
 
 namespace bravello::test {
 namespace {

@@ -1,0 +1,79 @@
+#include "harness/club.h"
+
+#include <stdexcept>
+
+#include "data/golfer_file.h"
+#include "data/record_file.h"
+#include "data/settings.h"
+#include "platform/posix_filesystem.h"
+
+namespace bravello::test {
+
+Settings DefaultSettings() {
+  Settings s;
+  s.clubName = "The Bravello";
+  s.clubLocation = "Dunholt, South Carolina";
+  s.holesPerRound = "18";
+  s.defaultRating = "70";
+  s.field4 = "N";
+  s.field5 = "N";
+  s.hotKeyLetter = 'M';
+  s.field8 = "N";
+  s.noticeText = "Welcome to the club";
+  return s;
+}
+
+void WriteSettings(const TempDir& dir, const Settings& settings) {
+  std::optional<RawSettings> raw = EncodeSettings(settings);
+  if (!raw) throw std::runtime_error("settings cannot be stored");
+  PosixFileSystem files(dir.Path());
+  WriteSettingsFile(files, *raw);
+}
+
+void WriteDefaultSettings(const TempDir& dir) { WriteSettings(dir, DefaultSettings()); }
+
+GolferRecord MakeGolfer(std::string_view password, std::string_view lastName,
+                        std::string_view firstName, int cardNumber) {
+  GolferRecord r;
+  StorePassword(r, password);
+  r.startDate.Set("01-15-2026");
+  r.lastName.Set(lastName);
+  r.firstName.Set(firstName);
+  r.cardNumber = static_cast<std::int16_t>(cardNumber);
+  r.addMark = 'A';
+  return r;
+}
+
+void WriteGolfers(const TempDir& dir, const std::vector<GolferRecord>& golfers) {
+  PosixFileSystem files(dir.Path());
+  auto file = OpenGolferRecords(files, kGolferFileName, OpenMode::kCreateEmpty);
+  for (std::size_t i = 0; i < golfers.size(); ++i) {
+    WriteGolferRecord(*file, static_cast<std::int64_t>(i + 1), golfers[i]);
+  }
+}
+
+std::vector<GolferRecord> ReadGolfers(const TempDir& dir, std::string_view file) {
+  PosixFileSystem files(dir.Path());
+  if (!files.Exists(file)) return {};
+  auto f = OpenGolferRecords(files, file, OpenMode::kReadOnly);
+  return ReadAllGolferRecords(*f);
+}
+
+CourseRecord MakeCourse(std::string_view id, std::string_view name, std::vector<float> ratings) {
+  CourseRecord c;
+  c.courseId.Set(id);
+  c.courseName.Set(name);
+  for (std::size_t k = 0; k < ratings.size() && k < kCourseRatings; ++k) c.courseRatings[k + 1] = ratings[k];
+  return c;
+}
+
+void WriteCourses(const TempDir& dir, const std::vector<CourseRecord>& courses) {
+  PosixFileSystem files(dir.Path());
+  RecordFile file(files, std::string(kCourseFileName), kCourseRecordSize, OpenMode::kCreateEmpty);
+  for (std::size_t i = 0; i < courses.size(); ++i) {
+    CourseBytes bytes = EncodeCourse(courses[i]);
+    file.Write(static_cast<std::int64_t>(i + 1), bytes);
+  }
+}
+
+}  // namespace bravello::test

@@ -1,0 +1,29 @@
+// Club files for scenario tests: settings, golfers and courses written through the data layer.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/course_record.h"
+#include "data/golfer_record.h"
+#include "data/settings_types.h"
+#include "harness/headless_machine.h"
+
+namespace bravello::test {
+
+// The settings `bravello init` writes.
+Settings DefaultSettings();
+void WriteSettings(const TempDir& dir, const Settings& settings);
+void WriteDefaultSettings(const TempDir& dir);
+
+// A new golfer as the add dialog makes one, with the password stored raised.
+GolferRecord MakeGolfer(std::string_view password, std::string_view lastName,
+                        std::string_view firstName, int cardNumber = 1);
+void WriteGolfers(const TempDir& dir, const std::vector<GolferRecord>& golfers);
+std::vector<GolferRecord> ReadGolfers(const TempDir& dir, std::string_view file = "ITEM.001");
+
+CourseRecord MakeCourse(std::string_view id, std::string_view name, std::vector<float> ratings);
+void WriteCourses(const TempDir& dir, const std::vector<CourseRecord>& courses);
+
+}  // namespace bravello::test
