@@ -78,8 +78,11 @@ void SetHotKey(Module& m) {
   for (TrapId id : kHotKeyTraps) m.traps.Disarm(id);
   int letter = m.settings.hotKeyLetter;
   m.hotKeyScan = (letter >= 'A' && letter <= 'Z') ? LetterScanCode(static_cast<char>(letter)) : 0;
-  // A letter outside A-Z has no scan code: no hot key is defined.
-  if (m.hotKeyScan == 0) return;
+  // A letter outside A-Z has no scan code: there is no hot key at all, not even start-up's M.
+  if (m.hotKeyScan == 0) {
+    for (TrapId id : kHotKeyTraps) m.traps.Undefine(id);
+    return;
+  }
   DefineHotKeys(m);
   for (TrapId id : kHotKeyTraps) m.traps.Arm(id);
 }

@@ -35,6 +35,7 @@ class Traps {
   void DefineCombination(TrapId id, std::uint8_t shiftState, std::uint8_t scanCode, Handler handler);
   void Arm(TrapId id);
   void Disarm(TrapId id);  // back to defined
+  void Undefine(TrapId id) { At(id) = Trap{}; }
   [[nodiscard]] TrapState State(TrapId id) const;
 
   // Offers a key to the traps. An armed trap that matches becomes suspended and its handler

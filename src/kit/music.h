@@ -34,7 +34,7 @@ class MusicParser {
   int tempo_ = 120;
   int length_ = 4;
   int octave_ = 4;
-  int articulation_ = 8;  // sounding eighths: 7 normal, 8 legato, 6 staccato
+  int articulation_ = 7;  // sounding eighths: 7 normal, 8 legato, 6 staccato
   bool background_ = false;
   friend class MusicParserTestAccess;
   void Reset();

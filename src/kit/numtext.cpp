@@ -96,7 +96,7 @@ std::string JoinedReal(float value) {
   out.push_back(d.digits[0]);
   if (n > 1) out.append(".").append(d.digits, 1);
   const int exponent = d.point - 1;
-  char buf[8];
+  char buf[16];
   std::snprintf(buf, sizeof buf, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
   return out + buf;
 }

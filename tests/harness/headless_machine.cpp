@@ -18,6 +18,8 @@ namespace {
 // A wait that takes no key and lets no time pass, this many times in a row, is a spinning
 // program: the run ends rather than hangs.
 constexpr long kMaxIdleWaits = 1'000'000;
+// How long timed waits may go on once the script is done.
+constexpr MonoTime kGraceAfterScript = 10 * kMicrosPerSecond;
 
 class CapturePrinter final : public PrinterJob {
  public:
@@ -95,6 +97,12 @@ std::optional<KeyEvent> HeadlessMachine::WaitKey(MonoTime deadline) {
   for (;;) {
     if (script_.empty()) {
       if (deadline <= now_) return std::nullopt;
+      // A timed wait (a tune, a pause) may still run out; waiting on for a key may not.
+      if (deadline != kForever && deadline - headSince_ <= kGraceAfterScript) {
+        now_ = deadline;
+        idleWaits_ = 0;
+        return std::nullopt;
+      }
       throw ScriptExhausted{"the program waits and the script has no key left"};
     }
     Item& head = script_.front();

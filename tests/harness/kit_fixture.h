@@ -17,7 +17,8 @@ struct KitBench {
     try {
       body();
       return true;
-    } catch (const ScriptExhausted&) {
+    } catch (const ScriptExhausted& e) {
+      lastFailure = e.why;
       return false;
     }
   }
@@ -27,6 +28,7 @@ struct KitBench {
   }
   [[nodiscard]] const Cell& At(int row, int col) const { return kit.screen.Page(0).At(row, col); }
 
+  std::string lastFailure;  // why the last Run stopped early
   TempDir dir;
   HeadlessMachine machine;
   Kit kit;

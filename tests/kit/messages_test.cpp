@@ -42,7 +42,7 @@ TEST(ShowMessageTest, WithoutAKeyThePassesArePacedByTheTune) {
   KitBench b;
   std::vector<int> colours;
   b.machine.Idle(2.0).Press(Key('x'));
-  ASSERT_TRUE(b.Run([&] { ShowMessage(b.kit, 1); }));
+  ASSERT_TRUE(b.Run([&] { ShowMessage(b.kit, 1); })) << b.lastFailure;
   std::size_t playings = b.machine.tones.size() / kMessageTuneTones;
   // One playing lasts 14 x 12.5 ms; the queue holds two, so in 2 s about 2 / 0.175 + 2.
   EXPECT_GE(playings, 12U);
@@ -59,7 +59,7 @@ TEST(ShowHelpTest, UnknownCodeAndModuleTexts) {
   ShowHelp(b.kit, 7);
   EXPECT_EQ(b.Text(18, 16, 48), " There is no Help available for that function ! ");
   EXPECT_EQ(b.Text(17, 8, 63), std::string(63, ' '));
-  EXPECT_EQ(b.Text(16, 9, 11), "\xdd H E L P : ");
+  EXPECT_EQ(b.Text(16, 9, 12), "\xdd H E L P : ");
   EXPECT_EQ(b.At(18, 17).fg, 10);
 
   KitBench p(ModuleKind::kPlayer);

@@ -131,7 +131,7 @@ TEST(DrawHeaderTest, TitleMenuBarAndFrame) {
   EXPECT_EQ(b.Text(1, 28, 23), "T h e   B R A V E L L O");
   EXPECT_EQ(b.At(1, 28).fg, 15);
   EXPECT_EQ(b.At(1, 28).bg, 6);
-  EXPECT_EQ(b.Text(3, 3, 58), "Add  Browse  Change  Correct  View  Delete  Print  Settings");
+  EXPECT_EQ(b.Text(3, 3, 59), "Add  Browse  Change  Correct  View  Delete  Print  Settings");
   EXPECT_EQ(b.At(3, 3).fg, 15);   // hot letter
   EXPECT_EQ(b.At(3, 4).fg, 1);    // label
   EXPECT_EQ(b.Text(3, 69, 8), "F10=Quit");
