@@ -6,7 +6,7 @@ cd "$root"
 scripts/setup.sh
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
-bin="$root/build/release"
+bin="$root/build/release/bin"
 demo="$root/demo-club"
 if [ -x "$bin/bravello" ]; then
   [ -e "$demo/ITEM.003" ] || "$bin/bravello" init "$demo" --demo
