@@ -3,6 +3,8 @@
 #include <new>
 
 #include "data/golfer_file.h"
+#include "data/manager_password.h"
+#include "frame/manager_gate.h"
 #include "data/settings.h"
 #include "kit/input.h"
 #include "kit/numtext.h"
@@ -71,6 +73,12 @@ void ReturnToMainMenu() { throw ReturnToMainMenuSignal{}; }
 void StartProgram(Module& m, std::string_view name) {
   std::optional<std::string> path = m.machine().FindProgram(name);
   if (!path) throw RunTimeError{err::kFileNotFound, "program " + std::string(name)};
+  // An authenticated manager goes on being one in the next program, but not at the kiosk.
+  if (m.managerAuthenticated && name != "PELWIN") {
+    if (std::optional<std::string> hash = ReadManagerPasswordHash(m.files())) {
+      m.machine().HandOverToken(*hash);
+    }
+  }
   throw HandOverSignal{*path};
 }
 
@@ -156,6 +164,7 @@ int RunModule(Module& m, const MainMenu& mainMenu) {
         started = true;
         StartUp(m);
       }
+      if (m.guardedByManagerPassword) PassManagerGate(m);
       mainMenu(m);
     } catch (const ReturnToMainMenuSignal&) {
     } catch (const RunTimeError& e) {

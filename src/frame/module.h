@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,7 @@ struct HandOverSignal {
 };
 
 struct Module {
-  Module(Machine& m, ModuleKind kind) : kit(m, kind) {}
+  Module(Machine& m, ModuleKind kind) : kit(m, kind), guardedByManagerPassword(kit.IsManager()) {}
   Module(const Module&) = delete;
   Module& operator=(const Module&) = delete;
 
@@ -73,6 +74,14 @@ struct Module {
   std::vector<CourseEntry> courses;  // positions 1..courseCount at [0..courseCount-1]
   CourseRecord courseBuffer;
   std::int16_t coursePosition = 0;
+
+  // The manager's password check: passed in this run, and the token (if any) handed over by
+  // the program that started this one ("" when none came).
+  bool managerAuthenticated = false;
+  std::optional<std::string> handedOverToken;
+  // Whether this program asks for the manager's password (the manager's module and the
+  // programs started from its menus).
+  bool guardedByManagerPassword = false;
 };
 
 // Closes every open file of the program.

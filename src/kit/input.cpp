@@ -101,7 +101,13 @@ std::string InputYesNo(Kit& kit) {
   }
 }
 
-std::string ReadLine(Kit& kit, std::string_view prompt, bool masked) {
+namespace {
+
+enum class EscAction { kClearLine, kAbandon };
+
+// The line editor behind ReadLine and ReadSecret.
+std::optional<std::string> EditLine(Kit& kit, std::string_view prompt, bool masked,
+                                    EscAction esc, std::size_t maximum) {
   Screen& s = kit.screen;
   s.WriteText(prompt);
   std::string text;
@@ -128,17 +134,32 @@ std::string ReadLine(Kit& kit, std::string_view prompt, bool masked) {
       }
       continue;
     }
-    if (key.ch == 27) {  // Esc clears the line typed so far
+    if (key.ch == 27) {
       erase(text.size());
       text.clear();
+      if (esc == EscAction::kAbandon) return std::nullopt;
       continue;
     }
     if (key.ch < 32) continue;  // extended keys and other control codes do not edit the line
+    if (text.size() >= maximum) {
+      PlayErrorTune(kit);
+      continue;
+    }
     text += static_cast<char>(key.ch);
     s.WriteText(masked ? std::string("*") : std::string(1, static_cast<char>(key.ch)));
   }
   s.WriteLine("");
   return text;
+}
+
+}  // namespace
+
+std::string ReadLine(Kit& kit, std::string_view prompt, bool masked) {
+  return *EditLine(kit, prompt, masked, EscAction::kClearLine, std::string::npos);
+}
+
+std::optional<std::string> ReadSecret(Kit& kit, std::string_view prompt, std::size_t maximum) {
+  return EditLine(kit, prompt, true, EscAction::kAbandon, maximum);
 }
 
 void PlayErrorTune(Kit& kit) { kit.sound.Play("MB L40 o4 ABAB"); }

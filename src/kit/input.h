@@ -1,6 +1,7 @@
 // Key reading and the field readers.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,9 @@ std::string InputYesNo(Kit& kit);
 // Line input with Backspace; any character, any length; the prompt is written first. After
 // Enter the cursor is at column 1 of the next row. Returns the text as typed.
 std::string ReadLine(Kit& kit, std::string_view prompt, bool masked = false);
+// A masked line of at most `maximum` characters (more are refused with the error tune); Esc
+// abandons it and gives nothing.
+std::optional<std::string> ReadSecret(Kit& kit, std::string_view prompt, std::size_t maximum);
 
 // Refuses a text longer than maximum with the length error box; sets kit.tooLong.
 void CheckLength(Kit& kit, int row, int col, std::string_view text, int maximum);

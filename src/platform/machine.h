@@ -85,6 +85,13 @@ class Machine {
   // Replaces the running program by the one at `path`. Returns only where the machine cannot
   // replace itself (the headless machine records the start); a failure is a RunTimeError.
   virtual void StartProgram(const std::string& path) = 0;
+
+  // The manager's authentication handed over by the program that started this one: taken
+  // once, at most, and never from the environment alone (the real machine inherits it on a
+  // descriptor that only a running program of the suite can pass on).
+  virtual std::optional<std::string> TakeHandedOverToken() { return std::nullopt; }
+  // The token to hand to the program that the next StartProgram starts.
+  virtual void HandOverToken(const std::string& token) { (void)token; }
 };
 
 }  // namespace bravello

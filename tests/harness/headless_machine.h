@@ -68,6 +68,7 @@ class HeadlessMachine final : public Machine {
   std::string printed;
   int printJobs = 0;
   std::vector<std::string> started;  // paths of programs started
+  std::vector<std::string> startedWithToken;  // the token handed to each ("" none)
   int presents = 0;
 
   // --- Settings of the machine.
@@ -75,6 +76,7 @@ class HeadlessMachine final : public Machine {
   std::optional<int> printerFailure;  // error number thrown while a job is written
   LocalDateTime epoch{2026, 12, 22, 10, 30, 0, 0};  // the local time when the clock reads 0
   std::vector<std::string> programDirectories;     // searched after the club directory
+  std::optional<std::string> inheritedToken;       // handed over by the program before
   PosixFileSystem& Posix() { return files_; }
   void SetFileSystem(FileSystem* files) { filesOverride_ = files; }
 
@@ -88,7 +90,17 @@ class HeadlessMachine final : public Machine {
   std::unique_ptr<PrinterJob> OpenPrinter() override;
   FileSystem& Files() override { return filesOverride_ ? *filesOverride_ : files_; }
   std::optional<std::string> FindProgram(std::string_view name) override;
-  void StartProgram(const std::string& path) override { started.push_back(path); }
+  void StartProgram(const std::string& path) override {
+    started.push_back(path);
+    startedWithToken.push_back(pendingToken_.value_or(""));
+    pendingToken_.reset();
+  }
+  std::optional<std::string> TakeHandedOverToken() override {
+    std::optional<std::string> t = std::move(inheritedToken);
+    inheritedToken.reset();
+    return t;
+  }
+  void HandOverToken(const std::string& token) override { pendingToken_ = token; }
 
   TextPage lastPage;
   CursorState lastCursor;
@@ -102,6 +114,7 @@ class HeadlessMachine final : public Machine {
 
   PosixFileSystem files_;
   FileSystem* filesOverride_ = nullptr;
+  std::optional<std::string> pendingToken_;
   std::string clubDirectory_;
   std::deque<Item> script_;
   MonoTime now_ = 0;

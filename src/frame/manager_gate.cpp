@@ -1,0 +1,59 @@
+#include "frame/manager_gate.h"
+
+#include <optional>
+#include <string>
+
+#include "data/manager_password.h"
+#include "frame/frame.h"
+#include "kit/input.h"
+#include "kit/messages.h"
+#include "kit/screen.h"
+#include "platform/password_hash.h"
+
+namespace bravello {
+
+namespace {
+
+void DrawGate(Kit& kit) {
+  kit.screen.SetColour(11, 1);
+  kit.screen.ClearScreen();
+  DrawBox(kit, 9, 15, 14, 65, 14, 1, 0, " M A N A G E R : ");
+  PutCentred(kit, 10, 17, 63, 10, 1, " The records are kept behind the manager's password. ");
+  PutCentred(kit, 13, 17, 63, 10, 1, " <Esc> = Player's module ");
+  kit.screen.SetColour(15, 1);
+  kit.screen.MoveCursor(11, 19);
+  kit.screen.SetCursorVisible(true);
+}
+
+}  // namespace
+
+void PassManagerGate(Module& m) {
+  if (m.managerAuthenticated) return;
+  std::optional<std::string> hash = ReadManagerPasswordHash(m.files());
+  if (!hash) {
+    m.managerAuthenticated = true;
+    return;
+  }
+  if (!m.handedOverToken) m.handedOverToken = m.machine().TakeHandedOverToken().value_or("");
+  if (!m.handedOverToken->empty() && *m.handedOverToken == *hash) {
+    m.managerAuthenticated = true;
+    return;
+  }
+  for (int attempt = 1; attempt <= kManagerPasswordTries; ++attempt) {
+    DrawGate(m.kit);
+    std::optional<std::string> typed = ReadSecret(m.kit, "Password: ", kManagerPasswordMaximum);
+    if (!typed) break;
+    bool right = VerifyPassword(*typed, *hash);
+    typed->assign(typed->size(), '\0');
+    if (right) {
+      m.managerAuthenticated = true;
+      m.kit.screen.SetColour(11, 1);
+      m.kit.screen.ClearScreen();
+      return;
+    }
+    ShowMessage(m.kit, 4);
+  }
+  StartProgram(m, "PELWIN");
+}
+
+}  // namespace bravello

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sys/stat.h>
+
+#include "data/manager_password.h"
+#include "frame/frame.h"
+#include "harness/club.h"
+#include "harness/scenario.h"
+#include "kit/input.h"
+
+namespace bravello::test {
+namespace {
+
+struct CountingMenu {
+  int entries = 0;
+  void operator()(Module& m) {
+    ++entries;
+    ArmMainMenuTraps(m);
+    for (;;) GetKey(m.kit);
+  }
+};
+
+void MakeExecutable(const TempDir& dir, const std::string& name) {
+  std::ofstream(dir.File(name)) << "#!/bin/sh\n";
+  ::chmod(dir.File(name).c_str(), 0755);
+}
+
+struct GatedClub : ::testing::Test {
+  void SetUp() override {
+    WriteDefaultSettings(p.dir);
+    MakeExecutable(p.dir, "PELWIN");
+    MakeExecutable(p.dir, "VESKAL");
+    SetManagerPassword(p.machine.Posix(), "Fore!2026");
+  }
+  Program p{ModuleKind::kManager};
+  CountingMenu menu;
+};
+
+TEST_F(GatedClub, StoresOnlyAYescryptHash) {
+  std::string stored = p.machine.Posix().ReadAll(kManagerPasswordFileName);
+  EXPECT_EQ(stored.rfind("$y$", 0), 0U);
+  EXPECT_EQ(stored.find("Fore!2026"), std::string::npos);
+  EXPECT_TRUE(IsManagerPassword(p.machine.Posix(), "Fore!2026"));
+  EXPECT_FALSE(IsManagerPassword(p.machine.Posix(), "fore!2026"));
+  SetManagerPassword(p.machine.Posix(), "");
+  EXPECT_FALSE(p.machine.Posix().Exists(kManagerPasswordFileName));
+}
+
+TEST_F(GatedClub, RightPasswordOpensTheMainMenuAndIsNeverShown) {
+  std::string typedRow;
+  p.machine.Type("Fore!2026").Then([&] { typedRow = p.Row(11); }).Enter();
+  p.Run(std::ref(menu));
+  EXPECT_EQ(menu.entries, 1);
+  EXPECT_NE(typedRow.find("Password: *********"), std::string::npos) << typedRow;
+  EXPECT_EQ(typedRow.find("Fore"), std::string::npos);
+  EXPECT_TRUE(p.machine.started.empty());
+}
+
+TEST_F(GatedClub, ThreeWrongPasswordsShowMessageFourAndStartThePlayersModule) {
+  std::vector<std::string> messages;
+  for (int i = 0; i < 3; ++i) {
+    p.machine.Type("guess").Enter().Then([&] { messages.push_back(p.Row(18)); }).Press(Key(' '));
+  }
+  p.Run(std::ref(menu));
+  EXPECT_EQ(menu.entries, 0);
+  ASSERT_EQ(messages.size(), 3U);
+  EXPECT_NE(messages[0].find("Only the Course Manager is allowed this function !"),
+            std::string::npos);
+  ASSERT_EQ(p.machine.started.size(), 1U);
+  EXPECT_EQ(p.machine.started[0], p.dir.File("PELWIN"));
+}
+
+TEST_F(GatedClub, EscStartsThePlayersModuleAndF10AsksAgain) {
+  Program q(ModuleKind::kManager, p.dir);
+  q.machine.Type("Fo").Ext(scan::kF10).Type("x").Esc();
+  CountingMenu other;
+  q.Run(std::ref(other));
+  EXPECT_EQ(other.entries, 0);
+  ASSERT_EQ(q.machine.started.size(), 1U);
+  EXPECT_EQ(q.machine.started[0], p.dir.File("PELWIN"));
+}
+
+TEST_F(GatedClub, AuthenticationPassesToTheSuiteButNotToTheKiosk) {
+  std::string hash = *ReadManagerPasswordHash(p.machine.Posix());
+  // Handed over by an authenticated program: no prompt.
+  p.machine.inheritedToken = hash;
+  struct StartsTwo {
+    int entries = 0;
+    void operator()(Module& m) {
+      if (++entries == 1) StartProgram(m, "VESKAL");
+      StartProgram(m, "PELWIN");
+    }
+  } starts;
+  p.Run(std::ref(starts));
+  ASSERT_EQ(p.machine.startedWithToken.size(), 1U);
+  EXPECT_EQ(p.machine.startedWithToken[0], hash);
+
+  Program q(ModuleKind::kManager, p.dir);
+  q.module.managerAuthenticated = true;
+  StartsTwo kiosk;
+  kiosk.entries = 1;
+  q.Run(std::ref(kiosk));
+  ASSERT_EQ(q.machine.startedWithToken.size(), 1U);
+  EXPECT_EQ(q.machine.startedWithToken[0], "");
+
+  // A token from before the password changed opens nothing.
+  Program r(ModuleKind::kManager, p.dir);
+  r.machine.inheritedToken = "$y$stale";
+  r.machine.Esc();
+  CountingMenu menuR;
+  r.Run(std::ref(menuR));
+  EXPECT_EQ(menuR.entries, 0);
+}
+
+TEST(UngatedClub, NoPasswordMeansNoPrompt) {
+  Program p(ModuleKind::kManager);
+  WriteDefaultSettings(p.dir);
+  CountingMenu menu;
+  p.machine.Press(Key('x'));
+  p.Run(std::ref(menu));
+  EXPECT_EQ(menu.entries, 1);
+  EXPECT_TRUE(p.module.managerAuthenticated);
+}
+
+}  // namespace
+}  // namespace bravello::test
