@@ -4,6 +4,7 @@
 
 #include "data/golfer_file.h"
 #include "data/manager_password.h"
+#include "frame/club_hold.h"
 #include "frame/manager_gate.h"
 #include "data/settings.h"
 #include "kit/input.h"
@@ -46,6 +47,7 @@ void DefineFrameTraps(Module& m) {
 
 // Start-up up to the main menu, in the order of each module.
 void StartUp(Module& m) {
+  HoldClubDirectory(m);
   m.hotKeyScan = 50;
   m.scoreList.fill(0);
   m.ratingList.fill(0);

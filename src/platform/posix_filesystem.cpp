@@ -1,10 +1,12 @@
 #include "platform/posix_filesystem.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 #include "platform/errors.h"
 
@@ -84,7 +86,60 @@ PosixFileSystem::PosixFileSystem(const std::string& directory) : directory_(dire
 }
 
 PosixFileSystem::~PosixFileSystem() {
+  if (holdFd_ >= 0) ::close(holdFd_);
   if (dirFd_ >= 0) ::close(dirFd_);
+}
+
+namespace {
+
+bool SameFile(int a, int b) {
+  struct stat sa {};
+  struct stat sb {};
+  return ::fstat(a, &sa) == 0 && ::fstat(b, &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+// The descriptor of a hold handed over by the program before, taken out of the environment.
+int InheritedHoldFd() {
+  const char* text = std::getenv(kHoldFdVariable);
+  if (text == nullptr) return -1;
+  char* end = nullptr;
+  long fd = std::strtol(text, &end, 10);
+  ::unsetenv(kHoldFdVariable);
+  if (end == text || *end != '\0' || fd < 3 || fd > 1'000'000) return -1;
+  if (::fcntl(static_cast<int>(fd), F_GETFD) < 0) return -1;
+  return static_cast<int>(fd);
+}
+
+}  // namespace
+
+bool PosixFileSystem::TryHoldDirectory() {
+  if (holdFd_ >= 0) return true;
+  if (int inherited = InheritedHoldFd(); inherited >= 0) {
+    if (SameFile(inherited, dirFd_)) {
+      ::fcntl(inherited, F_SETFD, FD_CLOEXEC);
+      holdFd_ = inherited;
+      return true;
+    }
+    ::close(inherited);  // a hold of another directory: let it go
+  }
+  int fd = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) ThrowErrno(errno, directory_);
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    int e = errno;
+    ::close(fd);
+    if (e == EWOULDBLOCK || e == EINTR) return false;
+    // A file system without locks: the suite goes on, as it did before it held directories.
+    return true;
+  }
+  holdFd_ = fd;
+  return true;
+}
+
+void PosixFileSystem::KeepHoldAcrossExec() {
+  if (holdFd_ < 0) return;
+  ::fcntl(holdFd_, F_SETFD, 0);
+  ::setenv(kHoldFdVariable, std::to_string(holdFd_).c_str(), 1);
 }
 
 std::unique_ptr<FileHandle> PosixFileSystem::Open(std::string_view name, OpenMode mode) {

@@ -77,6 +77,8 @@ class HeadlessMachine final : public Machine {
   LocalDateTime epoch{2026, 12, 22, 10, 30, 0, 0};  // the local time when the clock reads 0
   std::vector<std::string> programDirectories;     // searched after the club directory
   std::optional<std::string> inheritedToken;       // handed over by the program before
+  int holdBusyFor = 0;   // attempts to hold the club directory that fail first
+  int holdAttempts = 0;
   PosixFileSystem& Posix() { return files_; }
   void SetFileSystem(FileSystem* files) { filesOverride_ = files; }
 
@@ -101,6 +103,10 @@ class HeadlessMachine final : public Machine {
     return t;
   }
   void HandOverToken(const std::string& token) override { pendingToken_ = token; }
+  bool TryHoldClubDirectory() override {
+    ++holdAttempts;
+    return holdBusyFor-- <= 0;
+  }
 
   TextPage lastPage;
   CursorState lastCursor;

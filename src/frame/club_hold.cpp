@@ -1,0 +1,26 @@
+#include "frame/club_hold.h"
+
+#include "kit/screen.h"
+
+namespace bravello {
+
+void HoldClubDirectory(Module& m) {
+  if (m.machine().TryHoldClubDirectory()) return;
+  Kit& kit = m.kit;
+  kit.screen.SetColour(11, 1);
+  kit.screen.ClearScreen();
+  DrawBox(kit, 9, 6, 15, 74, 14, 1, 0, " W A I T I N G ");
+  PutCentred(kit, 10, 8, 72, 15, 1, " Another program of the suite is using this club's files. ");
+  PutCentred(kit, 11, 8, 72, 15, 1, " This program goes on as soon as that one ends. ");
+  PutCentred(kit, 13, 8, 72, 10, 1, " <Esc> = Leave ");
+  kit.screen.SetCursorVisible(false);
+  for (;;) {
+    std::optional<KeyEvent> key = kit.keyboard.Take(m.machine().Now() + kMicrosPerSecond);
+    if (key && key->ch == 27) throw ProgramEndSignal{kLeftWhileBusy};
+    if (m.machine().TryHoldClubDirectory()) break;
+  }
+  kit.screen.SetColour(11, 1);
+  kit.screen.ClearScreen();
+}
+
+}  // namespace bravello
