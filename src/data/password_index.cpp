@@ -32,9 +32,9 @@ void SecondProgressBox(Kit& kit, int count) {
              " " + std::to_string(count) + " records have been sorted and indexed.");
 }
 
-// Fills entries 1..count from the file. The spec's build reads every record into the record
-// buffer in turn; the same end state comes from reading blocks, taking each record's key, and
-// decoding only the last record into the buffer.
+// Fills entries 1..count from the file. Reading every record into the record buffer in turn
+// leaves the same end state as reading blocks, taking each record's key and decoding only the
+// last record into the buffer, which costs a few system calls instead of one per record.
 void FillIndex(Module& m, int count) {
   RecordFile& file = *m.golferFile;
   m.index.assign(static_cast<std::size_t>(count), IndexEntry{});
@@ -71,6 +71,7 @@ void BuildIndex(Module& m) {
   m.golferFile = OpenGolferRecords(m.files(), kGolferFileName);
   std::int64_t count = GolferRecordsIn(m.golferFile->Length());
   if (count > kMaxGolfers) {
+    m.golferFile.reset();  // nothing may read or write a file the index does not describe
     throw RunTimeError{err::kBadRecordNumber,
                        std::string(kGolferFileName) + " holds " + std::to_string(count) +
                            " records, more than the " + std::to_string(kMaxGolfers) +

@@ -241,7 +241,9 @@ TEST(PasswordIndex, CapacityHoldsTheLargestFileAndRefusesALargerOne) {
   EXPECT_EQ(d.m.recordCount, 0);
   EXPECT_FALSE(PasswordInUse(d.m, "1"));
   EXPECT_FALSE(d.m.progressFlag);
-  EXPECT_EQ(d.club.Read(kGolferFileName).size(), bytes.size() + kGolferRecordSize);
+  // An add after the refusal cannot write over record 1.
+  EXPECT_EQ(ErrorOf([&] { AppendGolfer(d.m, Golfer("NEW", 1)); }), err::kBadFileNameOrNumber);
+  EXPECT_EQ(d.club.Read(kGolferFileName), bytes + std::string(kGolferRecordSize, ' '));
 }
 
 }  // namespace
