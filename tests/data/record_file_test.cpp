@@ -1,5 +1,10 @@
 // The random-access record file and the golfer files over a real directory.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
 
 #include "data/golfer_file.h"
 #include "data/record_file.h"
@@ -10,6 +15,15 @@ namespace bravello {
 namespace {
 
 using test::TempClub;
+
+int ErrorOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const RunTimeError& e) {
+    return e.number;
+  }
+  return 0;
+}
 
 GolferRecord Golfer(std::string_view password, std::int16_t card) {
   GolferRecord r;
@@ -107,6 +121,47 @@ TEST(GolferFile, ReadsAllRecordsAcrossBlocks) {
     EXPECT_EQ(all[static_cast<std::size_t>(k - 1)].cardNumber, k);
     EXPECT_EQ(LowerPassword(all[static_cast<std::size_t>(k - 1)].password), std::to_string(k));
   }
+}
+
+// The operating system's failures reach the caller as the classic error numbers.
+TEST(RecordFile, OsFailuresCarryTheirErrorNumbers) {
+  TempClub club;
+  EXPECT_EQ(ErrorOf([&] { OpenGolferRecords(club.Files(), kGolferFileName, OpenMode::kReadOnly); }),
+            53);
+  std::filesystem::create_directory(club.Path() + "/" + std::string(kGolferFileName));
+  EXPECT_EQ(ErrorOf([&] { OpenGolferRecords(club.Files(), kGolferFileName); }), 75);
+  EXPECT_EQ(ErrorOf([&] { PosixFileSystem missing(club.Path() + "/no-such-club"); }), 76);
+}
+
+// A disk that fills up while a record is written: error 61, and the whole records before it
+// still count as the file, the torn one as an ignored tail.
+TEST(RecordFile, DiskFullDuringAWriteIsError61AndKeepsTheWholeRecords) {
+  TempClub club;
+  auto file = OpenGolferRecords(club.Files(), kRemovedFileName);
+  WriteGolferRecord(*file, 1, Golfer("ONE", 1));
+  WriteGolferRecord(*file, 2, Golfer("TWO", 2));
+
+  struct FileSizeLimit {
+    rlimit old{};
+    void (*oldHandler)(int) = nullptr;
+    explicit FileSizeLimit(rlim_t bytes) {
+      getrlimit(RLIMIT_FSIZE, &old);
+      oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+      rlimit lower = old;
+      lower.rlim_cur = bytes;
+      setrlimit(RLIMIT_FSIZE, &lower);
+    }
+    ~FileSizeLimit() {
+      setrlimit(RLIMIT_FSIZE, &old);
+      std::signal(SIGXFSZ, oldHandler);
+    }
+  };
+  {
+    FileSizeLimit limit(2 * kGolferRecordSize + 50);
+    EXPECT_EQ(ErrorOf([&] { WriteGolferRecord(*file, 3, Golfer("THREE", 3)); }), 61);
+  }
+  EXPECT_EQ(file->Count(), 2);
+  EXPECT_EQ(ReadGolferRecord(*file, 2), Golfer("TWO", 2));
 }
 
 }  // namespace
