@@ -17,6 +17,13 @@ namespace {
 // Records per block read during the build (about 760 KB).
 constexpr std::int64_t kBuildBlock = 4096;
 
+// The 8-byte key as one number whose order is the keys' byte-by-byte order.
+std::uint64_t KeyOrder(const FixedText<kPasswordWidth>& key) {
+  std::uint64_t order = 0;
+  for (char c : key.Bytes()) order = (order << 8) | static_cast<unsigned char>(c);
+  return order;
+}
+
 int InUse(const Module& m) {
   return std::min(static_cast<int>(m.recordCount), static_cast<int>(m.index.size()));
 }
@@ -94,7 +101,7 @@ void BuildIndex(Module& m) {
 void SortIndex(Module& m) {
   auto end = m.index.begin() + InUse(m);
   std::sort(m.index.begin(), end, [](const IndexEntry& a, const IndexEntry& b) {
-    return std::memcmp(a.key.Bytes().data(), b.key.Bytes().data(), kPasswordWidth) < 0;
+    return KeyOrder(a.key) < KeyOrder(b.key);
   });
 }
 
