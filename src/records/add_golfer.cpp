@@ -1,0 +1,195 @@
+#include "records/add_golfer.h"
+
+#include <algorithm>
+#include <string>
+
+#include "data/golfer_file.h"
+#include "data/password_index.h"
+#include "frame/frame.h"
+#include "frame/module.h"
+#include "kit/input.h"
+#include "kit/messages.h"
+#include "kit/numtext.h"
+#include "kit/screen.h"
+#include "records/field_prompt.h"
+#include "records/score_lists.h"
+
+namespace bravello {
+
+namespace {
+
+// Where the two modules' add screens differ.
+struct AddLayout {
+  const char* intro2;
+  int noticeRight;
+  FieldPrompt password;
+  FieldPrompt lastName;
+  FieldPrompt firstName;
+  const char* cardText;
+  int confirmLeft, confirmRight;
+  const char* confirm1;
+  int confirm1Left, confirm1Right;
+  int confirm2Left, confirm2Right;
+  int starLeft, starRight;
+  int answerCol;
+};
+
+const AddLayout kManagerLayout{
+    " to establish a record for your golfer's database.     ",
+    58,
+    {4, 6, 6, 9, 38, 7, 7, 37, " Please Enter User Password", 8, 9, 8},
+    {5, 7, 6, 10, 39, 8, 7, 38, " Please Enter User Last Name", 9, 9, 18},
+    {6, 7, 41, 10, 75, 8, 42, 74, " Please Enter User First Name", 9, 43, 12},
+    " The Card Number user has been ",
+    12, 56,
+    " Is the information you have just entered", 13, 56,
+    13, 55,
+    44, 47,
+    53,
+};
+
+const AddLayout kPlayerLayout{
+    " to establish a record for you in our golfers database.",
+    52,
+    {4, 6, 7, 9, 35, 7, 7, 35, " Please Enter A Password", 8, 9, 8},
+    {5, 7, 6, 10, 38, 8, 6, 38, " Please Enter Your Last Name", 9, 9, 18},
+    {6, 7, 41, 10, 74, 8, 41, 74, " Please Enter Your First Name", 9, 43, 12},
+    " The Card Number you have been ",
+    7, 54,
+    " Is the information you have just entered ", 8, 54,
+    8, 50,
+    39, 42,
+    50,
+};
+
+void FirstScreen(Module& m, const AddLayout& l) {
+  Kit& kit = m.kit;
+  DrawHeader(kit, 3, "A D D   N E W   R E C O R D S", " dd a Record");
+  DrawBox(kit, 10, 10, 13, 68, 14, 2, 0, "");
+  PutCentred(kit, 11, 10, 68, 10, 2, " The information you are about to provide will be used ");
+  PutCentred(kit, 12, 10, 68, 10, 2, l.intro2);
+  DrawBox(kit, 16, 16, 18, l.noticeRight, 14, 2, 0, " Notice: ");
+  PutCentred(kit, 17, 16, l.noticeRight, 15, 2, m.settings.noticeText);
+}
+
+// Waits for A; Esc or Q gives up.
+void WaitForAdd(Kit& kit) {
+  for (;;) {
+    GetKey(kit);
+    if (kit.lastKey == "A") return;
+    if (IsEscOrQ(kit)) ReturnToMainMenu();
+  }
+}
+
+void PrintAt(Kit& kit, int row, int col, const std::string& text) {
+  kit.screen.MoveCursor(row, col);
+  kit.screen.WriteText(text);
+}
+
+int CardNumber(const Module& m) {
+  int card = m.recordCount + 1;
+  if (m.IsManager()) card += m.removedCount;
+  return std::min(card, 32767);
+}
+
+// True for Y or Enter.
+bool Confirmed(Kit& kit, const AddLayout& l) {
+  DrawBox(kit, 17, l.confirmLeft, 20, l.confirmRight, 14, 1, 0, " N o t e : ");
+  PutCentred(kit, 18, l.confirm1Left, l.confirm1Right, 10, 1, l.confirm1);
+  PutCentred(kit, 19, l.confirm2Left, l.confirm2Right, 10, 1, " accurate, true, and correct (*Y or N) ");
+  PutCentred(kit, 19, l.starLeft, l.starRight, 15, 1, "*Y");
+  kit.screen.MoveCursor(19, l.answerCol);
+  const std::string answer = InputYesNo(kit) == "N" ? "N" : "Y";
+  PrintAt(kit, 19, l.answerCol, answer);
+  return answer == "Y";
+}
+
+void Save(Module& m, GolferRecord& r) {
+  Kit& kit = m.kit;
+  kit.keyboard.Pause(1);
+  DrawFrame(kit);
+  StoreScoreLists(m, r);
+  r.handicap = 0.0F;
+  r.totalScores = 0;
+  StorePassword(r, m.currentPassword);
+  AppendGolfer(m, r);
+  DrawBox(kit, 11, 13, 15, 65, 14, 2, 0, " Note: ");
+  PutCentred(kit, 12, 13, 65, 10, 2, " The information you have just provided has been");
+  PutCentred(kit, 13, 13, 65, 10, 2, " entered into the golfers database for future use.");
+  PutCentred(kit, 14, 13, 65, 15, 2, " Press any key to continue. ");
+  kit.screen.SetColour(11, 1);
+  GetKey(kit);
+  SortIndex(m);
+  BuildIndex(m);
+}
+
+// One pass of the dialog; false when it must start over.
+bool AddOnce(Module& m, GolferRecord& r, const AddLayout& l) {
+  Kit& kit = m.kit;
+  FirstScreen(m, l);
+  WaitForAdd(kit);
+  DrawFrame(kit);
+
+  const bool masked = !m.IsManager();
+  m.currentPassword = AskField(kit, l.password, [&] { return InputText(kit, masked); });
+  if (m.currentPassword.empty()) {
+    ShowMessage(kit, 2);
+    ReturnToMainMenu();
+  }
+  if (PasswordInUse(m, m.currentPassword)) {
+    ShowMessage(kit, 2);
+    return false;
+  }
+  r = GolferRecord{};
+  r.password.Set(m.currentPassword);  // plain until the record is written
+  PrintAt(kit, 8, 10, m.IsManager() ? r.password.Text() : std::string(11, ' '));
+
+  const std::string last = AskField(kit, l.lastName, [&] { return InputLetters(kit); });
+  if (last.empty()) {
+    ShowMessage(kit, 1);
+    return false;
+  }
+  r.lastName.Set(last);
+  PrintAt(kit, 9, 10, r.lastName.Text());
+
+  DrawBox(kit, 12, 5, 14, 39, 14, 2, 0, "");
+  PutCentred(kit, 13, 5, 29, 10, 2, " Date of Record -> ");
+  r.startDate.Set(DateText(kit));
+  PrintAt(kit, 13, 27, r.startDate.Text());
+
+  const std::string first = AskField(kit, l.firstName, [&] { return InputLetters(kit); });
+  if (first.empty()) {
+    ShowMessage(kit, 1);
+    return false;
+  }
+  r.firstName.Set(first);
+  PrintAt(kit, 9, 44, r.firstName.Text());
+
+  r.cardNumber = static_cast<std::int16_t>(CardNumber(m));
+  DrawBox(kit, 16, 7, 20, 74, 1, 1, 1, "");
+  DrawBox(kit, 12, 42, 15, 75, 14, 2, 0, "");
+  PutCentred(kit, 13, 42, 75, 10, 2, l.cardText);
+  PutCentred(kit, 14, 42, 62, 10, 2, " assigned is -> ");
+  PrintAt(kit, 14, 63, NumberText(r.cardNumber));
+  kit.keyboard.Pause(1);
+
+  r.addMark = 'A';
+  r.spareWord = 0;
+  r.deleteMark = ' ';
+  m.scoreList.fill(0);
+  m.ratingList.fill(0.0F);
+
+  if (!Confirmed(kit, l)) return false;
+  Save(m, r);
+  return true;
+}
+
+}  // namespace
+
+void AddGolfer(Module& m, GolferRecord& record) {
+  const AddLayout& layout = m.IsManager() ? kManagerLayout : kPlayerLayout;
+  while (!AddOnce(m, record, layout)) {
+  }
+}
+
+}  // namespace bravello

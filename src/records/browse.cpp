@@ -1,0 +1,87 @@
+#include "records/browse.h"
+
+#include <string>
+
+#include "data/password_index.h"
+#include "frame/module.h"
+#include "kit/input.h"
+#include "kit/messages.h"
+#include "kit/numtext.h"
+#include "kit/screen.h"
+#include "records/record_view.h"
+
+namespace bravello {
+
+namespace {
+
+void BrowseHeader(Module& m) {
+  if (m.IsManager()) {
+    DrawHeader(m.kit, 4, "B R O W S E   R E C O R D S", "    =Prev      =Next   ark   nmark");
+  } else {
+    DrawHeader(m.kit, 4, "B R O W S E   R E C O R D S", "    =Prev      =Next");
+  }
+}
+
+void PositionLine(Module& m, int position) {
+  const std::string numbers = JoinedNumber(position) + " of " + JoinedNumber(m.recordCount);
+  if (m.IsManager()) {
+    PutCentred(m.kit, 22, 25, 55, 6, 0, " Record Number: " + numbers);
+  } else {
+    PutCentred(m.kit, 22, 26, 54, 6, 0, "Record Number: " + numbers);
+  }
+}
+
+// Reads the record at the index position into the buffer, making its password the current
+// one. False when there is no such entry or its look-up fails.
+bool ReadAt(Module& m, int position, GolferRecord& buffer) {
+  if (position < 1 || position > m.recordCount) return false;
+  m.currentPassword = PasswordAt(m, position);
+  return LookUpPassword(m, m.currentPassword, buffer);
+}
+
+}  // namespace
+
+void BrowseRecords(Module& m, GolferRecord& buffer, const BrowseHooks& hooks) {
+  Kit& kit = m.kit;
+  for (;;) {  // a fresh start, at the first position
+    BrowseHeader(m);
+    int position = 1;
+    kit.screen.SetColour(1, 1);
+    bool restart = false;
+    while (!restart) {
+      if (!ReadAt(m, position, buffer)) {
+        ShowMessage(kit, 3);
+        return;
+      }
+      kit.screen.SetColour(11, 1);
+      ShowRecord(m, buffer);
+      PositionLine(m, position);
+      kit.screen.SetColour(11, 1);
+      GetKey(kit);
+      const std::string& key = kit.lastKey;
+      const bool manager = m.IsManager();
+      if (IsEscOrQ(kit)) return;
+      if (key == keycode::kPgDn) {
+        ++position;
+      } else if (key == keycode::kPgUp) {
+        --position;
+      } else if (manager && (key == "M" || key == "U") && hooks.markRecord) {
+        hooks.markRecord(m, buffer);
+      } else if (manager && key == "C" && hooks.correctScores) {
+        // A saved correction rebuilt the index: browsing goes on from the first record.
+        if (hooks.correctScores(m, buffer)) position = m.recordCount + 1;
+      } else {
+        ShowMessage(kit, 8);
+        restart = true;
+        continue;
+      }
+      if (position > m.recordCount) {
+        position = 1;
+      } else if (position < 1) {
+        position = m.recordCount;
+      }
+    }
+  }
+}
+
+}  // namespace bravello
