@@ -2,49 +2,20 @@
 // the manager over it, for the index benchmarks.
 #pragma once
 
-#include <stdlib.h>
-
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "../tests/data/fake_machine.h"
 #include "data/golfer_file.h"
 #include "data/index_types.h"
-#include "frame/module.h"
-#include "platform/machine.h"
-#include "platform/posix_filesystem.h"
 
 namespace bravello::bench {
 
-// A machine that never waits: no keys, no sound, time stands still.
-class StillMachine final : public Machine {
- public:
-  explicit StillMachine(FileSystem& files) : files_(files) {}
-  void Present(const TextPage&, const CursorState&) override {}
-  std::optional<KeyEvent> WaitKey(MonoTime) override { return std::nullopt; }
-  MonoTime Now() override { return 0; }
-  LocalDateTime LocalNow() override { return {}; }
-  double Random() override { return 0; }
-  void Sound(const Tone&, MonoTime) override {}
-  std::unique_ptr<PrinterJob> OpenPrinter() override { return nullptr; }
-  FileSystem& Files() override { return files_; }
-  std::optional<std::string> FindProgram(std::string_view) override { return std::nullopt; }
-  void StartProgram(const std::string&) override {}
-
- private:
-  FileSystem& files_;
-};
-
 class LargestClub {
  public:
-  LargestClub() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "bravello-bench-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-    passwords_ = Passwords();
+  LargestClub() : passwords_(Passwords()) {
     std::string bytes;
     bytes.reserve(passwords_.size() * kGolferRecordSize);
     int card = 0;
@@ -59,22 +30,10 @@ class LargestClub {
       GolferBytes b = EncodeGolfer(r);
       bytes.append(b.begin(), b.end());
     }
-    std::ofstream(path_ + "/" + std::string(kGolferFileName), std::ios::binary) << bytes;
-    files_ = std::make_unique<PosixFileSystem>(path_);
-    machine_ = std::make_unique<StillMachine>(*files_);
-    module_ = std::make_unique<Module>(*machine_, ModuleKind::kManager);
+    module_.club.Write(kGolferFileName, bytes);
   }
-  ~LargestClub() {
-    module_.reset();
-    machine_.reset();
-    files_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  LargestClub(const LargestClub&) = delete;
-  LargestClub& operator=(const LargestClub&) = delete;
 
-  Module& M() { return *module_; }
+  Module& M() { return module_.m; }
   // The plain passwords in file order (a random order).
   [[nodiscard]] const std::vector<std::string>& PasswordsInFileOrder() const { return passwords_; }
 
@@ -93,11 +52,8 @@ class LargestClub {
     return out;
   }
 
-  std::string path_;
   std::vector<std::string> passwords_;
-  std::unique_ptr<PosixFileSystem> files_;
-  std::unique_ptr<StillMachine> machine_;
-  std::unique_ptr<Module> module_;
+  test::ModuleOnDisk module_;  // a manager's module over a temporary club directory
 };
 
 }  // namespace bravello::bench

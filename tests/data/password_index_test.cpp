@@ -8,12 +8,14 @@
 
 #include "data/golfer_file.h"
 #include "data/password_index.h"
+#include "error_of.h"
 #include "fake_machine.h"
 #include "platform/errors.h"
 
 namespace bravello {
 namespace {
 
+using test::ErrorOf;
 using test::ModuleOnDisk;
 
 GolferRecord Golfer(std::string_view password, std::int16_t card) {
@@ -34,15 +36,6 @@ std::string GolferFile(const std::vector<std::string>& passwords) {
     bytes.append(b.begin(), b.end());
   }
   return bytes;
-}
-
-int ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const RunTimeError& e) {
-    return e.number;
-  }
-  return 0;
 }
 
 TEST(PasswordIndex, BuildSortsByPasswordAndEveryGolferIsFound) {

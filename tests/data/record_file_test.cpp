@@ -4,26 +4,18 @@
 
 #include <csignal>
 #include <filesystem>
-#include <functional>
 
 #include "data/golfer_file.h"
 #include "data/record_file.h"
+#include "error_of.h"
 #include "platform/errors.h"
 #include "temp_club.h"
 
 namespace bravello {
 namespace {
 
+using test::ErrorOf;
 using test::TempClub;
-
-int ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const RunTimeError& e) {
-    return e.number;
-  }
-  return 0;
-}
 
 GolferRecord Golfer(std::string_view password, std::int16_t card) {
   GolferRecord r;
@@ -68,17 +60,9 @@ TEST(RecordFile, RefusesRecordZeroAndWrongLengths) {
   RecordFile file(club.Files(), "F", 4);
   std::array<std::uint8_t, 4> four{};
   std::array<std::uint8_t, 3> three{};
-  auto number = [](auto&& f) {
-    try {
-      f();
-    } catch (const RunTimeError& e) {
-      return e.number;
-    }
-    return 0;
-  };
-  EXPECT_EQ(number([&] { file.Read(0, four); }), err::kBadRecordNumber);
-  EXPECT_EQ(number([&] { file.Write(-1, four); }), err::kBadRecordNumber);
-  EXPECT_EQ(number([&] { file.Write(1, three); }), err::kBadRecordLength);
+  EXPECT_EQ(ErrorOf([&] { file.Read(0, four); }), err::kBadRecordNumber);
+  EXPECT_EQ(ErrorOf([&] { file.Write(-1, four); }), err::kBadRecordNumber);
+  EXPECT_EQ(ErrorOf([&] { file.Write(1, three); }), err::kBadRecordLength);
   EXPECT_EQ(club.Read("F"), "");
 }
 
