@@ -20,7 +20,7 @@ const std::string kNumberSet = ".0123456789-";
 // The next key from the keyboard, upper-cased, without the clock display.
 std::string NextKey(Kit& kit) { return UpperKey(kit.keyboard.Wait().Code()); }
 
-// The reader of Part 1.2 over an accepted set.
+// A field reader over an accepted set.
 std::string ReadField(Kit& kit, const std::string& accepted, bool masked) {
   std::string result;
   for (;;) {
