@@ -45,12 +45,27 @@ void DefineFrameTraps(Module& m) {
   m.traps.DefineFunctionKey(TrapId::kF10, scan::kF10, back);
 }
 
+constexpr TrapId kToolTraps[] = {TrapId::kF2, TrapId::kF10, TrapId::kCtrlBreak, TrapId::kCtrlAltIns,
+                                 TrapId::kCtrlAltDel};
+
+// A helper program: F10 goes back to MARDEK, the system combinations to its own main menu.
+void StartUpTool(Module& m) {
+  m.hotKeyScan = 0;
+  DefineFrameTraps(m);
+  m.traps.DefineFunctionKey(TrapId::kF10, scan::kF10, [&m] { StartProgram(m, "MARDEK"); });
+  for (TrapId id : kToolTraps) m.traps.Arm(id);
+}
+
 // Start-up up to the main menu, in the order of each module.
 void StartUp(Module& m) {
   HoldClubDirectory(m);
   m.hotKeyScan = 50;
   m.scoreList.fill(0);
   m.ratingList.fill(0);
+  if (m.IsTool()) {
+    StartUpTool(m);
+    return;
+  }
   if (m.IsManager()) {
     DefineFrameTraps(m);
     m.traps.Arm(TrapId::kF2);
@@ -98,6 +113,10 @@ void SetHotKey(Module& m) {
 }
 
 void ArmMainMenuTraps(Module& m) {
+  if (m.IsTool()) {
+    for (TrapId id : kToolTraps) m.traps.Arm(id);
+    return;
+  }
   for (TrapId id : {TrapId::kF10, TrapId::kCtrlBreak, TrapId::kCtrlAltIns, TrapId::kCtrlAltDel}) {
     m.traps.Arm(id);
   }
@@ -160,7 +179,7 @@ int RunModule(Module& m, const MainMenu& mainMenu) {
         int number = *pendingError;
         pendingError.reset();
         ErrorTrap(m, number);
-        if (!m.IsManager()) StartProgram(m, "MARDEK");
+        if (!m.IsManager() || m.IsTool()) StartProgram(m, "MARDEK");
       }
       if (!started) {
         started = true;

@@ -36,10 +36,14 @@ struct Module {
   Module& operator=(const Module&) = delete;
 
   [[nodiscard]] bool IsManager() const { return kit.IsManager(); }
+  // A helper program of the suite (TALBEN, VESKAL, NUBRIK) runs with the manager's kit and
+  // its own frame: no settings at start-up; F10, leaving and the error trap go to MARDEK.
+  [[nodiscard]] bool IsTool() const { return !toolName.empty(); }
   Machine& machine() { return kit.machine; }
   FileSystem& files() { return kit.machine.Files(); }
 
   Kit kit;
+  std::string toolName;  // the helper program's name; empty in MARDEK and PELWIN
   Traps traps;
   std::uint8_t hotKeyScan = 50;  // scan code of the hot-key letter; 0 when none
 

@@ -9,7 +9,10 @@ namespace bravello {
 
 namespace {
 
-std::string ProgramName(const Module& m) { return m.IsManager() ? "MARDEK" : "PELWIN"; }
+std::string ProgramName(const Module& m) {
+  if (m.IsTool()) return m.toolName;
+  return m.IsManager() ? "MARDEK" : "PELWIN";
+}
 
 }  // namespace
 

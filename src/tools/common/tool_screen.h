@@ -1,0 +1,61 @@
+// The screens of the suite's helper programs, built on the text-screen kit: the header with
+// the program's own menu bar, a box of labelled values, a prompted field with its length
+// check, the yes/no question, and the notes under the work area.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bravello {
+
+struct Kit;
+
+// The menu label for the words (two blanks apart, each word's first letter, its hot letter,
+// left blank) and the columns of the hot letters on row 3.
+struct MenuBarText {
+  std::string label;
+  std::vector<int> hotColumns;
+  std::string hotLetters;
+};
+MenuBarText MakeMenuBar(std::initializer_list<std::string_view> words);
+
+// DrawHeader with the menu bar of the words: the label in colour 1 on 3 and each hot letter in
+// 15 on 3, then the frame. Leaves the colour 15 on 1 and the cursor hidden, as DrawHeader does.
+void DrawToolHeader(Kit& kit, std::string_view title, std::initializer_list<std::string_view> words);
+
+// A line of a value box: the hot letter (blank for none), the label and the value.
+struct FieldLine {
+  char letter;
+  std::string_view label;
+  std::string value;
+};
+// A box from row `top` with one line per field (top + 1 on), letters at left + 3, labels at
+// left + 6 and values at left + 6 + labelWidth + 2 behind ": ".
+void DrawFieldBox(Kit& kit, int top, int left, int right, std::string_view title,
+                  const std::vector<FieldLine>& fields, int labelWidth);
+
+// Writes the prompt at (row, col) in colour 15 on 1, shows help `helpCode` when it is not 0,
+// and reads a line with ReadLine; a text longer than `maximum` is refused by CheckLength and
+// asked for again. Returns the text without leading and trailing blanks; `typed` tells whether
+// anything at all was typed (a line of blanks gives "" with typed true).
+struct FieldAnswer {
+  std::string text;
+  bool typed = false;
+};
+FieldAnswer AskField(Kit& kit, int row, int col, std::string_view prompt, int maximum,
+                     int helpCode = 0);
+
+// The yes/no question in a box over rows row to row + 2: question and " (*Y or N) " with the
+// "*Y" in bright white; Y or Enter is yes.
+bool Confirm(Kit& kit, int row, std::string_view question);
+
+// A note centred on row 22 inside the frame (colour 14 on 1); an empty note clears the row.
+void ShowNote(Kit& kit, std::string_view note);
+// A refusal: the note on row 22, then message `code` in the message box.
+void Refuse(Kit& kit, int code, std::string_view note);
+// A confirmation on row 22 held for a second (a key ends it early).
+void ShowDone(Kit& kit, std::string_view note);
+
+}  // namespace bravello

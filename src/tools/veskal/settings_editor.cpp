@@ -1,0 +1,201 @@
+#include "tools/veskal/settings_editor.h"
+
+#include <functional>
+#include <string>
+
+#include "data/settings_edit.h"
+#include "frame/frame.h"
+#include "kit/input.h"
+#include "kit/messages.h"
+#include "kit/numtext.h"
+#include "tools/common/tool_frame.h"
+#include "tools/common/tool_screen.h"
+
+namespace bravello {
+
+namespace {
+
+constexpr int kPromptRow = 15;
+constexpr int kPromptCol = 6;
+
+struct Editor {
+  Module& m;
+  StoredSettings read;
+  Settings edited;
+  bool changed = false;
+
+  // Something is not yet in ITEM.003 as shown.
+  [[nodiscard]] bool Unsaved() const {
+    return changed || read.source != StoredSettings::Source::kFile;
+  }
+};
+
+std::string HotKeyText(int letter) {
+  if (IsHotKeyLetter(letter)) return "Ctrl+Alt+" + std::string(1, static_cast<char>(letter));
+  return "none (code" + JoinedNumber(letter) + ")";
+}
+
+void DrawEditor(Editor& e) {
+  Kit& kit = e.m.kit;
+  const Settings& s = e.edited;
+  DrawToolHeader(kit, "S E T T I N G S   E D I T O R",
+                 {"Club", "Location", "Holes", "Rating", "Key", "Exit", "Notice", "Save"});
+  DrawFieldBox(kit, 5, 6, 74, " Club Settings ",
+               {{'C', "Club Name", s.clubName},
+                {'L', "Club Location", s.clubLocation},
+                {'H', "Holes per Round", s.holesPerRound},
+                {'R', "Default Rating", s.defaultRating},
+                {'K', "Manager's Hot Key", HotKeyText(s.hotKeyLetter)},
+                {'E', "Player's Exit", std::string(ExitProgram(s))},
+                {'N', "Notice", s.noticeText}},
+               18);
+  if (e.changed) {
+    ShowNote(kit, " Changes not yet saved: S saves them. ");
+  } else if (e.read.source == StoredSettings::Source::kMissing) {
+    ShowNote(kit, " ITEM.003 not found: the defaults are shown. S writes them. ");
+  } else if (e.read.source == StoredSettings::Source::kUnreadable) {
+    ShowNote(kit, " ITEM.003 could not be read: the defaults are shown. S writes them. ");
+  }
+}
+
+void Set(Editor& e, std::string& setting, const std::string& value) {
+  if (setting != value) e.changed = true;
+  setting = value;
+}
+
+// How a text setting is asked for. Enter alone gives `enterValue`, or keeps the setting when
+// that is empty. `valid` checks a typed value; `why` says what is wrong with one it refuses.
+struct TextField {
+  std::string_view prompt;
+  std::size_t maximum;
+  int helpCode;
+  std::string enterValue;
+  std::function<bool(const std::string&)> valid;
+  std::string_view why;
+  std::string_view hint;  // a note shown while the field is typed
+};
+
+void EditText(Editor& e, std::string& setting, const TextField& f) {
+  Kit& kit = e.m.kit;
+  for (;;) {
+    DrawEditor(e);
+    if (!f.hint.empty()) ShowNote(kit, f.hint);
+    FieldAnswer answer =
+        AskField(kit, kPromptRow, kPromptCol, f.prompt, static_cast<int>(f.maximum), f.helpCode);
+    if (!answer.typed && f.enterValue.empty()) return;
+    std::string value = answer.typed ? answer.text : f.enterValue;
+    if (!IsPrintableText(value)) {
+      Refuse(kit, 1, " Only letters, digits, blanks and the signs of the keyboard are kept. ");
+      continue;
+    }
+    if (f.valid && !f.valid(value)) {
+      Refuse(kit, 1, f.why);
+      continue;
+    }
+    Set(e, setting, value);
+    return;
+  }
+}
+
+void EditHotKey(Editor& e) {
+  Kit& kit = e.m.kit;
+  for (;;) {
+    DrawEditor(e);
+    WriteAt(kit, kPromptRow, kPromptCol, 15, 1, " Hot-key letter, pressed with Ctrl+Alt (A-Z, Esc keeps it): ");
+    GetKey(kit);
+    if (kit.lastKey == keycode::kEsc) return;
+    if (kit.lastKey.size() == 1 && IsHotKeyLetter(kit.lastKey[0])) {
+      if (e.edited.hotKeyLetter != kit.lastKey[0]) e.changed = true;
+      e.edited.hotKeyLetter = static_cast<std::int16_t>(kit.lastKey[0]);
+      return;
+    }
+    Refuse(kit, 8, " The hot key is Ctrl+Alt and a letter from A to Z. ");
+  }
+}
+
+void EditExit(Editor& e) {
+  Kit& kit = e.m.kit;
+  for (;;) {
+    DrawEditor(e);
+    WriteAt(kit, kPromptRow, kPromptCol, 15, 1,
+            " Leaving PELWIN starts:  1 QUORAN   2 DOMVAR   3 SIVREL   (Esc keeps it) ");
+    GetKey(kit);
+    if (IsEscOrQ(kit)) return;
+    static constexpr std::string_view kPrograms[] = {"QUORAN", "DOMVAR", "SIVREL"};
+    if (kit.lastKey.size() == 1 && kit.lastKey[0] >= '1' && kit.lastKey[0] <= '3') {
+      std::string_view program = kPrograms[kit.lastKey[0] - '1'];
+      if (ExitProgram(e.edited) != program) e.changed = true;
+      SetExitProgram(e.edited, program);
+      return;
+    }
+    Refuse(kit, 8, " Press 1, 2 or 3. ");
+  }
+}
+
+void Save(Editor& e) {
+  Kit& kit = e.m.kit;
+  DrawEditor(e);
+  if (!Confirm(kit, kPromptRow, " Write these settings to ITEM.003 ?")) return;
+  int bad = -1;
+  std::optional<RawSettings> raw = StoredValuesFor(e.read, e.edited, &bad);
+  if (!raw) {
+    DrawEditor(e);
+    Refuse(kit, 1, " Field" + JoinedNumber(bad) + " of the settings cannot be stored. ");
+    return;
+  }
+  WriteSettingsFile(e.m.files(), *raw);
+  e.read = ReadStoredSettings(e.m.files());
+  e.edited = e.read.settings;
+  e.changed = false;
+  DrawEditor(e);
+  ShowDone(kit, " The settings are saved. They take effect when a module starts. ");
+}
+
+}  // namespace
+
+void SettingsEditorMenu(Module& m) {
+  Kit& kit = m.kit;
+  Editor e{m, ReadStoredSettings(m.files()), {}, false};
+  e.edited = e.read.settings;
+  const Settings defaults = DefaultSettings();
+  for (;;) {
+    ArmMainMenuTraps(m);
+    DrawEditor(e);
+    GetKey(kit);
+    const std::string key = kit.lastKey;
+    if (IsEscOrQ(kit)) {
+      if (!e.Unsaved() || Confirm(kit, kPromptRow, " Leave without saving the settings ?")) {
+        LeaveTool(m);
+      }
+    } else if (key == "C") {
+      EditText(e, e.edited.clubName,
+               {" Club name: ", kClubNameMax, 1, defaults.clubName, nullptr, "", ""});
+    } else if (key == "L") {
+      EditText(e, e.edited.clubLocation,
+               {" Club location: ", kClubLocationMax, 2, defaults.clubLocation, nullptr, "", ""});
+    } else if (key == "H") {
+      EditText(e, e.edited.holesPerRound,
+               {" Holes per round: ", 2, 0, "", [](const std::string& v) { return IsHolesPerRound(v); },
+                " A round has 9 or 18 holes. ", " 9 or 18;  Enter alone keeps the setting. "});
+    } else if (key == "R") {
+      EditText(e, e.edited.defaultRating,
+               {" Default course rating: ", kDefaultRatingMax, 3, defaults.defaultRating,
+                [](const std::string& v) { return IsDefaultRating(v); },
+                " A rating is a number from 26 to 44 (9 holes) or 64 to 84 (18 holes). ", ""});
+    } else if (key == "K") {
+      EditHotKey(e);
+    } else if (key == "E") {
+      EditExit(e);
+    } else if (key == "N") {
+      EditText(e, e.edited.noticeText,
+               {" Notice: ", kNoticeTextMax, 0, "", nullptr, "",
+                " Enter alone keeps the notice;  blanks alone clear it. "});
+    } else if (key == "S") {
+      Save(e);
+    } else {
+      ShowMessage(kit, 8);
+    }
+  }
+}
+
+}  // namespace bravello
