@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include "data/settings.h"
+#include "data/settings_edit.h"
+#include "harness/club.h"
+#include "tool_bench.h"
+#include "tools/veskal/settings_editor.h"
+
+namespace bravello::test {
+namespace {
+
+constexpr int kValueCol = 32;  // values of the settings box
+
+Settings LoadedSettings(const TempDir& dir) {
+  PosixFileSystem files(dir.Path());
+  Settings s;
+  DecodeSettings(ReadSettingsValues(files.ReadAll("ITEM.003")), s);
+  return s;
+}
+
+RawSettings StoredValues(const TempDir& dir) {
+  PosixFileSystem files(dir.Path());
+  return ReadSettingsValues(files.ReadAll("ITEM.003"));
+}
+
+// A club whose unused fields hold values of their own, to see that they are kept.
+Settings ClubWithOwnFields() {
+  Settings s = DefaultSettings();
+  s.field4 = "Y";
+  s.field5 = "B";
+  s.field8 = "Z";
+  s.field9 = "LEAGUE 7";
+  s.field13 = 42;
+  s.field14 = "alpha";
+  s.field15 = "beta, gamma";
+  s.field16 = "x";
+  s.exitFlag2 = 1;  // counts as no
+  return s;
+}
+
+TEST(VeskalTest, ChangesNameAndHotKeyAndKeepsEveryOtherStoredValue) {
+  ToolRun p("VESKAL");
+  WriteSettings(p.dir, ClubWithOwnFields());
+  RawSettings before = StoredValues(p.dir);
+  std::string shown;
+  p.machine.Then([&] { shown = p.Text(6, kValueCol, 12); });
+  p.machine.Type("c").Type("Pine Ridge Golf Club").Enter();
+  p.machine.Type("k").Type("g");
+  p.machine.Type("s").Enter();  // Enter answers yes
+  p.machine.Esc();
+  p.Run(SettingsEditorMenu);
+
+  EXPECT_EQ(shown, "The Bravello");
+  ASSERT_TRUE(p.WentToManager()) << p.Dump();
+  Settings after = LoadedSettings(p.dir);
+  EXPECT_EQ(after.clubName, "Pine Ridge Golf Club");
+  EXPECT_EQ(after.hotKeyLetter, 'G');
+  RawSettings stored = StoredValues(p.dir);
+  for (int f = 0; f < kSettingsFields; ++f) {
+    if (f == 0 || f == 6) continue;
+    EXPECT_EQ(stored[static_cast<std::size_t>(f)], before[static_cast<std::size_t>(f)]) << "field " << f;
+  }
+  EXPECT_FALSE(p.dir.Exists("ITEM.003.tmp"));
+}
+
+TEST(VeskalTest, EnterAloneGivesTheDefaultsTheHelpNames) {
+  ToolRun p("VESKAL");
+  Settings s = DefaultSettings();
+  s.clubName = "Old Name";
+  s.clubLocation = "Old Place";
+  s.defaultRating = "68";
+  WriteSettings(p.dir, s);
+  std::string help;
+  p.machine.Type("c").Then([&] { help = p.Row(19); }).Enter();
+  p.machine.Type("l").Enter().Type("r").Enter();
+  p.machine.Type("s").Type("y").Esc();
+  p.Run(SettingsEditorMenu);
+  EXPECT_TRUE(Shows(help, " <Enter> = The Bravello ")) << help;
+  Settings after = LoadedSettings(p.dir);
+  EXPECT_EQ(after.clubName, "The Bravello");
+  EXPECT_EQ(after.clubLocation, "Dunholt, South Carolina");
+  EXPECT_EQ(after.defaultRating, "70");
+}
+
+// Each refused entry: the keys that lead to it, what the screen must show, and the keys that
+// then leave the field alone.
+struct Refusal {
+  const char* what;
+  std::string keys;
+  int row;
+  std::string text;
+  std::string escape;  // back to the menu without a change
+};
+
+TEST(VeskalTest, RefusesWhatTheModulesCannotUse) {
+  const Refusal cases[] = {
+      {"name too long", "c" + std::string(35, 'x') + "\r", 17,
+       " Characters EXCEED maximum !", "Old Name\r"},
+      {"location too long", "l" + std::string(35, 'y') + "\r", 17,
+       " Characters EXCEED maximum !", "Old Place\r"},
+      {"hot key not a letter", "k5", 18, " You have made an improper selection !", "\x1b"},
+      {"holes neither 9 nor 18", "h12\r", 18, " You must enter the correct information !", "\r"},
+      {"rating outside the limits", "r50\r", 18, " You must enter the correct information !",
+       "72\r"},
+      {"rating not a number", "r7o\r", 18, " You must enter the correct information !", "72\r"},
+      {"rating too long", "r70.25\r", 17, " Characters EXCEED maximum !", "72\r"},
+      {"exit program unknown", "e4", 18, " You have made an improper selection !", "\x1b"},
+  };
+  for (const Refusal& c : cases) {
+    ToolRun p("VESKAL");
+    Settings s = DefaultSettings();
+    s.clubName = "Old Name";
+    s.clubLocation = "Old Place";
+    s.defaultRating = "72";
+    WriteSettings(p.dir, s);
+    std::string shown;
+    // The key that closes the box, then the field again (or the menu) with the old value.
+    p.machine.Type(c.keys).Then([&] { shown = p.Row(c.row); }).Press(Key(' '));
+    p.machine.Type(c.escape).Type("s").Enter().Esc();
+    p.Run(SettingsEditorMenu);
+    EXPECT_TRUE(Shows(shown, c.text)) << c.what << "\n" << shown;
+    ASSERT_TRUE(p.WentToManager()) << c.what << "\n" << p.Dump();
+    Settings after = LoadedSettings(p.dir);
+    EXPECT_EQ(after.clubName, s.clubName) << c.what;
+    EXPECT_EQ(after.clubLocation, s.clubLocation) << c.what;
+    EXPECT_EQ(after.holesPerRound, s.holesPerRound) << c.what;
+    EXPECT_EQ(after.defaultRating, "72") << c.what;
+    EXPECT_EQ(after.hotKeyLetter, s.hotKeyLetter) << c.what;
+    EXPECT_EQ(ExitProgram(after), "SIVREL") << c.what;
+  }
+}
+
+TEST(VeskalTest, ExitProgramIsStoredThroughTheFlags) {
+  struct Case {
+    char key;
+    std::int16_t flag1, flag2, flag3;
+  };
+  // Start: exitFlag2 yes (QUORAN), exitFlag3 yes.
+  const Case cases[] = {{'1', 0, -1, -1}, {'2', 0, 0, -1}, {'3', 0, 0, 0}};
+  for (const Case& c : cases) {
+    ToolRun p("VESKAL");
+    Settings s = DefaultSettings();
+    s.exitFlag2 = -1;
+    s.exitFlag3 = -1;
+    WriteSettings(p.dir, s);
+    p.machine.Type("e").Press(Key(c.key)).Type("s").Enter().Esc();
+    p.Run(SettingsEditorMenu);
+    Settings after = LoadedSettings(p.dir);
+    EXPECT_EQ(after.exitFlag1, c.flag1) << c.key;
+    EXPECT_EQ(after.exitFlag2, c.flag2) << c.key;
+    EXPECT_EQ(after.exitFlag3, c.flag3) << c.key;
+  }
+}
+
+TEST(VeskalTest, MissingFileShowsTheDefaultsAndWritesThem) {
+  ToolRun p("VESKAL");
+  std::string note;
+  std::string leave;
+  p.machine.Then([&] { note = p.NoteLine(); }).Esc();
+  p.machine.Then([&] { leave = p.Row(16); }).Type("n");  // stay
+  p.machine.Type("s").Enter().Esc();
+  p.Run(SettingsEditorMenu);
+  EXPECT_TRUE(Shows(note, "ITEM.003 not found")) << note;
+  EXPECT_TRUE(Shows(leave, "Leave without saving")) << leave;
+  ASSERT_TRUE(p.WentToManager());
+  Settings after = LoadedSettings(p.dir);
+  EXPECT_EQ(after.clubName, "The Bravello");
+  EXPECT_EQ(after.hotKeyLetter, 'M');
+  // The modules' loader takes the file as it is.
+  Program manager(ModuleKind::kManager, p.dir);
+  int entries = 0;
+  manager.Run([&](Module& m) {
+    ++entries;
+    EXPECT_EQ(m.settings.clubName, "The Bravello");
+    throw ProgramEndSignal{0};
+  });
+  EXPECT_EQ(entries, 1);
+}
+
+TEST(VeskalTest, ChangesAreLostOnlyWhenLeavingIsConfirmed) {
+  ToolRun p("VESKAL");
+  WriteDefaultSettings(p.dir);
+  std::string before = p.dir.Read("ITEM.003");
+  p.machine.Type("h9\r").Esc().Type("y");
+  p.Run(SettingsEditorMenu);
+  EXPECT_TRUE(p.WentToManager());
+  EXPECT_EQ(p.dir.Read("ITEM.003"), before);
+
+  ToolRun q("VESKAL");
+  WriteDefaultSettings(q.dir);
+  q.machine.Type("h9\r").Type("s").Type("n");  // not written
+  q.machine.Then([&] { EXPECT_TRUE(Shows(q.NoteLine(), "not yet saved")); });
+  q.machine.Press(ExtKey(scan::kF10));
+  q.Run(SettingsEditorMenu);
+  EXPECT_TRUE(q.WentToManager());
+  EXPECT_EQ(LoadedSettings(q.dir).holesPerRound, "18");
+}
+
+TEST(VeskalTest, NoticeKeptByEnterClearedByBlanks) {
+  ToolRun p("VESKAL");
+  WriteDefaultSettings(p.dir);
+  p.machine.Type("n\r").Type("s").Enter();
+  p.machine.Then([&] { EXPECT_EQ(LoadedSettings(p.dir).noticeText, "Welcome to the club"); });
+  p.machine.Type("n  \r").Type("s").Enter().Esc();
+  p.Run(SettingsEditorMenu);
+  EXPECT_EQ(LoadedSettings(p.dir).noticeText, "");
+}
+
+TEST(VeskalTest, FailedWriteGoesThroughTheErrorTrapToTheManager) {
+  ToolRun p("VESKAL");
+  WriteDefaultSettings(p.dir);
+  std::string before = p.dir.Read("ITEM.003");
+  FullDisk full(p.machine.Posix());
+  p.machine.SetFileSystem(&full);
+  std::string errorRow;
+  p.machine.Type("h9\r").Type("s").Enter().Then([&] { errorRow = p.Row(10); }).Press(Key(' '));
+  p.Run(SettingsEditorMenu);
+  EXPECT_TRUE(Shows(errorRow, "error #:  61")) << errorRow;
+  EXPECT_TRUE(p.WentToManager());
+  EXPECT_EQ(p.dir.Read("ITEM.003"), before);
+}
+
+TEST(VeskalTest, F2ShutsDownAndSystemKeysStayInTheEditor) {
+  ToolRun p("VESKAL");
+  WriteDefaultSettings(p.dir);
+  p.machine.Press(ExtKey(scan::kScrollLock, shift::kCtrl))
+      .Press(ExtKey(scan::kDel, shift::kCtrl | shift::kAlt))
+      .Press(ExtKey(scan::kF2))
+      .Press(Key(' '));
+  ProgramOutcome out = p.Run(SettingsEditorMenu);
+  EXPECT_FALSE(p.exhausted) << p.exhaustedWhy;
+  EXPECT_EQ(out.status, 0);
+  EXPECT_TRUE(p.machine.started.empty());
+  EXPECT_TRUE(Shows(p.Row(13), " Please TURN OFF Your Computer Now ! "));
+}
+
+}  // namespace
+}  // namespace bravello::test
