@@ -1,0 +1,86 @@
+#include "player/banner.h"
+
+#include "kit/kit.h"
+#include "kit/screen.h"
+
+namespace bravello {
+
+namespace {
+
+constexpr char kFull = '\xDB';   // 219
+constexpr char kUpper = '\xDF';  // 223
+
+// Each letter is 3 columns by 3 rows; a row of cells holds two rows of dots, so a cell is a
+// full block (both lit), an upper half block (the upper one) or a blank. Written here with
+// '#' for 219 and '^' for 223.
+struct Shape {
+  char letter;
+  const char* rows[3];
+};
+
+constexpr Shape kShapes[] = {
+    {'T', {"^#^", " # ", " ^ "}},
+    {'H', {"# #", "#^#", "^ ^"}},
+    {'E', {"#^^", "#^ ", "^^^"}},
+    {'B', {"#^#", "#^#", "^^ "}},
+    {'R', {"#^#", "##^", "^ ^"}},
+    {'A', {"#^#", "#^#", "^ ^"}},
+    {'V', {"# #", "# #", " ^ "}},
+    {'L', {"#  ", "#  ", "^^^"}},
+    {'O', {"#^#", "# #", "^^^"}},
+};
+
+char Glyph(char c) {
+  if (c == '#') return kFull;
+  if (c == '^') return kUpper;
+  return ' ';
+}
+
+const Shape* ShapeOf(char letter) {
+  for (const Shape& s : kShapes) {
+    if (s.letter == letter) return &s;
+  }
+  return nullptr;
+}
+
+struct BannerBox {
+  int top, left, bottom, right;  // the box
+  int textLeft, textRight;       // the span its lines are centred in
+  std::string_view word;
+};
+
+constexpr BannerBox kBoxes[] = {
+    {6, 31, 10, 49, 33, 49, "THE"},
+    {12, 14, 16, 37, 15, 37, "BRAV"},
+    {12, 42, 16, 65, 44, 65, "ELLO"},
+};
+
+}  // namespace
+
+std::array<std::string, 3> BlockLetters(std::string_view word) {
+  std::array<std::string, 3> rows;
+  for (int r = 0; r < 3; ++r) {
+    std::string& row = rows[static_cast<std::size_t>(r)];
+    row = " ";
+    for (std::size_t i = 0; i < word.size(); ++i) {
+      if (i > 0) row += "  ";
+      const Shape* shape = ShapeOf(word[i]);
+      for (int c = 0; c < 3; ++c) row += shape ? Glyph(shape->rows[r][c]) : ' ';
+    }
+    row += " ";
+  }
+  return rows;
+}
+
+void DrawBanner(Kit& kit) {
+  for (const BannerBox& b : kBoxes) {
+    DrawBox(kit, b.top, b.left, b.bottom, b.right, 0, 7, 0, "");
+    std::array<std::string, 3> rows = BlockLetters(b.word);
+    PutCentred(kit, b.top, b.textLeft, b.textRight, 7, 6, std::string(rows[0].size(), kUpper));
+    for (int r = 0; r < 3; ++r) {
+      PutCentred(kit, b.top + 1 + r, b.textLeft, b.textRight, 9, 6, rows[static_cast<std::size_t>(r)]);
+    }
+  }
+}
+
+}  // namespace bravello

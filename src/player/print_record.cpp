@@ -1,0 +1,59 @@
+#include "player/print_record.h"
+
+#include <string>
+
+#include "frame/module.h"
+#include "kit/input.h"
+#include "kit/messages.h"
+#include "kit/screen.h"
+#include "player/printout.h"
+
+namespace bravello {
+
+namespace {
+
+void DrawPrintScreen(Kit& kit, const GolferRecord& r) {
+  DrawHeader(kit, 9, "Record of " + r.firstName.Trimmed() + " " + r.lastName.Trimmed(),
+             "  ite mode   o densed mode");
+  DrawBox(kit, 5, 18, 9, 62, 4, 6, 0, "");
+  PutCentred(kit, 6, 18, 62, 13, 6, " To print the golf list: ");
+  PutCentred(kit, 7, 18, 62, 14, 6, "  Press <E> for elite mode  (12 CPI) ");
+  PutCentred(kit, 8, 18, 62, 10, 6, "  Press <C> for condensed mode  (17 CPI) ");
+  DrawBox(kit, 11, 18, 15, 62, 4, 5, 0, "");
+  PutCentred(kit, 12, 18, 62, 13, 5, " To print the golf list WITHOUT passwords: ");
+  PutCentred(kit, 13, 18, 62, 14, 5, "  Press <L> for elite mode  (12 CPI) ");
+  PutCentred(kit, 14, 18, 62, 10, 5, "  Press <N> for condensed mode  (17 CPI) ");
+  DrawBox(kit, 17, 22, 21, 56, 4, 2, 0, " CAUTION: ");
+  PutCentred(kit, 18, 22, 56, 12, 2, " A Printer MUST BE CONNECTED ");
+  PutCentred(kit, 19, 22, 56, 12, 2, " to this System and TURNED ON");
+  PutCentred(kit, 20, 22, 56, 12, 2, " to print Golfer's List! ");
+}
+
+}  // namespace
+
+void PrintGolferRecord(Module& m, const GolferRecord& record, PrinterJob& printer) {
+  Kit& kit = m.kit;
+  std::optional<PrintChoice> choice;
+  while (!choice) {
+    DrawPrintScreen(kit, record);
+    kit.screen.SetColour(11, 1);
+    GetKey(kit);
+    if (IsEscOrQ(kit)) return;
+    choice = PrintChoiceForKey(kit.lastKey);
+    if (!choice) ShowMessage(kit, 8);
+  }
+  printer.Write(PrinterSetUp(choice->density) + std::string(kPrinterLineEnd));
+  kit.screen.SetColour(0, 0);
+  kit.screen.ClearScreen();
+  // The screen stays black while the job is sent.
+  m.machine().Present(kit.screen.Page(0), kit.screen.Cursor());
+  std::string list;
+  for (const std::string& line : PrintoutLines(record, m.currentPassword, DateText(kit), choice->list)) {
+    list += line;
+    list += kPrinterLineEnd;
+  }
+  printer.Write(list);
+  printer.Finish();
+}
+
+}  // namespace bravello
