@@ -15,7 +15,7 @@ struct Slot {
   float rating;
 };
 
-float Run(const std::vector<Slot>& slots, int n, ScoreSlots* differentials = nullptr) {
+float HandicapFor(const std::vector<Slot>& slots, int n, ScoreSlots* differentials = nullptr) {
   ScoreSlots scores{};
   RatingSlots ratings{};
   for (std::size_t i = 0; i < slots.size(); ++i) {
@@ -56,7 +56,7 @@ TEST(HandicapTest, EveryCountOverTwentyRounds) {
       {19, 0x40199999, " 2.40"}, {20, 0x40199999, " 2.40"},
   };
   for (const Case& c : cases) {
-    float h = Run(kRounds, c.n);
+    float h = HandicapFor(kRounds, c.n);
     EXPECT_EQ(Bits(h), c.bits) << "n = " << c.n << ": " << h;
     EXPECT_EQ(FormatMask("##.##", h), c.shown) << "n = " << c.n;
   }
@@ -79,7 +79,7 @@ TEST(HandicapTest, SingleRoundsAtTheEdges) {
       {{70, 70.0F}, 0x00000000, " 0.00"},
   };
   for (const Case& c : cases) {
-    float h = Run({c.slot}, 1);
+    float h = HandicapFor({c.slot}, 1);
     EXPECT_EQ(Bits(h), c.bits) << c.slot.score << " on " << c.slot.rating << ": " << h;
     EXPECT_EQ(FormatMask("##.##", h), c.shown);
   }
@@ -91,12 +91,12 @@ TEST(HandicapTest, AverageIsTakenInSinglePrecision) {
   std::vector<Slot> rounds(16, Slot{80, 70.0F});
   for (int i = 0; i < 5; ++i) rounds[static_cast<std::size_t>(i)] = Slot{71, 70.0F};
   rounds[5] = Slot{72, 70.0F};
-  EXPECT_EQ(Bits(Run(rounds, 16)), 0x3f8f5c28U);
+  EXPECT_EQ(Bits(HandicapFor(rounds, 16)), 0x3f8f5c28U);
 }
 
 TEST(HandicapTest, LeavesTheDifferentialsSorted) {
   ScoreSlots d{};
-  Run(kRounds, 6, &d);
+  HandicapFor(kRounds, 6, &d);
   EXPECT_EQ((std::vector<int>(d.begin() + 1, d.begin() + 7)), (std::vector<int>{4, 8, 10, 14, 16, 18}));
 }
 
