@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include "data/golfer_record.h"
+#include "records/add_golfer.h"
+#include "records/records_club.h"
+
+namespace bravello::test {
+namespace {
+
+std::string Bytes(const GolferRecord& r) {
+  GolferBytes b = EncodeGolfer(r);
+  return std::string(b.begin(), b.end());
+}
+
+// What the add dialog stores for a golfer on the headless machine's date.
+GolferRecord Added(std::string_view password, std::string_view last, std::string_view first, int card) {
+  GolferRecord r = MakeGolfer(password, last, first, card);
+  r.startDate.Set("12-22-2026");
+  return r;
+}
+
+void RunAdd(RecordsClub& c, int removed = 0) {
+  c.Run([removed](Module& m) {
+    m.removedCount = static_cast<std::int16_t>(removed);
+    AddGolfer(m, m.recordBuffer);
+  });
+}
+
+TEST(AddGolferTest, FirstGolferOfAnEmptyFileIsRecordOneCardOne) {
+  RecordsClub c(ModuleKind::kManager);
+  int found = 0;
+  c.keys().Then([&] {
+    EXPECT_EQ(c.Text(11, 11, 55), " The information you are about to provide will be used ");
+    EXPECT_EQ(c.Text(17, 27, 19), "Welcome to the club");
+  });
+  c.keys().Type("xa").Then([&] { EXPECT_EQ(c.Text(7, 8, 27), " Please Enter User Password"); });
+  c.keys().Type("abc\rsmith\rjohn\r").Then([&] {
+    EXPECT_EQ(c.Text(13, 27, 10), "12-22-2026");
+    EXPECT_EQ(c.Text(9, 44, 12), "JOHN        ");
+    EXPECT_EQ(c.Text(13, 43, 31), " The Card Number user has been ");
+    EXPECT_EQ(c.Text(14, 44, 16), " assigned is -> ");
+    EXPECT_EQ(c.Text(14, 63, 3), " 1 ");
+  });
+  c.keys().Enter().Idle(1).Then([&] {
+    EXPECT_EQ(c.Text(12, 15, 48), " The information you have just provided has been");
+    EXPECT_EQ(c.Text(19, 53, 1), " ");  // the frame was drawn afresh
+  });
+  c.keys().Type(" ");
+  c.Run([&](Module& m) {
+    // The buffer held a marked record with scores: none of it reaches the new one.
+    m.recordBuffer = MakeGolfer("OLD", "MARKED", "M", 9);
+    m.recordBuffer.deleteMark = '*';
+    m.recordBuffer.totalScores = 5;
+    m.recordBuffer.lastScore = 88;
+    m.scoreList[3] = 77;
+    AddGolfer(m, m.recordBuffer);
+    GolferRecord r;
+    if (LookUpPassword(m, "ABC", r)) found = m.index[static_cast<std::size_t>(m.foundPosition - 1)].recordNumber;
+  });
+  EXPECT_TRUE(c.returned);
+  EXPECT_EQ(found, 1);
+  EXPECT_EQ(c.GolferFile(), Bytes(Added("ABC", "SMITH", "JOHN", 1)));
+}
+
+TEST(AddGolferTest, CardNumberCountsTheRemovedRecordsInTheManagersModuleOnly) {
+  for (ModuleKind kind : {ModuleKind::kManager, ModuleKind::kPlayer}) {
+    RecordsClub c(kind);
+    std::vector<GolferRecord> ten;
+    for (int i = 0; i < 10; ++i) ten.push_back(MakeGolfer("G" + std::to_string(i), "LAST", "FIRST", i + 1));
+    WriteGolfers(c.p.dir, ten);
+    c.keys().Type("aNEW\rLAST\rFIRST\r\r ");
+    RunAdd(c, 3);
+    const bool manager = kind == ModuleKind::kManager;
+    std::vector<GolferRecord> file = ReadGolfers(c.p.dir);
+    ASSERT_EQ(file.size(), 11U);
+    EXPECT_EQ(file[10], Added("NEW", "LAST", "FIRST", manager ? 14 : 11));
+  }
+}
+
+TEST(AddGolferTest, PasswordInUseStartsOverAndLeavesOneRecord) {
+  RecordsClub c(ModuleKind::kManager);
+  WriteGolfers(c.p.dir, {MakeGolfer("ABC", "SMITH", "JOHN")});
+  const std::string before = c.GolferFile();
+  bool message = false;
+  c.keys().Type("aABC\r").Then([&] { message = ShowsMessage(c, " You MUST enter a proper password !"); });
+  CloseMessage(c.keys());
+  c.keys().Then([&] { EXPECT_EQ(c.Text(11, 11, 55), " The information you are about to provide will be used "); });
+  c.keys().Type("q");
+  RunAdd(c);
+  EXPECT_TRUE(message);
+  EXPECT_FALSE(c.returned);
+  EXPECT_EQ(c.entries, 2);  // giving up on the first screen enters the main menu afresh
+  EXPECT_EQ(c.GolferFile(), before);
+}
+
+TEST(AddGolferTest, NineCharactersAreRefusedAndEightTaken) {
+  RecordsClub c(ModuleKind::kManager);
+  bool error = false;
+  c.keys().Type("aABCDEFGHI\r").Then([&] {
+    error = c.Text(17, 8, 56) == " Characters EXCEED maximum !  Press any key to continue.";
+  });
+  c.keys().Type(" ").Then([&] {
+    EXPECT_EQ(c.Text(8, 10, 9), "         ");  // the refused field is blanked
+    EXPECT_EQ(c.Text(7, 8, 27), " Please Enter User Password");
+  });
+  c.keys().Type("ABCDEFGH\r");
+  // The same for a name: 19 characters refused, 18 taken.
+  c.keys().Type("ABCDEFGHIJKLMNOPQRS\r ABCDEFGHIJKLMNOPQR\rX\r\r ");
+  RunAdd(c);
+  EXPECT_TRUE(error);
+  EXPECT_EQ(c.GolferFile(), Bytes(Added("ABCDEFGH", "ABCDEFGHIJKLMNOPQR", "X", 1)));
+}
+
+TEST(AddGolferTest, NoAtTheConfirmationStartsOverWithNothingWritten) {
+  RecordsClub c(ModuleKind::kPlayer);
+  c.keys().Type("aABC\rSMITH\rJOHN\rn").Idle(1).Then([&] {
+    EXPECT_EQ(c.Text(12, 11, 55), " to establish a record for you in our golfers database.");
+    EXPECT_EQ(c.GolferFile(), "");
+  });
+  c.keys().Type("aXYZ\rSMITH\rJOHN\ry ");
+  RunAdd(c);
+  EXPECT_TRUE(c.returned);
+  EXPECT_EQ(c.GolferFile(), Bytes(Added("XYZ", "SMITH", "JOHN", 1)));
+}
+
+TEST(AddGolferTest, PlayersPasswordIsMaskedAndNeverShown) {
+  RecordsClub c(ModuleKind::kPlayer);
+  c.keys().Type("aabc").Then([&] { EXPECT_EQ(c.Text(8, 9, 5), " *** "); });
+  c.keys().Enter().Then([&] { EXPECT_FALSE(c.Shows("ABC")); });
+  c.keys().Type("SMITH\rJOHN\r").Then([&] {
+    EXPECT_FALSE(c.Shows("ABC"));
+    EXPECT_EQ(c.Text(13, 43, 31), " The Card Number you have been ");
+  });
+  c.keys().Type("\r ");
+  RunAdd(c);
+  EXPECT_EQ(c.GolferFile(), Bytes(Added("ABC", "SMITH", "JOHN", 1)));
+}
+
+TEST(AddGolferTest, GivingUpEntersTheMainMenuAfresh) {
+  struct Case {
+    const char* keys;
+    const char* message;  // shown before the main menu, if any
+  };
+  const Case cases[] = {
+      {"\x1b", nullptr},
+      {"xq", nullptr},
+      {"a\r", " You MUST enter a proper password !"},
+  };
+  for (const Case& k : cases) {
+    RecordsClub c(ModuleKind::kManager);
+    bool message = false;
+    c.keys().Type(k.keys);
+    if (k.message) {
+      c.keys().Then([&] { message = ShowsMessage(c, k.message); });
+      CloseMessage(c.keys());
+    }
+    RunAdd(c);
+    EXPECT_EQ(message, k.message != nullptr) << k.keys;
+    EXPECT_FALSE(c.returned) << k.keys;
+    EXPECT_EQ(c.entries, 2) << k.keys;
+    EXPECT_EQ(c.GolferFile(), "") << k.keys;
+  }
+}
+
+TEST(AddGolferTest, EmptyNameStartsOver) {
+  for (const char* keys : {"aABC\r\r", "aABC\rSMITH\r\r"}) {
+    RecordsClub c(ModuleKind::kManager);
+    bool message = false;
+    c.keys().Type(keys).Then([&] { message = ShowsMessage(c, " You must enter the correct information !"); });
+    CloseMessage(c.keys());
+    c.keys().Type("aABC\rSMITH\rJOHN\r\r ");
+    RunAdd(c);
+    EXPECT_TRUE(message) << keys;
+    EXPECT_EQ(c.entries, 1);
+    EXPECT_EQ(c.GolferFile(), Bytes(Added("ABC", "SMITH", "JOHN", 1)));
+  }
+}
+
+}  // namespace
+}  // namespace bravello::test
