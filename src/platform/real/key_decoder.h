@@ -1,0 +1,82 @@
+// Terminal input to the system's keys: legacy VT/xterm/rxvt/Linux console sequences, xterm's
+// modifier parameters, CSI u and the progressive keyboard enhancement, Esc-prefixed Alt keys,
+// UTF-8 text, and the terminal's replies to the start-up queries.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/keys.h"
+#include "platform/machine.h"
+
+namespace bravello {
+
+// A reply of the terminal to a query.
+struct TerminalReply {
+  enum class Kind {
+    kKeyboardFlags,      // CSI ? flags u: the keyboard enhancement is there
+    kDeviceAttributes,   // CSI ? ... c: the primary device attributes, the end of the replies
+    kMode,               // CSI ? mode ; state $ y: the state of a private mode
+  };
+  Kind kind = Kind::kDeviceAttributes;
+  int mode = 0;
+  int value = 0;
+  friend bool operator==(const TerminalReply&, const TerminalReply&) = default;
+};
+
+class KeyDecoder {
+ public:
+  // How long the bytes of one key may straggle in; a lone Esc is Esc after this wait.
+  static constexpr MonoTime kEscWait = 30'000;
+
+  // Bytes read from the terminal at `now`.
+  void Feed(std::string_view bytes, MonoTime now);
+  // Settles what has waited for kEscWait by `now`: a lone Esc becomes Esc, an unfinished
+  // sequence is dropped.
+  void Expire(MonoTime now);
+  // When Expire has something to settle; kForever when nothing waits.
+  [[nodiscard]] MonoTime Deadline() const;
+
+  std::optional<KeyEvent> TakeKey();
+  std::optional<TerminalReply> TakeReply();
+
+  // While the keyboard enhancement reports lock states, keys that come without a report
+  // take the last lock states reported.
+  void SetLockReports(bool on);
+  [[nodiscard]] std::uint8_t Locks() const { return locks_; }
+
+ private:
+  struct Step {
+    std::size_t used = 0;  // bytes consumed
+    bool more = false;     // the bytes from here on are an unfinished key
+  };
+
+  void Decode(bool expired);
+  Step ParseAt(std::size_t p);
+  Step ParseEscape(std::size_t p);
+  Step ParseCsi(std::size_t p, std::uint8_t extra);
+  Step ParseSs3(std::size_t p, std::uint8_t extra);
+  Step ParseUtf8(std::size_t p, bool keep);
+  void SettlePartial(std::size_t p);
+
+  // A key from a sequence whose modifiers report the lock states (or their absence).
+  void EmitReported(std::optional<KeyEvent> key);
+  // A key from bytes that carry no lock states.
+  void EmitPlain(std::optional<KeyEvent> key);
+  void DispatchCsi(char marker, std::string_view params, std::string_view intermediates, char final,
+                   std::uint8_t extra);
+  void DispatchSs3(std::string_view params, char final, std::uint8_t extra);
+
+  std::string buf_;
+  MonoTime partialSince_ = 0;
+  bool discarding_ = false;  // inside an over-long sequence, dropping it to its end
+  bool lockReports_ = false;
+  std::uint8_t locks_ = 0;
+  std::deque<KeyEvent> keys_;
+  std::deque<TerminalReply> replies_;
+};
+
+}  // namespace bravello

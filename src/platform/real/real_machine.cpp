@@ -1,0 +1,57 @@
+#include "platform/real/real_machine.h"
+
+#include <random>
+
+#include "platform/errors.h"
+#include "platform/posix_filesystem.h"
+#include "platform/real/audio.h"
+#include "platform/real/clock.h"
+#include "platform/real/launcher.h"
+#include "platform/real/printer.h"
+#include "platform/real/terminal.h"
+
+namespace bravello {
+
+namespace {
+
+class RealMachine final : public Machine {
+ public:
+  explicit RealMachine(const char* argv0)
+      : programDir_(ProgramDirectory(argv0)), files_("."), audio_(MakeAudio()), random_(std::random_device{}()) {}
+
+  void Present(const TextPage& page, const CursorState& cursor) override { terminal_.Present(page, cursor); }
+  std::optional<KeyEvent> WaitKey(MonoTime deadline) override { return terminal_.WaitKey(deadline); }
+  MonoTime Now() override { return MonotonicNow(); }
+  LocalDateTime LocalNow() override { return LocalClockNow(); }
+  double Random() override { return std::uniform_real_distribution<double>(0.0, 1.0)(random_); }
+  void Sound(const Tone& tone, MonoTime start) override { audio_->Play(tone, start); }
+  std::unique_ptr<PrinterJob> OpenPrinter() override { return OpenSystemPrinter(); }
+  FileSystem& Files() override { return files_; }
+  std::optional<std::string> FindProgram(std::string_view name) override {
+    return FindSuiteProgram(name, programDir_);
+  }
+
+  void StartProgram(const std::string& path) override {
+    audio_.reset();
+    terminal_.Release();
+    const int error = ExecProgram(path);
+    terminal_.Reclaim();
+    audio_ = MakeAudio();
+    ThrowErrno(error, "start " + path);
+  }
+
+ private:
+  // The terminal first: it is raw (and standard error quiet) before the audio library starts,
+  // and it is restored last.
+  Terminal terminal_;
+  std::string programDir_;
+  PosixFileSystem files_;
+  std::unique_ptr<Audio> audio_;
+  std::mt19937_64 random_;
+};
+
+}  // namespace
+
+std::unique_ptr<Machine> MakeRealMachine(const char* argv0) { return std::make_unique<RealMachine>(argv0); }
+
+}  // namespace bravello

@@ -1,0 +1,65 @@
+// Draws page 0 on a terminal: only the cells that changed since the last frame, with the
+// fewest cursor moves and colour changes, the glyphs of code page 437 as UTF-8, inside
+// synchronized-output brackets where the terminal has them.
+#pragma once
+
+#include <string>
+
+#include "platform/display.h"
+#include "platform/real/colour.h"
+
+namespace bravello {
+
+struct TerminalSize {
+  int rows = kRows;
+  int cols = kCols;
+  friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
+};
+
+class Renderer {
+ public:
+  explicit Renderer(ColourMode mode) : mode_(mode) {}
+
+  void SetSynchronized(bool on) { sync_ = on; }
+  // A new size draws the next frame whole (or the request to enlarge a small terminal).
+  void SetSize(TerminalSize size);
+  // Forgets what the terminal shows: the next frame is drawn whole.
+  void Invalidate();
+
+  // Appends the bytes that make the terminal show the page and the cursor.
+  void Render(const TextPage& page, const CursorState& cursor, std::string& out);
+  // Appends the bytes that hand the terminal back: default colours, the cursor shown, and
+  // with `below` the cursor on a fresh line under the screen.
+  void Leave(bool below, std::string& out);
+
+  [[nodiscard]] bool Fits() const { return size_.rows >= kRows && size_.cols >= kCols; }
+  [[nodiscard]] ColourMode Mode() const { return mode_; }
+
+ private:
+  struct Attr {
+    std::uint8_t fg = 7, bg = 0;
+    bool blink = false;
+    friend bool operator==(const Attr&, const Attr&) = default;
+  };
+
+  void RenderRequest(std::string& out);
+  void RenderRow(const TextPage& page, int row, bool whole, std::string& out);
+  void EraseOutside(std::string& out);
+  void MoveTo(int row, int col, std::string& out);
+  void SetAttr(Attr a, std::string& out);
+  void PutCell(const Cell& cell, std::string& out);
+  void ShowCursor(bool visible, std::string& out);
+
+  ColourMode mode_;
+  bool sync_ = false;
+  TerminalSize size_;
+  TextPage shown_;           // what the terminal shows, when valid_
+  bool valid_ = false;
+  bool requestShown_ = false;
+  int row_ = 0, col_ = 0;    // the terminal's cursor; 0 = unknown; col 81 = past the last column
+  int cursorShown_ = -1;     // -1 unknown, else 0 or 1
+  Attr attr_;
+  bool attrKnown_ = false;
+};
+
+}  // namespace bravello

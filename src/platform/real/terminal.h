@@ -1,0 +1,58 @@
+// The terminal session of a running program: the tty, the renderer and the key decoder put
+// together, the start-up queries and their replies, and the wait for a key.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/display.h"
+#include "platform/keys.h"
+#include "platform/machine.h"
+#include "platform/real/key_decoder.h"
+#include "platform/real/renderer.h"
+#include "platform/real/tty.h"
+
+namespace bravello {
+
+class Terminal {
+ public:
+  Terminal();
+  ~Terminal();
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  // Shows the page as the visible screen.
+  void Present(const TextPage& page, const CursorState& cursor);
+  // A key, or nothing when the deadline comes first. Throws TerminateSignal when the program
+  // is asked to end.
+  std::optional<KeyEvent> WaitKey(MonoTime deadline);
+
+  // Hands the terminal over to another program: its own modes back, the screen as it is.
+  void Release();
+  // Takes it again after a hand-over that failed.
+  void Reclaim();
+
+ private:
+  void Start();
+  void Stop(bool below);
+  void Flush();
+  void HandleSignals();
+  void HandleReplies();
+  void ReadInput();
+  void UpdateEmergencyBytes();
+
+  Tty tty_;
+  Renderer renderer_;
+  KeyDecoder decoder_;
+  int wakeFd_ = -1;
+  bool linuxConsole_ = false;
+  bool enhancementPushed_ = false;
+  bool syncSupported_ = false;
+  bool started_ = false;
+  TextPage page_;
+  CursorState cursor_;
+  bool havePage_ = false;
+  std::string out_;
+};
+
+}  // namespace bravello
