@@ -6,6 +6,7 @@
 #include "platform/posix_filesystem.h"
 #include "platform/real/audio.h"
 #include "platform/real/clock.h"
+#include "platform/real/handover_token.h"
 #include "platform/real/launcher.h"
 #include "platform/real/printer.h"
 #include "platform/real/terminal.h"
@@ -31,7 +32,13 @@ class RealMachine final : public Machine {
     return FindSuiteProgram(name, programDir_);
   }
 
+  bool TryHoldClubDirectory() override { return files_.TryHoldDirectory(); }
+  std::optional<std::string> TakeHandedOverToken() override { return TakeInheritedToken(); }
+  void HandOverToken(const std::string& token) override { token_ = token; }
+
   void StartProgram(const std::string& path) override {
+    if (token_) PrepareTokenForExec(*token_);
+    files_.KeepHoldAcrossExec();
     audio_.reset();
     terminal_.Release();
     const int error = ExecProgram(path);
@@ -48,6 +55,7 @@ class RealMachine final : public Machine {
   PosixFileSystem files_;
   std::unique_ptr<Audio> audio_;
   std::mt19937_64 random_;
+  std::optional<std::string> token_;
 };
 
 }  // namespace
