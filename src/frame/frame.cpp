@@ -4,6 +4,7 @@
 
 #include "data/golfer_file.h"
 #include "data/manager_password.h"
+#include "data/purge_files.h"
 #include "frame/club_hold.h"
 #include "frame/manager_gate.h"
 #include "data/settings.h"
@@ -79,6 +80,8 @@ void StartUp(Module& m) {
     }
     for (TrapId id : kHotKeyTraps) m.traps.Arm(id);
   }
+  // A purge cut off by a crash is completed or rolled back before anything reads the files.
+  RecoverInterruptedPurge(m.files());
   LoadSettings(m);
   EnsureRemovedFile(m);
 }

@@ -1,0 +1,124 @@
+#include "manager/purge.h"
+
+#include <vector>
+
+#include "data/golfer_file.h"
+#include "data/password_index.h"
+#include "data/purge_files.h"
+#include "kit/input.h"
+#include "kit/numtext.h"
+#include "kit/screen.h"
+#include "platform/errors.h"
+
+namespace bravello {
+
+namespace {
+
+void DrawWarning(Kit& kit) {
+  DrawHeader(kit, 10, "D E L E T I N G   R E C O R D S", " elete marked file(s)");
+  DrawBox(kit, 9, 14, 14, 64, 12, 1, 0, " <><>  W A R N I N G  <><> ");
+  PutCentred(kit, 10, 14, 64, 12, 1, "   This procedure searches the GOLF.DAT file  ");
+  PutCentred(kit, 11, 14, 64, 12, 1, " removing all records marked for deletion.    ");
+  PutCentred(kit, 12, 14, 64, 12, 1, "   These removed records are then added to a  ");
+  PutCentred(kit, 13, 14, 64, 12, 1, " sequential file named OLD.DAT.               ");
+}
+
+// Esc or Q: false; D: true; every other key is ignored.
+bool ConfirmPurge(Kit& kit) {
+  kit.screen.SetColour(11, 1);
+  for (;;) {
+    GetKey(kit);
+    if (IsEscOrQ(kit)) return false;
+    if (kit.lastKey == "D") return true;
+  }
+}
+
+// The purge's open work files; closed however the purge ends.
+struct PurgeFiles {
+  explicit PurgeFiles(Module& module) : m(module) {
+    m.workFile = OpenGolferRecords(m.files(), kPurgeWorkFileName, OpenMode::kCreateEmpty);
+    m.removedFile = OpenGolferRecords(m.files(), kRemovedFileName);
+  }
+  ~PurgeFiles() {
+    m.workFile.reset();
+    m.removedFile.reset();
+  }
+  PurgeFiles(const PurgeFiles&) = delete;
+  PurgeFiles& operator=(const PurgeFiles&) = delete;
+  Module& m;
+};
+
+// Appends the removed records to ITEM.099, after the whole records already there, and flushes
+// both work files: everything the commit moves into place is on the disk before it.
+void WriteOut(Module& m, const std::vector<GolferRecord>& removed) {
+  RecordFile& old = *m.removedFile;
+  std::int64_t at = old.Count();
+  for (const GolferRecord& r : removed) WriteGolferRecord(old, ++at, r);
+  old.Sync();
+  m.workFile->Sync();
+}
+
+}  // namespace
+
+void PurgeMarked(Module& m, GolferRecord& record) {
+  Kit& kit = m.kit;
+  DrawWarning(kit);
+  if (!ConfirmPurge(kit)) return;
+
+  DrawHeader(kit, 20, "D E L E T I N G   D A T A", " ");
+  kit.screen.SetCursorVisible(false);
+  int kept = 0;
+  std::size_t removedTotal = 0;
+  {
+    PurgeFiles files(m);
+    // The removed records reach ITEM.099 only at the commit, so that a purge abandoned in the
+    // checking loop leaves ITEM.099 and the removed count as they were.
+    std::vector<GolferRecord> removed;
+    const int n = m.recordCount;
+    for (int i = 1; i <= n; ++i) {
+      DrawBox(kit, 13, 17, 15, 52, 11, 6, 0, "");
+      PutCentred(kit, 14, 19, 50, 14, 6, "Checking Record Number: " + JoinedNumber(i));
+      m.currentPassword = PasswordAt(m, i);
+      kit.keyboard.Pause(1);
+      // The record of entry i itself: with two records of one password (a damaged file) a
+      // look-up by password would find the same one twice and drop the other.
+      ReadGolfer(m, m.index[static_cast<std::size_t>(i - 1)].recordNumber, record);
+      m.foundPosition = static_cast<std::int16_t>(i);
+      if (record.deleteMark != '*') {
+        WriteGolferRecord(*m.workFile, ++kept, record);
+        continue;
+      }
+      removed.push_back(record);
+      DrawBox(kit, 16, 20, 18, 62, 11, 7, 0, "");
+      PutCentred(kit, 17, 22, 60, 1, 7,
+                 "Putting " + JoinedNumber(static_cast<int>(removed.size())) + " record(s) in " +
+                     std::string(kRemovedFileName));
+      kit.keyboard.Pause(1);
+    }
+
+    DrawBox(kit, 11, 11, 13, 55, 15, 1, 0, "");
+    PutCentred(kit, 12, 14, 53, 11, 1,
+               std::string(kGolferFileName) + " now contains " + JoinedNumber(kept) + " record(s)");
+
+    // From here to the rebuilt index no key is read, so no trap can cut the commit short.
+    if (m.files().Exists(kOldGolferFileName)) {
+      throw RunTimeError{err::kFileAlreadyExists,
+                         std::string(kOldGolferFileName) + " is in the way of the purge"};
+    }
+    WriteOut(m, removed);
+    removedTotal = removed.size();
+  }
+  m.golferFile.reset();
+  CommitPurge(m.files());
+  if (removedTotal > 0) m.removedCount = static_cast<std::int16_t>(removedTotal);
+
+  m.progressFlag = true;
+  BuildIndex(m);
+
+  DrawBox(kit, 13, 38, 15, 68, 15, 5, 0, "");
+  PutCentred(kit, 14, 38, 68, 30, 5, " Press any key to continue !");
+  kit.screen.SetColour(11, 1);
+  GetKey(kit);
+}
+
+}  // namespace bravello
