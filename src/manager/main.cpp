@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "frame/program_main.h"
-#include "manager/manager_menu.h"
+#include "manager/main_menu.h"
 #include "platform/real/real_machine.h"
 
 int main(int /*argc*/, char** argv) {

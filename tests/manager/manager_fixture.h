@@ -13,7 +13,7 @@
 #include "harness/club.h"
 #include "harness/scenario.h"
 #include "kit/input.h"
-#include "manager/purge.h"
+#include "manager/main_menu.h"
 
 namespace bravello::test {
 
@@ -39,15 +39,21 @@ inline void MakeClub(const TempDir& dir, const std::vector<GolferRecord>& golfer
   WriteGolfers(dir, golfers);
 }
 
-// The manager's main loop as far as the purge goes: loading, then the purge again and again.
-inline void PurgeMenu(Module& m) {
-  RecoverInterruptedPurge(m.files());
-  BuildIndex(m);
-  ArmMainMenuTraps(m);
-  for (;;) PurgeMarked(m, m.recordBuffer);
-}
+// The manager's module as MARDEK runs it.
+inline const MainMenu PurgeMenu = ManagerMainMenu;
 
 // The keys from the main menu to the purge's warning.
-inline void ToPurgeWarning(HeadlessMachine&) {}
+inline void ToPurgeWarning(HeadlessMachine& machine) { machine.Press(Key('C')).Press(Key('D')); }
+
+// An executable file of that name in the club directory, for StartProgram to find.
+void MakeProgram(const TempDir& dir, const std::string& name);
+
+// The message box's text (row 18), without the blanks around it.
+inline std::string MessageLine(const Program& p) {
+  std::string row = p.Text(18, 11, 54);
+  std::size_t first = row.find_first_not_of(' ');
+  std::size_t last = row.find_last_not_of(' ');
+  return first == std::string::npos ? "" : row.substr(first, last - first + 1);
+}
 
 }  // namespace bravello::test

@@ -1,0 +1,197 @@
+#include "manager/correct_scores.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "data/golfer_file.h"
+#include "data/password_index.h"
+#include "kit/input.h"
+#include "kit/messages.h"
+#include "kit/numtext.h"
+#include "kit/screen.h"
+#include "manager/golfer_password.h"
+#include "records/handicap.h"
+#include "records/record_view.h"
+#include "records/score_lists.h"
+
+namespace bravello {
+
+namespace {
+
+constexpr const char* kTitle = "C O R R E C T   R E C O R D S";
+
+enum class Part { kScore, kRating };
+
+// Where the prompts of one part stand.
+struct PartLayout {
+  int slotBoxRight;
+  const char* slotText;
+  int slotTextRight, slotCol;
+  int valueBoxLeft, valueBoxRight;
+  const char* valueText;
+  int valueTextLeft, valueTextRight, limitsLeft, limitsRight, valueCol;
+};
+
+const PartLayout& Layout(Part part) {
+  static const PartLayout kScore{64, " Enter # of Golf Score to be corrected:", 57, 59,
+                                 16, 54, " Corrected Score is: ", 16, 42, 18, 52, 42};
+  static const PartLayout kRating{66, " Enter # of Course Rating to be corrected:", 60, 61,
+                                  18, 58, " Corrected Course Rating is: ", 20, 52, 20, 54, 52};
+  return part == Part::kScore ? kScore : kRating;
+}
+
+// A slot holds a round when its score is at least 1 (its rating at least 1.0).
+bool Holds(const Module& m, Part part, int slot) {
+  auto i = static_cast<std::size_t>(slot);
+  return part == Part::kScore ? m.scoreList[i] >= 1 : m.ratingList[i] >= 1.0F;
+}
+
+// Sets the part's limits (with score entry's mend of an unknown holes setting) and returns its
+// limits text, which for the 18-hole scores has no trailing blank here.
+std::string Limits(Module& m, Part part) {
+  if (part == Part::kRating) return SetRatingLimits(m);
+  std::string line = SetScoreLimits(m);
+  if (line.ends_with("134 ")) line.pop_back();
+  return line;
+}
+
+// Steps 1-5: the slot to correct, 1 to 20 and holding a round.
+int AskSlot(Module& m, Part part) {
+  Kit& kit = m.kit;
+  const PartLayout& at = Layout(part);
+  for (;;) {
+    kit.screen.CopyPage(2, 0);
+    WriteAt(kit, 3, 3, 13, 3, std::string(60, ' '));
+    kit.keyboard.Pause(1);
+    DrawBox(kit, 5, 14, 8, at.slotBoxRight, 14, 2, 0, "");
+    PutCentred(kit, 6, 15, at.slotTextRight, 10, 2, at.slotText);
+    PutCentred(kit, 7, 24, 39, 15, 2, " (i.e. <3>) ");
+    kit.screen.MoveCursor(6, at.slotCol);
+    std::optional<std::int16_t> slot = RoundToInt16(ReadNumber(InputNumber(kit)));
+    kit.screen.CopyPage(0, 2);
+    if (!slot || *slot < 1 || *slot > kScoreSlots) continue;
+    if (!Holds(m, part, 1)) {
+      ShowMessage(kit, 10);
+      kit.screen.CopyPage(2, 0);
+      continue;
+    }
+    if (!Holds(m, part, *slot)) {
+      ShowMessage(kit, 8);
+      kit.screen.CopyPage(2, 0);
+      continue;
+    }
+    return *slot;
+  }
+}
+
+// Step 7: reads the corrected value into the slot and the record's last score or rating;
+// true when it lies within the limits.
+bool ReadValue(Module& m, GolferRecord& record, Part part, int slot) {
+  std::string typed = InputNumber(m.kit);
+  auto i = static_cast<std::size_t>(slot);
+  if (part == Part::kRating) {
+    auto rating = static_cast<float>(ReadNumber(typed));
+    record.lastRating = rating;
+    m.ratingList[i] = rating;
+    return rating >= static_cast<float>(m.ratingLow) && rating <= static_cast<float>(m.ratingHigh);
+  }
+  // A number beyond 16 bits cannot be stored and counts as outside the limits.
+  std::optional<std::int16_t> score = RoundToInt16(ReadNumber(typed));
+  if (!score) return false;
+  record.lastScore = *score;
+  m.scoreList[i] = *score;
+  return *score >= m.scoreLow && *score <= m.scoreHigh;
+}
+
+// Step 9: Y or Enter confirms, N asks again.
+bool Confirmed(Kit& kit) {
+  DrawBox(kit, 13, 22, 15, 55, 14, 6, 0, "");
+  PutCentred(kit, 14, 23, 51, 10, 6, " Is this correct (*Y or N)");
+  PutCentred(kit, 14, 42, 45, 15, 6, "*Y");
+  kit.screen.MoveCursor(14, 52);
+  const bool no = InputYesNo(kit) == "N";
+  kit.screen.MoveCursor(14, 52);
+  kit.screen.WriteText(no ? "N" : "Y");
+  if (no) return false;
+  kit.keyboard.Pause(1);
+  return true;
+}
+
+// The nine steps of correcting one score or one rating.
+void CorrectPart(Module& m, GolferRecord& record, Part part) {
+  Kit& kit = m.kit;
+  const PartLayout& at = Layout(part);
+  const int slot = AskSlot(m, part);
+  for (;;) {
+    kit.screen.CopyPage(2, 0);
+    DrawBox(kit, 5, at.valueBoxLeft, 8, at.valueBoxRight, 14, 2, 0, "");
+    PutCentred(kit, 7, at.valueTextLeft, at.valueTextRight, 10, 2, at.valueText);
+    PutCentred(kit, 6, at.limitsLeft, at.limitsRight, 15, 2, Limits(m, part));
+    kit.screen.MoveCursor(7, at.valueCol);
+    const bool within = ReadValue(m, record, part, slot);
+    kit.screen.CopyPage(0, 2);
+    if (within && Confirmed(kit)) return;
+  }
+}
+
+// No round is added, so the count stays; without rounds the slots keep their old values.
+void Recompute(Module& m, GolferRecord& record) {
+  if (record.totalScores < 1) return;
+  // A damaged count beyond the twenty slots counts as twenty.
+  record.handicap = ComputeHandicap(m, std::min<int>(record.totalScores, kScoreSlots));
+  StoreScoreLists(m, record);
+}
+
+bool Save(Module& m, GolferRecord& record) {
+  Kit& kit = m.kit;
+  DrawHeader(kit, 11, kTitle, " ave record");
+  ShowRecord(m, record);
+  for (;;) {
+    GetKey(kit);
+    if (IsEscOrQ(kit)) return false;
+    if (kit.lastKey == "S") break;
+  }
+  StorePassword(record, m.currentPassword);
+  WriteFoundRecord(m, record);
+  BuildIndex(m);
+  return true;
+}
+
+}  // namespace
+
+bool CorrectScores(Module& m, GolferRecord& record) {
+  Kit& kit = m.kit;
+  for (;;) {
+    DrawHeader(kit, 6, kTitle, "Change  core  Change  ating   hange Score/Course Rating");
+    if (AskGolferPassword(m).empty()) {
+      ShowMessage(kit, 2);
+      return false;
+    }
+    if (!LookUpPassword(m, m.currentPassword, record)) {
+      ShowMessage(kit, 3);
+      continue;
+    }
+    ShowRecord(m, record);
+    kit.screen.CopyPage(0, 2);
+    LoadScoreLists(m, record);
+    kit.keyboard.Pause(1);
+    DrawBox(kit, 13, 18, 17, 58, 14, 2, 0, " Note: ");
+    PutCentred(kit, 14, 18, 58, 10, 2, " S - Change Score(s) Only             ");
+    PutCentred(kit, 15, 18, 58, 10, 2, " R - Change Course Rating(s) Only     ");
+    PutCentred(kit, 16, 18, 58, 10, 2, " C - Change Score(s)/Course Rating(s) ");
+    GetKey(kit);
+    if (IsEscOrQ(kit)) return false;
+    const std::string choice = kit.lastKey;
+    if (choice != "S" && choice != "R" && choice != "C") {
+      ShowMessage(kit, 1);
+      continue;
+    }
+    if (choice != "R") CorrectPart(m, record, Part::kScore);
+    if (choice != "S") CorrectPart(m, record, Part::kRating);
+    Recompute(m, record);
+    return Save(m, record);
+  }
+}
+
+}  // namespace bravello

@@ -1,0 +1,27 @@
+#include "manager/golfer_password.h"
+
+#include "data/golfer_file.h"
+#include "kit/input.h"
+#include "kit/screen.h"
+#include "platform/errors.h"
+
+namespace bravello {
+
+std::string AskGolferPassword(Module& m) {
+  Kit& kit = m.kit;
+  DrawBox(kit, 6, 7, 9, 36, 14, 2, 0, "");
+  PutCentred(kit, 7, 7, 36, 10, 2, " Please Enter User Password");
+  kit.screen.MoveCursor(8, 9);
+  m.currentPassword = UpperKey(ReadLine(kit, " "));
+  return m.currentPassword;
+}
+
+void WriteFoundRecord(Module& m, const GolferRecord& record) {
+  if (m.foundPosition < 1 || m.foundPosition > m.recordCount) {
+    throw RunTimeError{err::kBadRecordNumber,
+                       "no golfer found at index position " + std::to_string(m.foundPosition)};
+  }
+  WriteGolfer(m, m.index[static_cast<std::size_t>(m.foundPosition - 1)].recordNumber, record);
+}
+
+}  // namespace bravello

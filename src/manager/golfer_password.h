@@ -1,0 +1,19 @@
+// The golfer's password box of the correction and of the view for marking, and the write-back
+// of the record a look-up found.
+#pragma once
+
+#include <string>
+
+#include "frame/module.h"
+
+namespace bravello {
+
+// Draws the " Please Enter User Password" box (rows 6-9, columns 7-36), reads a line at row 8,
+// column 9 and makes it, upper-cased, the current password. Returns it; empty when nothing was
+// typed.
+std::string AskGolferPassword(Module& m);
+
+// Writes the record at the record number of the index entry at the found position.
+void WriteFoundRecord(Module& m, const GolferRecord& record);
+
+}  // namespace bravello

@@ -1,0 +1,73 @@
+#include "manager/managers_menu.h"
+
+#include <string>
+
+#include "frame/frame.h"
+#include "kit/input.h"
+#include "kit/messages.h"
+#include "kit/numtext.h"
+#include "kit/screen.h"
+#include "manager/correct_scores.h"
+#include "manager/mark_record.h"
+#include "manager/purge.h"
+#include "records/add_golfer.h"
+#include "records/browse.h"
+#include "records/change_golfer.h"
+
+namespace bravello {
+
+namespace {
+
+void DrawManagersMenu(Module& m) {
+  Kit& kit = m.kit;
+  DrawHeader(kit, 12, "M A N A G E R ' S    M E N U",
+             " dd   rowse   hange  Co rect   iew   elete   rint   ettings");
+  DrawBox(kit, 10, 10, 15, 70, 14, 7, 0, " Choice Help: ");
+  PutCentred(kit, 11, 11, 69, 10, 7, " A - Add golfers             B - Browse golf records     ");
+  PutCentred(kit, 12, 11, 69, 10, 7, " C - Change records          R - Correct scores/ratings  ");
+  PutCentred(kit, 13, 11, 69, 10, 7, " V - View golfer's records   D - Delete marked records   ");
+  PutCentred(kit, 14, 11, 69, 10, 7, " P - Print cards / list      S - Change default settings ");
+  DrawBox(kit, 19, 11, 21, 68, 14, 5, 0, "");
+  const std::string count = "    ";  // columns 33-36, where the count goes
+  PutCentred(kit, 20, 12, 68, 10, 5,
+             m.recordCount == 1 ? " There is currently " + count + " record in the GOLF.DAT file."
+                                : " There are currently " + count + " records in the GOLF.DAT file.");
+  WriteAt(kit, 20, 33, 10, 5, FormatMask("**##", m.recordCount));
+}
+
+BrowseHooks ManagersBrowseHooks() {
+  return BrowseHooks{MarkRecord, CorrectScores};
+}
+
+}  // namespace
+
+void ManagersMenu(Module& m) {
+  Kit& kit = m.kit;
+  GolferRecord& record = m.recordBuffer;
+  for (;;) {
+    DrawManagersMenu(m);
+    GetKey(kit);
+    if (IsEscOrQ(kit)) return;
+    const std::string key = kit.lastKey;
+    if (key == "A") return AddGolfer(m, record);
+    if (key == "D") return PurgeMarked(m, record);
+    if (key == "P") StartProgram(m, "NUBRIK");
+    if (key == "S") StartProgram(m, "VESKAL");
+    const bool needsRecords = key == "B" || key == "C" || key == "R" || key == "V";
+    if (!needsRecords) {
+      ShowMessage(kit, 8);
+      continue;
+    }
+    if (m.recordCount == 0) {
+      ShowMessage(kit, 6);
+      continue;
+    }
+    if (key == "B") BrowseRecords(m, record, ManagersBrowseHooks());
+    if (key == "C") ChangeGolfer(m, record);
+    if (key == "R") CorrectScores(m, record);
+    if (key == "V") ViewForMarking(m, record);
+    return;
+  }
+}
+
+}  // namespace bravello

@@ -1,0 +1,52 @@
+#include "manager/mark_record.h"
+
+#include "data/password_index.h"
+#include "kit/input.h"
+#include "kit/messages.h"
+#include "kit/screen.h"
+#include "manager/golfer_password.h"
+#include "records/record_view.h"
+
+namespace bravello {
+
+void MarkRecord(Module& m, GolferRecord& record) {
+  Kit& kit = m.kit;
+  const bool unmark = kit.lastKey == "U";
+  if (!unmark && kit.lastKey != "M") return;
+  record.deleteMark = unmark ? ' ' : '*';
+  WriteFoundRecord(m, record);
+  ShowRecord(m, record);
+  DrawBox(kit, 18, 18, 20, 62, 15, 7, 0, " Note: ");
+  PutCentred(kit, 19, 18, 62, 10, 7,
+             unmark ? " Record is now  UNMARKED  from deletion !"
+                    : " Record is now  MARKED  for deletion !");
+  kit.keyboard.Pause(1);
+}
+
+void ViewForMarking(Module& m, GolferRecord& record) {
+  Kit& kit = m.kit;
+  for (;;) {  // the next golfer
+    DrawHeader(kit, 14, "V I E W   G O L F   R E C O R D S", " ark   nmark");
+    if (AskGolferPassword(m).empty()) {
+      ShowMessage(kit, 2);
+      return;
+    }
+    if (!LookUpPassword(m, m.currentPassword, record)) {
+      ShowMessage(kit, 3);
+      continue;
+    }
+    for (;;) {
+      ShowRecord(m, record);
+      kit.screen.SetColour(11, 1);
+      GetKey(kit);
+      if (IsEscOrQ(kit)) return;
+      if (kit.lastKey == "M" || kit.lastKey == "U") {
+        MarkRecord(m, record);
+        break;
+      }
+      ShowMessage(kit, 8);
+    }
+  }
+}
+
+}  // namespace bravello
