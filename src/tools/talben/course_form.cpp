@@ -1,0 +1,213 @@
+#include "tools/talben/course_form.h"
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "data/settings_edit.h"
+#include "kit/input.h"
+#include "kit/messages.h"
+#include "kit/numtext.h"
+#include "kit/screen.h"
+#include "tools/common/tool_screen.h"
+
+namespace bravello {
+
+namespace {
+
+constexpr int kPromptRow = 12;
+constexpr int kPromptCol = 6;
+constexpr std::string_view kAddTitle = "A D D   A   C O U R S E";
+constexpr std::string_view kChangeTitle = "C H A N G E   A   C O U R S E";
+constexpr std::string_view kDeleteTitle = "D E L E T E   A   C O U R S E";
+
+// The value Enter alone gives, as the help boxes of the name and the rating say.
+constexpr std::string_view kEnterName = "The Bravello";
+constexpr std::string_view kEnterRating = "70";
+
+std::string Upper(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  }
+  return text;
+}
+
+std::string RatingsLine(const CourseRecord& c) {
+  std::string line;
+  for (int k = 1; k <= kCourseRatings; ++k) {
+    if (k > 1) line += "  ";
+    line += RatingText(c.courseRatings[static_cast<std::size_t>(k)]);
+  }
+  return line;
+}
+
+// The course in its box; with `letters` the menu bar and the box show the keys that change it.
+void DrawForm(Kit& kit, std::string_view title, const CourseRecord& c, bool letters) {
+  if (letters) {
+    DrawToolHeader(kit, title, {"Id", "Name", "1-6 Ratings", "Save"});
+  } else {
+    DrawToolHeader(kit, title, {});
+  }
+  DrawFieldBox(kit, 5, 8, 72, " Course ",
+               {{letters ? 'I' : ' ', "Course I.D.", c.courseId.Text()},
+                {letters ? 'N' : ' ', "Course Name", c.courseName.Trimmed()},
+                {' ', "Ratings 1-6", RatingsLine(c)}},
+               12);
+}
+
+// The identifier of a course, typed; nothing when Enter alone was pressed. The typed id is
+// upper-cased. `isFree` refuses an id already in use (for an add or a changed id).
+std::optional<std::string> AskId(Kit& kit, const std::function<void()>& redraw,
+                                 std::string_view prompt, const std::function<bool(const std::string&)>& isFree) {
+  for (;;) {
+    redraw();
+    FieldAnswer a = AskField(kit, kPromptRow, kPromptCol, prompt, static_cast<int>(kCourseIdMax));
+    if (!a.typed) return std::nullopt;
+    std::string id = Upper(a.text);
+    if (CheckCourseId(id) != CourseRefusal::kNone) {
+      Refuse(kit, 1, CourseRefusalText(CourseRefusal::kBadId));
+      continue;
+    }
+    if (isFree && !isFree(id)) {
+      Refuse(kit, 1, CourseRefusalText(CourseRefusal::kDuplicateId));
+      continue;
+    }
+    return id;
+  }
+}
+
+std::string AskName(Kit& kit, const std::function<void()>& redraw) {
+  for (;;) {
+    redraw();
+    FieldAnswer a = AskField(kit, kPromptRow, kPromptCol, " Course Name: ",
+                             static_cast<int>(kCourseNameMax), 1);
+    std::string name = a.typed ? a.text : std::string(kEnterName);
+    if (CheckCourseName(name) == CourseRefusal::kNone) return name;
+    Refuse(kit, 1, CourseRefusalText(CourseRefusal::kBadName));
+  }
+}
+
+float AskRating(Kit& kit, const std::function<void()>& redraw, int k) {
+  for (;;) {
+    redraw();
+    FieldAnswer a = AskField(kit, kPromptRow, kPromptCol, " Course Rating" + JoinedNumber(k) + ": ",
+                             static_cast<int>(kDefaultRatingMax), 3);
+    std::optional<float> r = ParseRatingText(a.typed ? a.text : std::string(kEnterRating));
+    if (r && IsCourseRating(*r)) return *r;
+    Refuse(kit, 1, CourseRefusalText(CourseRefusal::kBadRating));
+  }
+}
+
+// The identifier of an existing course, typed on the empty form; -1 after Enter alone.
+int AskExisting(Kit& kit, const CourseList& list, std::string_view title) {
+  CourseRecord empty;
+  for (;;) {
+    std::optional<std::string> id =
+        AskId(kit, [&] { DrawForm(kit, title, empty, false); }, " Course I.D.: ", nullptr);
+    if (!id) return -1;
+    int at = list.Find(*id);
+    if (at >= 0) return at;
+    Refuse(kit, 1, CourseRefusalText(CourseRefusal::kNotFound));
+  }
+}
+
+// Writes the list with the change applied; the list in memory changes only once the file has.
+int Commit(Kit& kit, Module& m, CourseList& list, CourseList changed, const std::string& id,
+           std::string_view done) {
+  changed.Write(m.files());
+  list = std::move(changed);
+  ShowDone(kit, done);
+  return list.Find(id);
+}
+
+}  // namespace
+
+std::string RatingText(float rating) { return FormatMask("##.#", rating); }
+
+int AddCourse(Module& m, CourseList& list) {
+  Kit& kit = m.kit;
+  CourseRecord c = NewCourse("", "", {});
+  auto redraw = [&] { DrawForm(kit, kAddTitle, c, false); };
+  if (list.Count() >= kMaxCourses) {
+    redraw();
+    Refuse(kit, 5, CourseRefusalText(CourseRefusal::kFull));
+    return -1;
+  }
+  std::optional<std::string> id = AskId(kit, redraw, " Course I.D.: ",
+                                        [&](const std::string& i) { return list.Find(i) < 0; });
+  if (!id) return -1;
+  c.courseId.Set(*id);
+  c.courseName.Set(AskName(kit, redraw));
+  for (int k = 1; k <= kCourseRatings; ++k) {
+    c.courseRatings[static_cast<std::size_t>(k)] = AskRating(kit, redraw, k);
+  }
+  redraw();
+  if (!Confirm(kit, kPromptRow, " Add this course to ITEM.002 ?")) return -1;
+  CourseList changed = list;
+  if (CourseRefusal r = changed.Add(c); r != CourseRefusal::kNone) {
+    redraw();
+    Refuse(kit, 1, CourseRefusalText(r));
+    return -1;
+  }
+  return Commit(kit, m, list, std::move(changed), *id, " The course is added. ");
+}
+
+int ChangeCourse(Module& m, CourseList& list) {
+  Kit& kit = m.kit;
+  int at = AskExisting(kit, list, kChangeTitle);
+  if (at < 0) return -1;
+  const CourseRecord original = list.Courses()[static_cast<std::size_t>(at)];
+  CourseRecord c = original;
+  auto redraw = [&] { DrawForm(kit, kChangeTitle, c, true); };
+  for (;;) {
+    redraw();
+    GetKey(kit);
+    const std::string key = kit.lastKey;
+    if (IsEscOrQ(kit)) {
+      if (c == original || Confirm(kit, kPromptRow, " Leave without saving the changes ?")) {
+        return at;
+      }
+    } else if (key == "I") {
+      std::optional<std::string> id =
+          AskId(kit, redraw, " New Course I.D.: ", [&](const std::string& i) {
+            int found = list.Find(i);
+            return found < 0 || found == at;
+          });
+      if (id) c.courseId.Set(*id);
+    } else if (key == "N") {
+      c.courseName.Set(AskName(kit, redraw));
+    } else if (key.size() == 1 && key[0] >= '1' && key[0] <= '6') {
+      int k = key[0] - '0';
+      c.courseRatings[static_cast<std::size_t>(k)] = AskRating(kit, redraw, k);
+    } else if (key == "S") {
+      if (!Confirm(kit, kPromptRow, " Save the changes to ITEM.002 ?")) continue;
+      CourseList changed = list;
+      if (CourseRefusal r = changed.Change(at, c); r != CourseRefusal::kNone) {
+        redraw();
+        Refuse(kit, 1, CourseRefusalText(r));
+        continue;
+      }
+      return Commit(kit, m, list, std::move(changed), c.courseId.Trimmed(), " The course is changed. ");
+    } else {
+      ShowMessage(kit, 8);
+    }
+  }
+}
+
+int DeleteCourse(Module& m, CourseList& list) {
+  Kit& kit = m.kit;
+  int at = AskExisting(kit, list, kDeleteTitle);
+  if (at < 0) return -1;
+  const CourseRecord& c = list.Courses()[static_cast<std::size_t>(at)];
+  DrawForm(kit, kDeleteTitle, c, false);
+  if (!Confirm(kit, kPromptRow, " Delete this course from ITEM.002 ?")) return at;
+  CourseList changed = list;
+  changed.Remove(c.courseId.Trimmed());
+  changed.Write(m.files());
+  list = std::move(changed);
+  ShowDone(kit, " The course is deleted. ");
+  return std::min(at, list.Count() - 1);
+}
+
+}  // namespace bravello

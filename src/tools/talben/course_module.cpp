@@ -1,0 +1,92 @@
+#include "tools/talben/course_module.h"
+
+#include <algorithm>
+#include <string>
+
+#include "data/course_list.h"
+#include "frame/frame.h"
+#include "kit/input.h"
+#include "kit/messages.h"
+#include "kit/numtext.h"
+#include "kit/screen.h"
+#include "tools/common/tool_frame.h"
+#include "tools/common/tool_screen.h"
+#include "tools/talben/course_form.h"
+
+namespace bravello {
+
+namespace {
+
+constexpr int kPerPage = 12;
+constexpr int kFirstRow = 8;
+constexpr int kIdCol = 6;
+constexpr int kNameCol = 12;
+constexpr int kRatingCol = 47;  // rating k at kRatingCol + 5 (k - 1)
+
+int PageCount(const CourseList& list) { return std::max(1, (list.Count() + kPerPage - 1) / kPerPage); }
+
+void DrawList(Kit& kit, const CourseList& list, int page) {
+  DrawToolHeader(kit, "C O U R S E S", {"Add", "Change", "Delete"});
+  DrawBox(kit, 5, 3, 20, 76, 15, 1, -1, " Course File ITEM.002 ");
+  WriteAt(kit, 6, kIdCol, 11, 1, "I.D.");
+  WriteAt(kit, 6, kNameCol, 11, 1, "Course Name");
+  for (int k = 1; k <= kCourseRatings; ++k) {
+    WriteAt(kit, 6, kRatingCol + 5 * (k - 1) + 3, 11, 1, std::to_string(k));
+  }
+  WriteAt(kit, 7, 5, 11, 1, std::string(70, '-'));
+  int first = page * kPerPage;
+  for (int i = 0; i < kPerPage && first + i < list.Count(); ++i) {
+    const CourseRecord& c = list.Courses()[static_cast<std::size_t>(first + i)];
+    int row = kFirstRow + i;
+    WriteAt(kit, row, kIdCol, 15, 1, c.courseId.Text());
+    WriteAt(kit, row, kNameCol, 14, 1, c.courseName.Text());
+    for (int k = 1; k <= kCourseRatings; ++k) {
+      WriteAt(kit, row, kRatingCol + 5 * (k - 1), 7, 1,
+              RatingText(c.courseRatings[static_cast<std::size_t>(k)]));
+    }
+  }
+  std::string footer;
+  if (list.Count() == 0) {
+    footer = " No courses yet:  A adds the first. ";
+  } else {
+    int last = std::min(first + kPerPage, list.Count());
+    footer = " Courses" + JoinedNumber(first + 1) + " to" + JoinedNumber(last) + " of" +
+             JoinedNumber(list.Count()) + " ";
+    if (PageCount(list) > 1) footer += "   PgUp=Prev  PgDn=Next ";
+  }
+  PutCentred(kit, 21, 2, 77, 10, 1, footer);
+}
+
+}  // namespace
+
+void CourseModuleMenu(Module& m) {
+  Kit& kit = m.kit;
+  CourseList list = CourseList::Read(m.files());
+  int page = 0;
+  for (;;) {
+    ArmMainMenuTraps(m);
+    page = std::clamp(page, 0, PageCount(list) - 1);
+    DrawList(kit, list, page);
+    GetKey(kit);
+    const std::string key = kit.lastKey;
+    int at = -1;
+    if (IsEscOrQ(kit)) {
+      LeaveTool(m);
+    } else if (key == "A") {
+      at = AddCourse(m, list);
+    } else if (key == "C") {
+      at = ChangeCourse(m, list);
+    } else if (key == "D") {
+      at = DeleteCourse(m, list);
+    } else if (key == keycode::kPgDn) {
+      ++page;
+    } else if (key == keycode::kPgUp) {
+      --page;
+    } else {
+      ShowMessage(kit, 8);
+    }
+    if (at >= 0) page = at / kPerPage;
+  }
+}
+
+}  // namespace bravello
