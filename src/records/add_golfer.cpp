@@ -11,6 +11,7 @@
 #include "kit/messages.h"
 #include "kit/numtext.h"
 #include "kit/screen.h"
+#include "platform/errors.h"
 #include "records/field_prompt.h"
 #include "records/score_lists.h"
 
@@ -187,6 +188,9 @@ bool AddOnce(Module& m, GolferRecord& r, const AddLayout& l) {
 }  // namespace
 
 void AddGolfer(Module& m, GolferRecord& record) {
+  // A file that holds all the records the system keeps takes no more: refused before the
+  // user types anything, with the error the append itself would give.
+  if (GolferFileFull(m)) throw RunTimeError{err::kBadRecordNumber, "the golfer file is full"};
   const AddLayout& layout = m.IsManager() ? kManagerLayout : kPlayerLayout;
   while (!AddOnce(m, record, layout)) {
   }

@@ -176,5 +176,17 @@ TEST(AddGolferTest, EmptyNameStartsOver) {
   }
 }
 
+TEST(AddGolferTest, FullFileIsRefusedBeforeAnythingIsTyped) {
+  RecordsClub c(ModuleKind::kManager);
+  const std::string full(static_cast<std::size_t>(kMaxGolfers) * kGolferRecordSize, ' ');
+  c.p.dir.Write(kGolferFileName, full);
+  std::string error;
+  c.keys().Then([&] { error = c.Row(10); }).Type(" ");
+  RunAdd(c);
+  EXPECT_NE(error.find("error #:  63"), std::string::npos) << error;
+  EXPECT_EQ(c.entries, 2);  // the manager's module goes on at its main menu
+  EXPECT_EQ(c.GolferFile().size(), full.size());
+}
+
 }  // namespace
 }  // namespace bravello::test
