@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "frame/program_main.h"
-#include "player/player_menu.h"
+#include "player/main_menu.h"
 #include "platform/real/real_machine.h"
 
 int main(int /*argc*/, char** argv) {

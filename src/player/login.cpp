@@ -1,0 +1,58 @@
+#include "player/login.h"
+
+#include <memory>
+#include <string>
+
+#include "data/password_index.h"
+#include "frame/module.h"
+#include "kit/input.h"
+#include "kit/messages.h"
+#include "kit/screen.h"
+#include "player/print_record.h"
+#include "records/record_view.h"
+
+namespace bravello {
+
+namespace {
+
+// The password prompt; returns the typed password, upper-cased.
+std::string AskPassword(Kit& kit) {
+  DrawHeader(kit, 14, "V I E W   G O L F   R E C O R D S", " rint");
+  DrawBox(kit, 6, 7, 9, 35, 14, 2, 0, "");
+  PutCentred(kit, 7, 7, 35, 10, 2, " Please Enter A Password");
+  kit.screen.MoveCursor(8, 9);
+  return UpperKey(ReadLine(kit, " ", /*masked=*/true));
+}
+
+}  // namespace
+
+void ViewGolfRecords(Module& m, GolferRecord& record) {
+  Kit& kit = m.kit;
+  for (;;) {
+    m.currentPassword = AskPassword(kit);
+    if (m.currentPassword.empty()) {
+      ShowMessage(kit, 2);
+      return;
+    }
+    if (LookUpPassword(m, m.currentPassword, record)) break;
+    ShowMessage(kit, 3);
+  }
+  for (;;) {
+    ShowRecord(m, record);
+    kit.screen.SetColour(11, 1);
+    GetKey(kit);
+    if (IsEscOrQ(kit)) return;
+    if (kit.lastKey == "P") {
+      std::unique_ptr<PrinterJob> printer = m.machine().OpenPrinter();
+      if (printer) {
+        PrintGolferRecord(m, record, *printer);
+      } else {
+        ShowMessage(kit, 7);
+      }
+      return;
+    }
+    ShowMessage(kit, 8);
+  }
+}
+
+}  // namespace bravello

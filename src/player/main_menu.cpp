@@ -1,0 +1,67 @@
+#include "player/main_menu.h"
+
+#include "data/course_file.h"
+#include "data/password_index.h"
+#include "frame/frame.h"
+#include "frame/module.h"
+#include "kit/input.h"
+#include "kit/messages.h"
+#include "kit/screen.h"
+#include "player/players_menu.h"
+#include "records/add_golfer.h"
+
+namespace bravello {
+
+namespace {
+
+constexpr std::int16_t kYes = -1;
+
+// The three lines of the Program Design box.
+constexpr std::string_view kCredits[] = {" Bravello Golf Software ", " Handicap Records ",
+                                         " for the Club Terminal "};
+
+void DrawMainMenu(Module& m) {
+  Kit& kit = m.kit;
+  DrawHeader(kit, 1, "M A I N   M E N U", " ew User   egistered Member");
+  DrawBox(kit, 6, 4, 8, 40, 15, 7, 0, " Welcome To: ");
+  PutCentred(kit, 7, 5, 39, 10, 7, m.settings.clubName);
+  DrawBox(kit, 11, 4, 13, 40, 15, 7, 0, " Location: ");
+  PutCentred(kit, 12, 5, 39, 11, 7, m.settings.clubLocation);
+  DrawBox(kit, 7, 45, 11, 73, 11, 7, 0, " Program Design: ");
+  PutCentred(kit, 8, 46, 72, 1, 7, kCredits[0]);
+  PutCentred(kit, 9, 46, 72, 15, 7, kCredits[1]);
+  PutCentred(kit, 10, 46, 72, 10, 7, kCredits[2]);
+  DrawBox(kit, 18, 22, 21, 58, 31, 4, 0, " CAUTION: ");
+  PutCentred(kit, 19, 22, 58, 13, 4, " For  EMERGENCY  SHUTDOWN  . . .");
+  PutCentred(kit, 20, 22, 58, 13, 4, " Press the  <F2>  Function Key.");
+  PutCentred(kit, 20, 37, 40, 30, 4, "F2");
+}
+
+}  // namespace
+
+std::string_view ExitProgram(const Settings& s) {
+  if (s.exitFlag1 == kYes || s.exitFlag2 == kYes) return "QUORAN";
+  if (s.exitFlag3 == kYes) return "DOMVAR";
+  return "SIVREL";
+}
+
+void PlayerMainMenu(Module& m) {
+  Kit& kit = m.kit;
+  BuildCourseTable(m);
+  BuildIndex(m);
+  for (;;) {
+    ArmMainMenuTraps(m);
+    DrawMainMenu(m);
+    GetKey(kit);
+    if (IsEscOrQ(kit)) StartProgram(m, ExitProgram(m.settings));
+    if (kit.lastKey == "N") {
+      AddGolfer(m, m.recordBuffer);
+      PlayersMenu(m);
+    }
+    if (kit.lastKey == "R") PlayersMenu(m);
+    PlayErrorTune(kit);
+    ShowMessage(kit, 8);
+  }
+}
+
+}  // namespace bravello

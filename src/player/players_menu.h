@@ -1,0 +1,13 @@
+// The player's menu: View, Change and Browse, under the record count and the banner.
+#pragma once
+
+#include <string>
+
+namespace bravello {
+
+struct Module;
+
+// The player's menu; never returns: Esc or Q enters the player's main menu afresh.
+[[noreturn]] void PlayersMenu(Module& m);
+
+}  // namespace bravello
