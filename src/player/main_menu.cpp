@@ -2,6 +2,7 @@
 
 #include "data/course_file.h"
 #include "data/password_index.h"
+#include "data/settings_edit.h"
 #include "frame/frame.h"
 #include "frame/module.h"
 #include "kit/input.h"
@@ -13,8 +14,6 @@
 namespace bravello {
 
 namespace {
-
-constexpr std::int16_t kYes = -1;
 
 // The three lines of the Program Design box.
 constexpr std::string_view kCredits[] = {" Bravello Golf Software ", " Handicap Records ",
@@ -38,12 +37,6 @@ void DrawMainMenu(Module& m) {
 }
 
 }  // namespace
-
-std::string_view ExitProgram(const Settings& s) {
-  if (s.exitFlag1 == kYes || s.exitFlag2 == kYes) return "QUORAN";
-  if (s.exitFlag3 == kYes) return "DOMVAR";
-  return "SIVREL";
-}
 
 void PlayerMainMenu(Module& m) {
   Kit& kit = m.kit;

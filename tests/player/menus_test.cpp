@@ -2,7 +2,7 @@
 
 #include "harness/club.h"
 #include "kit/input.h"
-#include "player/main_menu.h"
+#include "data/settings_edit.h"
 #include "player_club.h"
 
 namespace bravello::test {
@@ -72,7 +72,6 @@ TEST(PlayerMainMenuTest, LeavingHandsOverByTheExitFlags) {
     s.exitFlag1 = c.flag1;
     s.exitFlag2 = c.flag2;
     s.exitFlag3 = c.flag3;
-    EXPECT_EQ(ExitProgram(s), c.program);
     PlayerClub club({}, s);
     club.keys().Press(Key(c.key));
     ProgramOutcome out = club.Run();
