@@ -1,11 +1,7 @@
-// Shared pieces of the bravello command: its outcomes, argument and value parsing, and the
-// text forms of values.
+// Shared pieces of the bravello command: its outcomes and exit statuses.
 #pragma once
 
-#include <cstdint>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace bravello::tool {
@@ -32,18 +28,5 @@ using Args = std::vector<std::string>;
 
 // The whole text of the help.
 std::string HelpText();
-
-// A decimal integer in [low, high], the whole text; nothing otherwise.
-std::optional<std::int64_t> ParseInteger(std::string_view text, std::int64_t low,
-                                         std::int64_t high);
-// A finite single-precision real, the whole text in decimal form; nothing otherwise.
-std::optional<float> ParseReal(std::string_view text);
-// The shortest decimal text that reads back as the same single.
-std::string RealText(float value);
-
-// True when every character is printable ASCII (32 to 126).
-bool IsPrintableAscii(std::string_view text);
-// The text without its trailing blanks.
-std::string_view TrimRight(std::string_view text);
 
 }  // namespace bravello::tool

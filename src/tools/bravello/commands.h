@@ -1,15 +1,18 @@
-// The command groups of bravello. Each takes the arguments after its name, writes its output
-// to standard output and returns the exit status; it throws UsageError or Refusal.
+// The commands of bravello. Each takes the arguments after its name, writes its output to
+// `out` and returns the exit status; it throws UsageError or Refusal.
 #pragma once
+
+#include <ostream>
 
 #include "cli.h"
 
 namespace bravello::tool {
 
-int RunInit(const Args& args);
-int RunSettings(const Args& args);
-int RunGolfers(const Args& args);
-int RunCourses(const Args& args);
-int RunCheck(const Args& args);
+int RunInit(const Args& args, std::ostream& out);
+int RunSettings(const Args& args, std::ostream& out, std::ostream& err);
+
+// The whole command line (without the program's name): output to `out`, messages to `err`,
+// the exit status returned. Nothing escapes it.
+int RunBravello(const Args& argv, std::ostream& out, std::ostream& err);
 
 }  // namespace bravello::tool

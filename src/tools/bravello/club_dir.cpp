@@ -1,0 +1,127 @@
+#include "club_dir.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "cli.h"
+#include "platform/errors.h"
+
+namespace bravello::tool {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The path without trailing separators ("club/" is "club").
+fs::path Trimmed(const std::string& dir) {
+  fs::path p(dir);
+  while (!p.empty() && !p.has_filename() && p != p.root_path()) p = p.parent_path();
+  return p;
+}
+
+// Closes a descriptor when it goes.
+struct Fd {
+  int fd = -1;
+  ~Fd() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+// Moves `name` from one directory to the other; false (errno set) when it cannot, also when
+// `to` already holds that name.
+bool MoveNoReplace(int fromDir, int toDir, const char* name) {
+  if (::renameat2(fromDir, name, toDir, name, RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // File systems without RENAME_NOREPLACE: a hard link fails as well when the name is taken.
+  if (::linkat(fromDir, name, toDir, name, 0) != 0) return false;
+  ::unlinkat(fromDir, name, 0);
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<PosixFileSystem> OpenClubDirectory(const std::string& dir) {
+  std::error_code ec;
+  fs::file_status st = fs::status(Trimmed(dir), ec);
+  if (!fs::exists(st)) Refuse(dir + ": no such directory");
+  if (!fs::is_directory(st)) Refuse(dir + ": not a directory");
+  return std::make_unique<PosixFileSystem>(dir);
+}
+
+std::vector<std::string> ClubFilesIn(const std::string& dir) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (name.starts_with("ITEM.")) names.push_back(name);
+  }
+  if (ec) Refuse(dir + ": " + ec.message());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> MakeDirectories(const std::string& dir) {
+  std::vector<std::string> missing;
+  std::error_code ec;
+  for (fs::path p = Trimmed(dir); !p.empty() && !fs::exists(fs::symlink_status(p, ec));
+       p = p.parent_path()) {
+    missing.push_back(p.string());
+    if (p == p.root_path() || !p.has_parent_path()) break;
+  }
+  std::vector<std::string> made;
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    if (::mkdir(it->c_str(), 0777) != 0) {
+      int e = errno;
+      if (e == EEXIST && fs::is_directory(*it, ec)) continue;  // made by someone else meanwhile
+      RemoveDirectories(made);
+      Refuse(*it + ": cannot create the directory: " + std::strerror(e));
+    }
+    made.push_back(*it);
+  }
+  return made;
+}
+
+void RemoveDirectories(const std::vector<std::string>& made) {
+  for (auto it = made.rbegin(); it != made.rend(); ++it) ::rmdir(it->c_str());
+}
+
+StagedFiles::StagedFiles(const std::string& dir) : dir_(dir) {
+  std::string pattern = dir + "/.bravello-new-XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr) ThrowErrno(errno, dir);
+  staging_ = pattern;
+  files_ = std::make_unique<PosixFileSystem>(staging_);
+}
+
+StagedFiles::~StagedFiles() {
+  files_.reset();
+  std::error_code ec;
+  fs::remove_all(staging_, ec);
+}
+
+void StagedFiles::Install(const std::vector<std::string_view>& names) {
+  for (std::string_view name : names) files_->Open(name, OpenMode::kReadOnly)->Sync();
+  Fd target{::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  if (target.fd < 0) ThrowErrno(errno, dir_);
+  std::vector<std::string> placed;
+  for (std::string_view name : names) {
+    std::string n(name);
+    if (MoveNoReplace(files_->DirectoryFd(), target.fd, n.c_str())) {
+      placed.push_back(n);
+      continue;
+    }
+    int e = errno;
+    for (const std::string& p : placed) ::unlinkat(target.fd, p.c_str(), 0);
+    if (e == EEXIST) Refuse(dir_ + "/" + n + " appeared meanwhile; nothing was written");
+    ThrowErrno(e, dir_ + "/" + n);
+  }
+  if (::fsync(target.fd) != 0 && errno != EINVAL) ThrowErrno(errno, dir_);
+}
+
+}  // namespace bravello::tool

@@ -1,0 +1,48 @@
+// The club directory as the bravello command sees it: opening it, the club files it holds,
+// and putting a set of new club files into it all at once.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/posix_filesystem.h"
+
+namespace bravello::tool {
+
+// An existing club directory; Refusal when it is missing or not a directory.
+std::unique_ptr<PosixFileSystem> OpenClubDirectory(const std::string& dir);
+
+// The club files of the directory (every entry named ITEM.*), sorted.
+std::vector<std::string> ClubFilesIn(const std::string& dir);
+
+// Makes `dir` and the parents it lacks; returns the directories it made, outermost first.
+// Refusal when a part of the path is not a directory.
+std::vector<std::string> MakeDirectories(const std::string& dir);
+// Removes what MakeDirectories made, innermost first, as far as they are empty.
+void RemoveDirectories(const std::vector<std::string>& made);
+
+// A hidden directory inside `dir` in which new club files are written. Install moves them
+// into `dir` under their names, never replacing a file there: either all arrive or, when one
+// cannot (a file of that name appeared meanwhile, a failure), none stays. Whatever is left in
+// the staging directory goes with it when the object ends.
+class StagedFiles {
+ public:
+  explicit StagedFiles(const std::string& dir);
+  ~StagedFiles();
+  StagedFiles(const StagedFiles&) = delete;
+  StagedFiles& operator=(const StagedFiles&) = delete;
+
+  FileSystem& Files() { return *files_; }
+  // Flushes the named staged files, moves them into the directory in the given order and
+  // makes the moves durable.
+  void Install(const std::vector<std::string_view>& names);
+
+ private:
+  std::string dir_;
+  std::string staging_;
+  std::unique_ptr<PosixFileSystem> files_;
+};
+
+}  // namespace bravello::tool

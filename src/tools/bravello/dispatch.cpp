@@ -1,0 +1,51 @@
+#include <exception>
+#include <new>
+#include <string_view>
+
+#include "commands.h"
+#include "platform/errors.h"
+
+namespace bravello::tool {
+
+namespace {
+
+int Dispatch(const Args& argv, std::ostream& out, std::ostream& err) {
+  if (argv.empty()) Usage("no command given");
+  for (const std::string& a : argv) {
+    if (a == "--help" || a == "-h") {
+      out << HelpText();
+      return kOk;
+    }
+  }
+  std::string_view command = argv[0];
+  Args args(argv.begin() + 1, argv.end());
+  if (command == "help") {
+    out << HelpText();
+    return kOk;
+  }
+  if (command == "init") return RunInit(args, out);
+  if (command == "settings") return RunSettings(args, out, err);
+  Usage("unknown command '" + std::string(command) + "'");
+}
+
+}  // namespace
+
+int RunBravello(const Args& argv, std::ostream& out, std::ostream& err) {
+  try {
+    return Dispatch(argv, out, err);
+  } catch (const UsageError& e) {
+    err << "bravello: " << e.message << "\nTry 'bravello --help'.\n";
+    return kUsage;
+  } catch (const Refusal& e) {
+    err << "bravello: " << e.message << "\n";
+    return kRefused;
+  } catch (const RunTimeError& e) {
+    err << "bravello: " << e.detail << ": " << ErrorText(e.number) << "\n";
+    return kRefused;
+  } catch (const std::exception& e) {
+    err << "bravello: " << e.what() << "\n";
+    return kRefused;
+  }
+}
+
+}  // namespace bravello::tool

@@ -1,0 +1,56 @@
+#include "new_club.h"
+
+#include "data/golfer_file.h"
+#include "data/record_file.h"
+#include "data/settings.h"
+
+namespace bravello::tool {
+
+Settings DefaultClubSettings() {
+  Settings s;
+  s.clubName = "The Bravello";
+  s.clubLocation = "Dunholt, South Carolina";
+  s.holesPerRound = "18";
+  s.defaultRating = "70";
+  s.field4 = "N";
+  s.field5 = "N";
+  s.hotKeyLetter = 'M';
+  s.field8 = "N";
+  s.exitFlag1 = 0;
+  s.exitFlag2 = 0;
+  s.exitFlag3 = 0;
+  s.noticeText = "Welcome to the club";
+  return s;
+}
+
+std::vector<std::string_view> WriteNewClub(FileSystem& files, bool demo) {
+  std::vector<std::string_view> names;
+
+  RecordFile courses(files, std::string(kCourseFileName), kCourseRecordSize, OpenMode::kCreateEmpty);
+  if (demo) {
+    std::vector<CourseRecord> list = DemoCourses();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      courses.Write(static_cast<std::int64_t>(i + 1), EncodeCourse(list[i]));
+    }
+  }
+  names.push_back(kCourseFileName);
+
+  if (demo) {
+    auto golfers = OpenGolferRecords(files, kGolferFileName, OpenMode::kCreateEmpty);
+    std::vector<GolferRecord> list = DemoGolfers();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      WriteGolferRecord(*golfers, static_cast<std::int64_t>(i + 1), list[i]);
+    }
+    names.push_back(kGolferFileName);
+  }
+
+  OpenGolferRecords(files, kRemovedFileName, OpenMode::kCreateEmpty);
+  names.push_back(kRemovedFileName);
+
+  // The defaults hold only characters every field can store.
+  WriteSettingsFile(files, EncodeSettings(DefaultClubSettings()).value());
+  names.push_back(kSettingsFileName);
+  return names;
+}
+
+}  // namespace bravello::tool

@@ -1,0 +1,122 @@
+#include "setting_names.h"
+
+#include <optional>
+
+#include "cli.h"
+#include "data/settings.h"
+#include "platform/cp437.h"
+
+namespace bravello::tool {
+
+namespace {
+
+// Where a named setting lives in Settings (S is Settings or const Settings).
+template <typename S>
+auto& TextOf(int field, S& s) {
+  switch (field) {
+    case 0: return s.clubName;
+    case 1: return s.clubLocation;
+    case 2: return s.holesPerRound;
+    case 3: return s.defaultRating;
+    default: return s.noticeText;
+  }
+}
+
+template <typename S>
+auto& NumberOf(int field, S& s) {
+  switch (field) {
+    case 6: return s.hotKeyLetter;
+    case 10: return s.exitFlag1;
+    case 11: return s.exitFlag2;
+    default: return s.exitFlag3;
+  }
+}
+
+std::string Quoted(char32_t c) {
+  std::string out = "\"";
+  AppendUtf8(c, out);
+  return out + "\"";
+}
+
+// The value as code page 437 codes, each checked against the field's storage.
+std::string StorableText(const NamedSetting& setting, std::string_view value) {
+  std::optional<std::u32string> chars = DecodeUtf8(value);
+  if (!chars) Refuse(std::string(setting.name) + ": the value is not valid UTF-8");
+  std::string codes;
+  for (char32_t c : *chars) {
+    std::optional<std::uint8_t> code = Cp437Code(c);
+    if (!code) {
+      if (c < 0x20 || c == 0x7F) {
+        Refuse(std::string(setting.name) + ": control characters cannot be stored");
+      }
+      Refuse(std::string(setting.name) + ": " + Quoted(c) +
+             " is not a character of the screen (code page 437)");
+    }
+    Settings probe;
+    TextOf(setting.field, probe) = std::string(1, static_cast<char>(*code));
+    if (!EncodeSettingsField(setting.field, probe)) {
+      int stored = *code + kSettingsLayout[static_cast<std::size_t>(setting.field)].constant;
+      Refuse(std::string(setting.name) + ": " + Quoted(c) + " cannot be stored: in this field " +
+             "it would become code " + std::to_string(stored) +
+             (stored > 255 ? ", beyond one byte" : ", which the file cannot hold"));
+    }
+    codes.push_back(static_cast<char>(*code));
+  }
+  return codes;
+}
+
+}  // namespace
+
+const NamedSetting* FindSetting(std::string_view name) {
+  for (const NamedSetting& s : kNamedSettings) {
+    if (s.name == name) return &s;
+  }
+  return nullptr;
+}
+
+std::string FieldLabel(int field) {
+  std::string label = "field " + std::to_string(field);
+  for (const NamedSetting& s : kNamedSettings) {
+    if (s.field == field) return label + " (" + std::string(s.name) + ")";
+  }
+  return label;
+}
+
+std::string ShowSetting(const NamedSetting& setting, const Settings& settings) {
+  const Settings& s = settings;
+  switch (setting.kind) {
+    case SettingKind::kText:
+    case SettingKind::kHoles: return Cp437ToUtf8(TextOf(setting.field, s));
+    case SettingKind::kLetter: {
+      int code = NumberOf(setting.field, s);
+      if (code < 1 || code > 255) return "";
+      return Cp437ToUtf8(std::string(1, static_cast<char>(code)));
+    }
+    case SettingKind::kFlag: return std::to_string(NumberOf(setting.field, s));
+  }
+  return "";
+}
+
+void AssignSetting(const NamedSetting& setting, std::string_view value, Settings& settings) {
+  const std::string name(setting.name);
+  switch (setting.kind) {
+    case SettingKind::kText: TextOf(setting.field, settings) = StorableText(setting, value); return;
+    case SettingKind::kHoles:
+      if (value != "9" && value != "18") Refuse(name + ": must be 9 or 18");
+      TextOf(setting.field, settings) = std::string(value);
+      return;
+    case SettingKind::kLetter: {
+      char c = value.size() == 1 ? value[0] : '\0';
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      if (c < 'A' || c > 'Z') Refuse(name + ": must be one letter A to Z");
+      NumberOf(setting.field, settings) = c;
+      return;
+    }
+    case SettingKind::kFlag:
+      if (value != "-1" && value != "0") Refuse(name + ": must be -1 (yes) or 0 (no)");
+      NumberOf(setting.field, settings) = value == "-1" ? -1 : 0;
+      return;
+  }
+}
+
+}  // namespace bravello::tool

@@ -1,0 +1,50 @@
+// The settings that bravello shows and changes by name, and their text forms on the command
+// line (UTF-8, the characters of code page 437).
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "data/settings_types.h"
+
+namespace bravello::tool {
+
+enum class SettingKind {
+  kText,    // any text the field can store
+  kHoles,   // "9" or "18"
+  kLetter,  // the hot-key letter, A to Z
+  kFlag,    // -1 yes, 0 no
+};
+
+struct NamedSetting {
+  std::string_view name;
+  int field;
+  SettingKind kind;
+};
+
+// In the order in which `bravello settings` prints them.
+inline constexpr std::array<NamedSetting, 9> kNamedSettings = {{
+    {"clubName", 0, SettingKind::kText},
+    {"clubLocation", 1, SettingKind::kText},
+    {"holesPerRound", 2, SettingKind::kHoles},
+    {"defaultRating", 3, SettingKind::kText},
+    {"hotKeyLetter", 6, SettingKind::kLetter},
+    {"exitFlag1", 10, SettingKind::kFlag},
+    {"exitFlag2", 11, SettingKind::kFlag},
+    {"exitFlag3", 12, SettingKind::kFlag},
+    {"noticeText", 17, SettingKind::kText},
+}};
+
+// The setting of that name; nullptr when there is none.
+const NamedSetting* FindSetting(std::string_view name);
+// "field 6 (hotKeyLetter)", or "field 4" for a field without a name.
+std::string FieldLabel(int field);
+
+// The setting's value as printed.
+std::string ShowSetting(const NamedSetting& setting, const Settings& settings);
+// Puts the value into its setting. Refusal, with the reason, when the value means nothing
+// for the setting or cannot be stored in its field.
+void AssignSetting(const NamedSetting& setting, std::string_view value, Settings& settings);
+
+}  // namespace bravello::tool

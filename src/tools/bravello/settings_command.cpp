@@ -1,0 +1,92 @@
+// bravello settings DIR [NAME=VALUE...]: shows or changes the settings of ITEM.003.
+#include <set>
+#include <utility>
+
+#include "club_dir.h"
+#include "commands.h"
+#include "data/golfer_file.h"
+#include "data/settings.h"
+#include "platform/errors.h"
+#include "setting_names.h"
+
+namespace bravello::tool {
+
+namespace {
+
+using Change = std::pair<const NamedSetting*, std::string>;
+
+std::vector<Change> ParseChanges(const Args& args) {
+  std::vector<Change> changes;
+  std::set<std::string_view> seen;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    std::size_t eq = a.find('=');
+    if (eq == std::string::npos) Usage("settings: '" + a + "' is not NAME=VALUE");
+    const NamedSetting* s = FindSetting(std::string_view(a).substr(0, eq));
+    if (s == nullptr) Usage("settings: no setting is called '" + a.substr(0, eq) + "'");
+    if (!seen.insert(s->name).second) Usage("settings: " + std::string(s->name) + " given twice");
+    changes.emplace_back(s, a.substr(eq + 1));
+  }
+  return changes;
+}
+
+// The last complete set of stored values of the directory's settings file.
+RawSettings ReadRaw(FileSystem& files, const std::string& path) {
+  if (!files.Exists(kSettingsFileName)) Refuse(path + ": no such file (bravello init makes one)");
+  std::string bytes = files.ReadAll(kSettingsFileName);
+  try {
+    return ReadSettingsValues(bytes);
+  } catch (const RunTimeError&) {
+    Refuse(path + ": holds fewer than " + std::to_string(kSettingsFields) + " values");
+  }
+}
+
+Settings Decode(const RawSettings& raw, const std::string& path) {
+  Settings s;
+  for (int field = 0; field < kSettingsFields; ++field) {
+    try {
+      DecodeSettingsField(field, raw[static_cast<std::size_t>(field)], s);
+    } catch (const RunTimeError& e) {
+      // The decoder's detail ends in the reason: "ITEM.003: field 6: empty".
+      std::string reason = e.detail.substr(e.detail.rfind(": ") + 2);
+      Refuse(path + ": " + FieldLabel(field) + " does not decode: " + reason);
+    }
+  }
+  return s;
+}
+
+}  // namespace
+
+int RunSettings(const Args& args, std::ostream& out, std::ostream& err) {
+  if (args.empty()) Usage("settings: no directory given");
+  if (args[0].starts_with("-")) Usage("settings: unknown option '" + args[0] + "'");
+  std::vector<Change> changes = ParseChanges(args);
+  const std::string& dir = args[0];
+  const std::string path = dir + "/" + std::string(kSettingsFileName);
+  std::unique_ptr<PosixFileSystem> files = OpenClubDirectory(dir);
+  RawSettings raw = ReadRaw(*files, path);
+
+  if (changes.empty()) {
+    Settings s = Decode(raw, path);
+    for (const NamedSetting& n : kNamedSettings) {
+      out << n.name << '=' << ShowSetting(n, s) << '\n';
+    }
+    if (s.hotKeyLetter < 'A' || s.hotKeyLetter > 'Z') {
+      err << "bravello: warning: hotKeyLetter holds code " << s.hotKeyLetter
+          << ", not a letter A to Z: the modules have no hot key\n";
+    }
+    return kOk;
+  }
+
+  Settings s;
+  for (const auto& [setting, value] : changes) {
+    AssignSetting(*setting, value, s);
+    std::optional<std::string> stored = EncodeSettingsField(setting->field, s);
+    if (!stored) Refuse(std::string(setting->name) + ": the value cannot be stored");
+    raw[static_cast<std::size_t>(setting->field)] = std::move(*stored);
+  }
+  WriteSettingsFile(*files, raw);
+  return kOk;
+}
+
+}  // namespace bravello::tool
