@@ -8,10 +8,7 @@ cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
 bin="$root/build/release/bin"
 demo="$root/demo-club"
-if [ -x "$bin/bravello" ]; then
-  [ -e "$demo/ITEM.003" ] || "$bin/bravello" init "$demo" --demo
-else
-  mkdir -p "$demo"
-fi
+# The first time: a new club directory with the demo club's golfers and courses.
+[ -e "$demo/ITEM.003" ] || "$bin/bravello" init "$demo" --demo
 cd "$demo"
 exec "$bin/MARDEK"
