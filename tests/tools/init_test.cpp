@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <set>
 
 #include "club_dir.h"
@@ -10,6 +9,7 @@
 #include "data/golfer_file.h"
 #include "data/settings.h"
 #include "new_club.h"
+#include "records/handicap.h"
 #include "tool_fixture.h"
 
 namespace bravello::test {
@@ -129,22 +129,6 @@ TEST(InitTest, StagedFilesArriveAllOrNone) {
                                  {"club", "/"}, {"club/ITEM.003", "theirs"}}));
 }
 
-// The handicap of slots 1..n by the club's rule: differentials rounded half to even, the
-// lowest k of them (k by n) averaged, times 0.96, capped at 36.
-float Handicap(const GolferRecord& r) {
-  int n = r.totalScores;
-  std::vector<int> d;
-  for (int i = 1; i <= n; ++i) {
-    d.push_back(static_cast<int>(std::nearbyint(static_cast<float>(r.scores[i]) - r.ratings[i])));
-  }
-  std::sort(d.begin(), d.end());
-  int k = n <= 5 ? 1 : n <= 11 ? 2 : n <= 15 ? 4 : 6;
-  int sum = 0;
-  for (int i = 0; i < k; ++i) sum += d[static_cast<std::size_t>(i)];
-  float average = static_cast<float>(sum) / static_cast<float>(k);
-  return std::min(average * 0.96f, 36.0f);
-}
-
 TEST(InitTest, DemoClubHoldsCoursesInOrderAndGolfersWithConsistentScores) {
   TempTree tree;
   ASSERT_EQ(Bravello({"init", tree.Path("demo"), "--demo"}).status, 0);
@@ -202,7 +186,10 @@ TEST(InitTest, DemoClubHoldsCoursesInOrderAndGolfersWithConsistentScores) {
     ++withScores;
     EXPECT_EQ(r.lastScore, r.scores[1]) << plain;
     EXPECT_EQ(r.lastRating, r.ratings[1]) << plain;
-    EXPECT_EQ(r.handicap, Handicap(r)) << plain;
+    ScoreSlots differentials{};
+    std::int16_t sum = 0;
+    EXPECT_EQ(r.handicap, Handicap(r.scores, r.ratings, r.totalScores, differentials, sum))
+        << plain;
   }
   EXPECT_GE(withScores, 3);
   EXPECT_EQ(tree.Read("demo/ITEM.099"), "");

@@ -1,10 +1,11 @@
-// The demo club: four courses with six ratings each and six golfers whose scores were played
-// on them (18 holes).
+// The demo club: four courses with six ratings each, and six golfers whose rounds (18 holes)
+// were played off those ratings, with their handicaps by the club's rule.
 #include <array>
 #include <string_view>
 
 #include "data/golfer_file.h"
 #include "new_club.h"
+#include "records/handicap.h"
 
 namespace bravello::tool {
 
@@ -36,9 +37,6 @@ struct DemoGolfer {
   std::string_view firstName;
   std::string_view startDate;
   std::vector<Round> rounds;  // newest first
-  // The handicap of the rounds: the lowest differentials (score less rating, rounded) of the
-  // count's table, averaged, times 0.96.
-  float handicap;
 };
 
 float RatingOf(const Round& r) {
@@ -54,25 +52,20 @@ std::vector<DemoGolfer> Golfers() {
        {{83, "OAK", 2}, {85, "DUN", 1}, {86, "DUN", 3}, {80, "DUN", 5}, {83, "DUN", 1},
         {80, "PIN", 1}, {83, "DUN", 5}, {78, "DUN", 5}, {87, "HAR", 6}, {86, "DUN", 5},
         {80, "PIN", 1}, {79, "DUN", 5}, {79, "OAK", 4}, {81, "DUN", 5}, {86, "HAR", 1},
-        {78, "HAR", 3}, {77, "DUN", 5}, {87, "HAR", 4}, {84, "PIN", 3}, {81, "PIN", 3}},
-       35.0f / 6 * 0.96f},  // 20 rounds: the lowest 6 are 5, 5, 5, 6, 7, 7
+        {78, "HAR", 3}, {77, "DUN", 5}, {87, "HAR", 4}, {84, "PIN", 3}, {81, "PIN", 3}}},
       {"BIRDIE", "Okafor", "Daniel", "05-17-2023",
        {{96, "HAR", 2}, {94, "HAR", 1}, {92, "OAK", 5}, {92, "OAK", 6}, {86, "OAK", 5},
         {91, "DUN", 5}, {87, "HAR", 3}, {85, "PIN", 4}, {94, "DUN", 5}, {96, "OAK", 3},
-        {92, "OAK", 5}, {86, "PIN", 1}, {96, "OAK", 4}},
-       57.0f / 4 * 0.96f},  // 13 rounds: the lowest 4 are 11, 14, 16, 16
+        {92, "OAK", 5}, {86, "PIN", 1}, {96, "OAK", 4}}},
       {"PAR4", "Lindqvist", "Sofia", "09-08-2023",
        {{103, "DUN", 1}, {101, "OAK", 6}, {103, "PIN", 3}, {97, "PIN", 6}, {97, "DUN", 4},
-        {93, "HAR", 5}, {95, "PIN", 1}, {103, "OAK", 2}},
-       40.0f / 2 * 0.96f},  // 8 rounds: the lowest 2 are 20, 20
+        {93, "HAR", 5}, {95, "PIN", 1}, {103, "OAK", 2}}},
       {"FAIRWAY", "Brennan", "Thomas", "04-21-2024",
-       {{105, "HAR", 4}, {101, "PIN", 1}, {107, "PIN", 4}},
-       26.0f * 0.96f},  // 3 rounds: the lowest is 26
+       {{105, "HAR", 4}, {101, "PIN", 1}, {107, "PIN", 4}}},
       {"SCRATCH", "Holloway", "James", "06-30-2024",
        {{72, "OAK", 2}, {72, "OAK", 6}, {72, "OAK", 6}, {67, "HAR", 2}, {69, "HAR", 2},
-        {73, "HAR", 1}},
-       -8.0f / 2 * 0.96f},  // 6 rounds: the lowest 2 are -5, -3
-      {"NEWBIE", "Castillo", "Rosa", "02-11-2025", {}, 0.0f},
+        {73, "HAR", 1}}},
+      {"NEWBIE", "Castillo", "Rosa", "02-11-2025", {}},
   };
 }
 
@@ -103,7 +96,6 @@ std::vector<GolferRecord> DemoGolfers() {
     r.cardNumber = static_cast<std::int16_t>(out.size() + 1);
     r.addMark = 'A';
     r.totalScores = static_cast<std::int16_t>(g.rounds.size());
-    r.handicap = g.handicap;
     for (std::size_t i = 0; i < g.rounds.size(); ++i) {
       r.scores[i + 1] = g.rounds[i].score;
       r.ratings[i + 1] = RatingOf(g.rounds[i]);
@@ -111,6 +103,9 @@ std::vector<GolferRecord> DemoGolfers() {
     if (!g.rounds.empty()) {
       r.lastScore = r.scores[1];
       r.lastRating = r.ratings[1];
+      ScoreSlots differentials{};
+      std::int16_t sum = 0;
+      r.handicap = Handicap(r.scores, r.ratings, r.totalScores, differentials, sum);
     }
     out.push_back(r);
   }
