@@ -9,6 +9,7 @@
 #include "data/golfer_file.h"
 #include "data/settings.h"
 #include "new_club.h"
+#include "platform/posix_filesystem.h"
 #include "records/handicap.h"
 #include "tool_fixture.h"
 
@@ -88,6 +89,17 @@ TEST(InitTest, RefusesAPathThatIsNoDirectoryAndLeavesNothingBehind) {
     EXPECT_NE(run.err.find("directory"), std::string::npos) << run.err;
   }
   EXPECT_EQ(tree.Snapshot(), (std::map<std::string, std::string>{{"file", "x"}}));
+}
+
+TEST(InitTest, RefusesADirectoryAProgramOfTheSuiteWorksIn) {
+  TempTree tree;
+  std::filesystem::create_directory(tree.Path("club"));
+  PosixFileSystem program(tree.Path("club"));
+  ASSERT_TRUE(program.TryHoldDirectory());
+  ToolRun run = Bravello({"init", tree.Path("club")});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("in use by another program"), std::string::npos) << run.err;
+  EXPECT_EQ(tree.Snapshot(), (std::map<std::string, std::string>{{"club", "/"}}));
 }
 
 TEST(InitTest, UsageErrorsCreateNothing) {

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "data/settings.h"
+#include "platform/posix_filesystem.h"
 #include "tool_fixture.h"
 
 namespace bravello::test {
@@ -234,6 +235,20 @@ TEST_F(SettingsCommandTest, UsageErrorsChangeNothing) {
     EXPECT_EQ(File(), before) << changes[0];
   }
   EXPECT_EQ(Bravello({"settings"}).status, 2);
+}
+
+TEST_F(SettingsCommandTest, ChangeWaitsForNoProgramOfTheSuite) {
+  std::string before = File();
+  {
+    PosixFileSystem program(Club());  // a module working in the club directory
+    ASSERT_TRUE(program.TryHoldDirectory());
+    ToolRun run = Settings({"clubName=x"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("in use by another program"), std::string::npos) << run.err;
+    EXPECT_EQ(File(), before);
+    EXPECT_EQ(Settings().status, 0);  // looking is harmless
+  }
+  EXPECT_EQ(Settings({"clubName=x"}).status, 0);
 }
 
 TEST_F(SettingsCommandTest, ChangeWithoutASettingsFileWritesNone) {

@@ -15,7 +15,8 @@ settings, ITEM.099 removed golfers.
       Creates DIR if needed and writes the default settings (ITEM.003), an empty course
       file (ITEM.002) and an empty removed-golfers file (ITEM.099). With --demo it also
       writes a few courses and golfers with scores (ITEM.001, ITEM.002). Refuses, changing
-      nothing, when DIR already holds any club file (a file named ITEM.*).
+      nothing, when DIR already holds any club file (a file named ITEM.*) or while a
+      program of the suite works in it.
 
   bravello settings DIR
       Prints the settings, one NAME=VALUE a line: clubName, clubLocation, holesPerRound,
@@ -30,7 +31,8 @@ settings, ITEM.099 removed golfers.
         hotKeyLetter                                        one letter A to Z
         exitFlag1, exitFlag2, exitFlag3                     -1 (yes) or 0 (no)
       Texts are in the screen's character set (code page 437); a character that cannot be
-      stored in its field is refused, and the file is then left untouched.
+      stored in its field is refused, and the file is then left untouched. Refuses while a
+      program of the suite works in DIR.
 
   bravello --help
       Shows this text.

@@ -55,6 +55,12 @@ std::unique_ptr<PosixFileSystem> OpenClubDirectory(const std::string& dir) {
   return std::make_unique<PosixFileSystem>(dir);
 }
 
+void HoldClubDirectory(PosixFileSystem& files, const std::string& dir) {
+  if (!files.TryHoldDirectory()) {
+    Refuse(dir + " is in use by another program of the suite; nothing was changed");
+  }
+}
+
 std::vector<std::string> ClubFilesIn(const std::string& dir) {
   std::vector<std::string> names;
   std::error_code ec;

@@ -14,6 +14,10 @@ namespace bravello::tool {
 // An existing club directory; Refusal when it is missing or not a directory.
 std::unique_ptr<PosixFileSystem> OpenClubDirectory(const std::string& dir);
 
+// Holds the directory as every program of the suite does while it works there; Refusal while
+// another program holds it. The hold lasts as long as `files`.
+void HoldClubDirectory(PosixFileSystem& files, const std::string& dir);
+
 // The club files of the directory (every entry named ITEM.*), sorted.
 std::vector<std::string> ClubFilesIn(const std::string& dir);
 

@@ -23,7 +23,8 @@ int RunInit(const Args& args, std::ostream& out) {
 
   std::vector<std::string> made = MakeDirectories(dir);
   try {
-    OpenClubDirectory(dir);  // refuses a path that is not a directory
+    std::unique_ptr<PosixFileSystem> files = OpenClubDirectory(dir);
+    HoldClubDirectory(*files, dir);
     std::vector<std::string> present = ClubFilesIn(dir);
     if (!present.empty()) {
       std::string list;

@@ -64,6 +64,8 @@ int RunSettings(const Args& args, std::ostream& out, std::ostream& err) {
   const std::string& dir = args[0];
   const std::string path = dir + "/" + std::string(kSettingsFileName);
   std::unique_ptr<PosixFileSystem> files = OpenClubDirectory(dir);
+  // A change is made while no program of the suite works in the directory.
+  if (!changes.empty()) HoldClubDirectory(*files, dir);
   RawSettings raw = ReadRaw(*files, path);
 
   if (changes.empty()) {
