@@ -96,7 +96,7 @@ TEST(InitTest, RefusesADirectoryAProgramOfTheSuiteWorksIn) {
   std::filesystem::create_directory(tree.Path("club"));
   PosixFileSystem program(tree.Path("club"));
   ASSERT_TRUE(program.TryHoldDirectory());
-  ToolRun run = Bravello({"init", tree.Path("club")});
+  CommandRun run = Bravello({"init", tree.Path("club")});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("in use by another program"), std::string::npos) << run.err;
   EXPECT_EQ(tree.Snapshot(), (std::map<std::string, std::string>{{"club", "/"}}));

@@ -201,6 +201,9 @@ TEST_F(SettingsCommandTest, RefusedValuesLeaveTheFileUntouched) {
       {{"clubName=\u20ac"}, "is not a character of the screen"},
       {{"clubLocation=a\tb"}, "control characters"},
       {{"clubName=\xff"}, "not valid UTF-8"},
+      {{"defaultRating=seventy"}, "defaultRating: must be a course rating"},
+      {{"defaultRating=70.25"}, "defaultRating: must be a course rating"},
+      {{"defaultRating=90"}, "defaultRating: must be a course rating"},
       {{"holesPerRound=27"}, "holesPerRound: must be 9 or 18"},
       {{"holesPerRound="}, "must be 9 or 18"},
       {{"hotKeyLetter=MM"}, "hotKeyLetter: must be one letter A to Z"},
@@ -220,6 +223,17 @@ TEST_F(SettingsCommandTest, RefusedValuesLeaveTheFileUntouched) {
   }
   EXPECT_EQ(Settings({"clubName=\u2568"}).status, 0);
   EXPECT_EQ(Names(), (std::set<std::string>{"ITEM.002", "ITEM.003", "ITEM.099"}));
+}
+
+TEST_F(SettingsCommandTest, ATextLongerThanItsRoomIsStoredWithAWarning) {
+  const std::string name(35, 'N');
+  CommandRun run = Settings({"clubName=" + name, "defaultRating=35.5", "noticeText=Short"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.err.find("warning: clubName has 35 characters"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("noticeText"), std::string::npos) << run.err;
+  CommandRun shown = Settings();
+  EXPECT_NE(shown.out.find("clubName=" + name + "\n"), std::string::npos);
+  EXPECT_NE(shown.out.find("defaultRating=35.5\n"), std::string::npos);
 }
 
 TEST_F(SettingsCommandTest, UsageErrorsChangeNothing) {
@@ -242,7 +256,7 @@ TEST_F(SettingsCommandTest, ChangeWaitsForNoProgramOfTheSuite) {
   {
     PosixFileSystem program(Club());  // a module working in the club directory
     ASSERT_TRUE(program.TryHoldDirectory());
-    ToolRun run = Settings({"clubName=x"});
+    CommandRun run = Settings({"clubName=x"});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("in use by another program"), std::string::npos) << run.err;
     EXPECT_EQ(File(), before);

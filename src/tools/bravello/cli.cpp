@@ -26,13 +26,15 @@ settings, ITEM.099 removed golfers.
   bravello settings DIR NAME=VALUE...
       Changes those settings and keeps every other field of ITEM.003 as it is; the new file
       replaces the old one only when it is complete. Values:
-        clubName, clubLocation, defaultRating, noticeText   any text
-        holesPerRound                                       9 or 18
-        hotKeyLetter                                        one letter A to Z
-        exitFlag1, exitFlag2, exitFlag3                     -1 (yes) or 0 (no)
+        clubName, clubLocation, noticeText   any text
+        defaultRating                        a course rating of 9 or 18 holes, such as 70
+        holesPerRound                        9 or 18
+        hotKeyLetter                         one letter A to Z
+        exitFlag1, exitFlag2, exitFlag3      -1 (yes) or 0 (no)
       Texts are in the screen's character set (code page 437); a character that cannot be
-      stored in its field is refused, and the file is then left untouched. Refuses while a
-      program of the suite works in DIR.
+      stored in its field is refused. A text longer than the screens show is stored with a
+      warning. Any refusal leaves the file untouched. Refuses while a program of the suite
+      works in DIR.
 
   bravello --help
       Shows this text.

@@ -3,25 +3,9 @@
 #include "data/golfer_file.h"
 #include "data/record_file.h"
 #include "data/settings.h"
+#include "data/settings_edit.h"
 
 namespace bravello::tool {
-
-Settings DefaultClubSettings() {
-  Settings s;
-  s.clubName = "The Bravello";
-  s.clubLocation = "Dunholt, South Carolina";
-  s.holesPerRound = "18";
-  s.defaultRating = "70";
-  s.field4 = "N";
-  s.field5 = "N";
-  s.hotKeyLetter = 'M';
-  s.field8 = "N";
-  s.exitFlag1 = 0;
-  s.exitFlag2 = 0;
-  s.exitFlag3 = 0;
-  s.noticeText = "Welcome to the club";
-  return s;
-}
 
 std::vector<std::string_view> WriteNewClub(FileSystem& files, bool demo) {
   std::vector<std::string_view> names;
@@ -48,7 +32,7 @@ std::vector<std::string_view> WriteNewClub(FileSystem& files, bool demo) {
   names.push_back(kRemovedFileName);
 
   // The defaults hold only characters every field can store.
-  WriteSettingsFile(files, EncodeSettings(DefaultClubSettings()).value());
+  WriteSettingsFile(files, EncodeSettings(DefaultSettings()).value());
   names.push_back(kSettingsFileName);
   return names;
 }

@@ -12,15 +12,12 @@
 
 namespace bravello::tool {
 
-// The settings of a new club.
-Settings DefaultClubSettings();
-
 // The demo club's courses, in courseId order.
 std::vector<CourseRecord> DemoCourses();
 // The demo club's golfers in file order, card numbers 1, 2, ..., passwords stored raised.
 std::vector<GolferRecord> DemoGolfers();
 
-// Writes a new club's files into `files`: ITEM.003 with the default settings, ITEM.002 and
+// Writes a new club's files into `files`: ITEM.003 with the settings of a new club, ITEM.002 and
 // ITEM.099 empty, or with `demo` ITEM.002 with the demo courses and ITEM.001 with the demo
 // golfers. Returns the names written, ITEM.003 last.
 std::vector<std::string_view> WriteNewClub(FileSystem& files, bool demo);

@@ -86,6 +86,7 @@ std::string ShowSetting(const NamedSetting& setting, const Settings& settings) {
   const Settings& s = settings;
   switch (setting.kind) {
     case SettingKind::kText:
+    case SettingKind::kRating:
     case SettingKind::kHoles: return Cp437ToUtf8(TextOf(setting.field, s));
     case SettingKind::kLetter: {
       int code = NumberOf(setting.field, s);
@@ -97,26 +98,44 @@ std::string ShowSetting(const NamedSetting& setting, const Settings& settings) {
   return "";
 }
 
-void AssignSetting(const NamedSetting& setting, std::string_view value, Settings& settings) {
+std::string AssignSetting(const NamedSetting& setting, std::string_view value,
+                          Settings& settings) {
   const std::string name(setting.name);
   switch (setting.kind) {
-    case SettingKind::kText: TextOf(setting.field, settings) = StorableText(setting, value); return;
-    case SettingKind::kHoles:
-      if (value != "9" && value != "18") Refuse(name + ": must be 9 or 18");
+    case SettingKind::kText: {
+      std::string& text = TextOf(setting.field, settings);
+      text = StorableText(setting, value);
+      if (setting.room > 0 && text.size() > setting.room) {
+        return name + " has " + std::to_string(text.size()) + " characters; " +
+               std::string(setting.where) + " shows it only when it has at most " +
+               std::to_string(setting.room);
+      }
+      return "";
+    }
+    case SettingKind::kRating:
+      if (!IsDefaultRating(value)) {
+        Refuse(name + ": must be a course rating of 9 or 18 holes in at most " +
+               std::to_string(kDefaultRatingMax) + " characters, such as 70 or 35.5");
+      }
       TextOf(setting.field, settings) = std::string(value);
-      return;
+      return "";
+    case SettingKind::kHoles:
+      if (!IsHolesPerRound(value)) Refuse(name + ": must be 9 or 18");
+      TextOf(setting.field, settings) = std::string(value);
+      return "";
     case SettingKind::kLetter: {
       char c = value.size() == 1 ? value[0] : '\0';
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-      if (c < 'A' || c > 'Z') Refuse(name + ": must be one letter A to Z");
+      if (!IsHotKeyLetter(c)) Refuse(name + ": must be one letter A to Z");
       NumberOf(setting.field, settings) = c;
-      return;
+      return "";
     }
     case SettingKind::kFlag:
       if (value != "-1" && value != "0") Refuse(name + ": must be -1 (yes) or 0 (no)");
       NumberOf(setting.field, settings) = value == "-1" ? -1 : 0;
-      return;
+      return "";
   }
+  return "";
 }
 
 }  // namespace bravello::tool

@@ -6,12 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "data/settings_edit.h"
 #include "data/settings_types.h"
 
 namespace bravello::tool {
 
 enum class SettingKind {
   kText,    // any text the field can store
+  kRating,  // a default course rating: "70", "35.5"
   kHoles,   // "9" or "18"
   kLetter,  // the hot-key letter, A to Z
   kFlag,    // -1 yes, 0 no
@@ -21,19 +23,21 @@ struct NamedSetting {
   std::string_view name;
   int field;
   SettingKind kind;
+  std::size_t room = 0;  // a text: the characters the modules' screens show of it
+  std::string_view where = "";  // and where
 };
 
 // In the order in which `bravello settings` prints them.
 inline constexpr std::array<NamedSetting, 9> kNamedSettings = {{
-    {"clubName", 0, SettingKind::kText},
-    {"clubLocation", 1, SettingKind::kText},
+    {"clubName", 0, SettingKind::kText, kClubNameMax, "the player's main menu"},
+    {"clubLocation", 1, SettingKind::kText, kClubLocationMax, "the player's main menu"},
     {"holesPerRound", 2, SettingKind::kHoles},
-    {"defaultRating", 3, SettingKind::kText},
+    {"defaultRating", 3, SettingKind::kRating},
     {"hotKeyLetter", 6, SettingKind::kLetter},
     {"exitFlag1", 10, SettingKind::kFlag},
     {"exitFlag2", 11, SettingKind::kFlag},
     {"exitFlag3", 12, SettingKind::kFlag},
-    {"noticeText", 17, SettingKind::kText},
+    {"noticeText", 17, SettingKind::kText, kNoticeTextMax, "the add screen"},
 }};
 
 // The setting of that name; nullptr when there is none.
@@ -44,7 +48,9 @@ std::string FieldLabel(int field);
 // The setting's value as printed.
 std::string ShowSetting(const NamedSetting& setting, const Settings& settings);
 // Puts the value into its setting. Refusal, with the reason, when the value means nothing
-// for the setting or cannot be stored in its field.
-void AssignSetting(const NamedSetting& setting, std::string_view value, Settings& settings);
+// for the setting or cannot be stored in its field. Returns a warning for a value that is
+// stored but not shown whole, else an empty text.
+std::string AssignSetting(const NamedSetting& setting, std::string_view value,
+                          Settings& settings);
 
 }  // namespace bravello::tool

@@ -6,6 +6,7 @@
 #include "commands.h"
 #include "data/golfer_file.h"
 #include "data/settings.h"
+#include "data/settings_edit.h"
 #include "platform/errors.h"
 #include "setting_names.h"
 
@@ -73,7 +74,7 @@ int RunSettings(const Args& args, std::ostream& out, std::ostream& err) {
     for (const NamedSetting& n : kNamedSettings) {
       out << n.name << '=' << ShowSetting(n, s) << '\n';
     }
-    if (s.hotKeyLetter < 'A' || s.hotKeyLetter > 'Z') {
+    if (!IsHotKeyLetter(s.hotKeyLetter)) {
       err << "bravello: warning: hotKeyLetter holds code " << s.hotKeyLetter
           << ", not a letter A to Z: the modules have no hot key\n";
     }
@@ -81,13 +82,15 @@ int RunSettings(const Args& args, std::ostream& out, std::ostream& err) {
   }
 
   Settings s;
+  std::vector<std::string> warnings;
   for (const auto& [setting, value] : changes) {
-    AssignSetting(*setting, value, s);
+    if (std::string w = AssignSetting(*setting, value, s); !w.empty()) warnings.push_back(w);
     std::optional<std::string> stored = EncodeSettingsField(setting->field, s);
     if (!stored) Refuse(std::string(setting->name) + ": the value cannot be stored");
     raw[static_cast<std::size_t>(setting->field)] = std::move(*stored);
   }
   WriteSettingsFile(*files, raw);
+  for (const std::string& w : warnings) err << "bravello: warning: " << w << "\n";
   return kOk;
 }
 
