@@ -15,9 +15,9 @@ namespace bravello {
 
 namespace {
 
-// The three lines of the Program Design box.
-constexpr std::string_view kCredits[] = {" Bravello Golf Software ", " Handicap Records ",
-                                         " for the Club Terminal "};
+// The three lines of the Program Design box, as in the manager's module.
+constexpr std::string_view kCredits[] = {" Handicap Records for ", " The Bravello Club ",
+                                         " by its Own Developers "};
 
 void DrawMainMenu(Module& m) {
   Kit& kit = m.kit;
