@@ -23,6 +23,25 @@ inline GolferRecord Golfer(std::string_view password, bool marked = false, int c
   return r;
 }
 
+// The golfer with these rounds in slots 1, 2, ... and their count.
+inline GolferRecord WithRounds(GolferRecord r, const std::vector<std::pair<int, float>>& rounds) {
+  for (std::size_t i = 0; i < rounds.size(); ++i) {
+    r.scores[i + 1] = static_cast<std::int16_t>(rounds[i].first);
+    r.ratings[i + 1] = rounds[i].second;
+  }
+  r.totalScores = static_cast<std::int16_t>(rounds.size());
+  return r;
+}
+
+// A club whose settings have this holes-per-round text.
+inline void MakeClubWithHoles(const TempDir& dir, const std::string& holes,
+                              const std::vector<GolferRecord>& golfers) {
+  Settings s = DefaultSettings();
+  s.holesPerRound = holes;
+  WriteSettings(dir, s);
+  WriteGolfers(dir, golfers);
+}
+
 // The bytes of a golfer file holding these records in this order.
 inline std::string Bytes(const std::vector<GolferRecord>& records) {
   std::string out;
