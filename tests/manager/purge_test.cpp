@@ -1,6 +1,7 @@
 // The purge: marked records out to ITEM.099, the rest into a new golfer file in password order.
 #include <gtest/gtest.h>
 
+#include "data/course_file.h"
 #include "manager_fixture.h"
 
 namespace bravello::test {
@@ -189,6 +190,24 @@ TEST(Purge, ALeftoverOldGolferFileStopsThePurgeBeforeAnythingIsWritten) {
   EXPECT_EQ(p.dir.Read("ITEM.001"), before);
   EXPECT_EQ(p.dir.Read("ITEM.099"), "");
   EXPECT_EQ(p.module.removedCount, 0);
+}
+
+TEST(Purge, TheCourseFileStaysOpenSoThatAScoreEntryCanLookACourseUp) {
+  Program p(ModuleKind::kManager);
+  MakeClub(p.dir, {Golfer("A"), Golfer("B", true)});
+  WriteCourses(p.dir, {MakeCourse("DUN", "Dunholt Links", {70.1F, 71, 72, 73, 74, 75})});
+  bool open = false, found = false;
+  CourseRecord course;
+  ToPurgeWarning(p.machine);
+  p.machine.Press(Key('D')).Idle(60).Then([&] {
+    open = p.module.courseFile != nullptr;
+    found = LookUpCourse(p.module, "DUN", course);
+  });
+  p.Run(PurgeMenu);
+  EXPECT_TRUE(open);
+  EXPECT_TRUE(found);
+  EXPECT_EQ(course.courseRatings[1], 70.1F);
+  EXPECT_EQ(p.dir.Read("ITEM.001"), Bytes({Golfer("A")}));
 }
 
 }  // namespace
