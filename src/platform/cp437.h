@@ -1,4 +1,5 @@
-// Code page 437, the character set of the screen and of the data files, and its Unicode form.
+// Code page 437, the character set of the screen and of the data files: the glyph of every
+// code as UTF-8, the way back from Unicode, and UTF-8 itself.
 #pragma once
 
 #include <cstdint>
@@ -8,21 +9,23 @@
 
 namespace bravello {
 
-// The glyph of each code as a Unicode code point. Codes 1 to 31 and 127 are the PC's glyphs
-// (smileys, card suits, arrows, ...); code 0 shows as a blank.
-char32_t Cp437Glyph(std::uint8_t code);
+// The Unicode code point shown for a code page 437 code (0 shows as a blank).
+char32_t Cp437ToUnicode(std::uint8_t code);
 
-// The code whose glyph is `c`; nothing for a character the code page lacks and for control
-// characters (U+0000 to U+001F, U+007F), which are keys rather than glyphs.
-std::optional<std::uint8_t> Cp437Code(char32_t c);
+// The UTF-8 bytes of the glyph of a code page 437 code.
+std::string_view Cp437Utf8(std::uint8_t code);
+
+// The code page 437 code of a typed character, when there is one. Printable ASCII maps to
+// itself; control characters have no code here (they are keys, not text).
+std::optional<std::uint8_t> UnicodeToCp437(char32_t cp);
+
+// A text of code page 437 codes in UTF-8, each code as its glyph.
+std::string Cp437ToUtf8(std::string_view codes);
 
 // The code points of a UTF-8 text; nothing when it is not valid UTF-8 (overlong forms,
 // surrogates and values above U+10FFFF included).
 std::optional<std::u32string> DecodeUtf8(std::string_view text);
-// The UTF-8 form of one code point.
-void AppendUtf8(char32_t c, std::string& out);
-
-// A text of code page 437 codes in UTF-8, each code as its glyph.
-std::string Cp437ToUtf8(std::string_view codes);
+// Appends the UTF-8 form of one code point.
+void AppendUtf8(char32_t cp, std::string& out);
 
 }  // namespace bravello

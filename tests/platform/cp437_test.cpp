@@ -8,15 +8,20 @@
 namespace bravello {
 namespace {
 
-TEST(Cp437Test, EveryCodeButZeroHasItsOwnGlyph) {
+TEST(Cp437Test, EveryCodeButZeroHasItsOwnGlyphAndTextCodesComeBack) {
   std::set<char32_t> glyphs;
   for (int code = 1; code < 256; ++code) {
-    char32_t g = Cp437Glyph(static_cast<std::uint8_t>(code));
+    auto c = static_cast<std::uint8_t>(code);
+    char32_t g = Cp437ToUnicode(c);
     EXPECT_TRUE(glyphs.insert(g).second) << code;
-    EXPECT_EQ(Cp437Code(g), static_cast<std::uint8_t>(code)) << code;
+    std::string utf8;
+    AppendUtf8(g, utf8);
+    EXPECT_EQ(Cp437Utf8(c), utf8) << code;
+    // The glyphs of the control codes are shown but never typed: those codes are keys.
+    bool text = code >= 32 && code != 127;
+    EXPECT_EQ(UnicodeToCp437(g), text ? std::optional<std::uint8_t>(c) : std::nullopt) << code;
   }
-  EXPECT_EQ(Cp437Glyph(0), U' ');
-  EXPECT_EQ(Cp437Code(U' '), 32);
+  EXPECT_EQ(Cp437ToUnicode(0), U' ');
 }
 
 TEST(Cp437Test, KnownGlyphs) {
@@ -27,28 +32,30 @@ TEST(Cp437Test, KnownGlyphs) {
       {219, U'\u2588'}, {225, U'\u00DF'}, {254, U'\u25A0'}, {255, U'\u00A0'},
   };
   for (auto [code, glyph] : cases) {
-    EXPECT_EQ(Cp437Glyph(static_cast<std::uint8_t>(code)), glyph) << code;
+    EXPECT_EQ(Cp437ToUnicode(static_cast<std::uint8_t>(code)), glyph) << code;
   }
+  EXPECT_EQ(UnicodeToCp437(U'\u03B2'), 0xE1);  // beta, a look-alike of the sharp s
 }
 
 TEST(Cp437Test, ControlCharactersAndForeignOnesHaveNoCode) {
   for (char32_t c : {U'\0', U'\t', U'\n', U'\r', U'\x1b', U'\x7f', U'\u20AC', U'\u00C0',
                      U'\U0001F600'}) {
-    EXPECT_FALSE(Cp437Code(c)) << static_cast<std::uint32_t>(c);
+    EXPECT_FALSE(UnicodeToCp437(c)) << static_cast<std::uint32_t>(c);
   }
 }
 
-TEST(Cp437Test, Utf8OfEveryCodeReadsBack) {
+TEST(Cp437Test, Utf8OfTextCodesReadsBack) {
   std::string codes;
-  for (int code = 1; code < 256; ++code) codes.push_back(static_cast<char>(code));
-  std::string utf8 = Cp437ToUtf8(codes);
-  std::optional<std::u32string> chars = DecodeUtf8(utf8);
+  for (int code = 32; code < 256; ++code) {
+    if (code != 127) codes.push_back(static_cast<char>(code));
+  }
+  std::optional<std::u32string> chars = DecodeUtf8(Cp437ToUtf8(codes));
   ASSERT_TRUE(chars);
   ASSERT_EQ(chars->size(), codes.size());
   for (std::size_t i = 0; i < codes.size(); ++i) {
-    EXPECT_EQ(Cp437Code((*chars)[i]), static_cast<std::uint8_t>(codes[i])) << i;
+    EXPECT_EQ(UnicodeToCp437((*chars)[i]), static_cast<std::uint8_t>(codes[i])) << i;
   }
-  EXPECT_EQ(Cp437ToUtf8("R\x94n \xc4\xff"), "R\u00f6n \u2500\u00a0");
+  EXPECT_EQ(Cp437ToUtf8("R\x94n \xc4\xff\x01"), "R\u00f6n \u2500\u00a0\u263a");
 }
 
 TEST(Cp437Test, DecodeUtf8RefusesWhatIsNotUtf8) {

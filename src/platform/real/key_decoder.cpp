@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/real/cp437.h"
+#include "platform/cp437.h"
 #include "platform/real/key_map.h"
 
 namespace bravello {

@@ -1,6 +1,6 @@
 #include "platform/real/key_map.h"
 
-#include "platform/real/cp437.h"
+#include "platform/cp437.h"
 
 namespace bravello::keymap {
 

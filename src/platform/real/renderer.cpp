@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/real/cp437.h"
+#include "platform/cp437.h"
 
 namespace bravello {
 

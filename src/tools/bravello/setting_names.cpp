@@ -44,7 +44,7 @@ std::string StorableText(const NamedSetting& setting, std::string_view value) {
   if (!chars) Refuse(std::string(setting.name) + ": the value is not valid UTF-8");
   std::string codes;
   for (char32_t c : *chars) {
-    std::optional<std::uint8_t> code = Cp437Code(c);
+    std::optional<std::uint8_t> code = UnicodeToCp437(c);
     if (!code) {
       if (c < 0x20 || c == 0x7F) {
         Refuse(std::string(setting.name) + ": control characters cannot be stored");
