@@ -24,7 +24,7 @@ enum class Outcome { kSelect, kRestart, kDone };
 
 const char* Label(const Module& m) { return m.IsManager() ? kManagerLabel : kPlayerLabel; }
 
-// Step 2: the golfer's password. False when the dialog ends (empty password) or starts over.
+// The golfer's password: found (the record read and shown), not found (start over) or empty (end).
 enum class Login { kFound, kRestart, kEnd };
 Login AskGolfer(Module& m, GolferRecord& r) {
   Kit& kit = m.kit;
@@ -52,7 +52,7 @@ Login AskGolfer(Module& m, GolferRecord& r) {
   return Login::kFound;
 }
 
-// Step 3: the selection box; returns the choice, upper-cased.
+// The selection box; returns the choice, upper-cased.
 std::string AskChoice(Module& m) {
   Kit& kit = m.kit;
   if (m.IsManager()) {
