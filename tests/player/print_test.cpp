@@ -14,54 +14,15 @@
 #include "kit/input.h"
 #include "platform/errors.h"
 #include "player/print_record.h"
+#include "printout_fixture.h"
 
 namespace bravello::test {
 namespace {
 
-const std::string kDash(70, '-');
-const std::string kEquals(70, '=');
-
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const std::string& l : lines) out += l + "\r\n";
-  return out;
-}
-
-// The golf list of a record with no scores, typed from the printout's two tables: Arnold
-// Palmer, password ACE, card 7, handicap 7.68, printed on 12-22-2026.
-const std::vector<std::string> kHeadLines = {
-    "",
-    "",
-    "   " + kDash,
-    "   " + kEquals,
-    "    Password    : ACE                   Last Name       : Palmer            ",
-    "    Start Date  : 01-15-2026            First Name      : Arnold      ",
-    "    Card Number :  7                    Current Handicap:  7.68",
-    "    Total Scores: 0                     Current Date    : 12-22-2026",
-    "   " + kDash,
-};
-const std::vector<std::string> kEmptySlotLines = {
-    "   Score  1: 0   Course Rating:  0.0    Score 11: 0   Course Rating:  0.0",
-    "   Score  2: 0   Course Rating:  0.0    Score 12: 0   Course Rating:  0.0",
-    "   Score  3: 0   Course Rating:  0.0    Score 13: 0   Course Rating:  0.0",
-    "   Score  4: 0   Course Rating:  0.0    Score 14: 0   Course Rating:  0.0",
-    "   Score  5: 0   Course Rating:  0.0    Score 15: 0   Course Rating:  0.0",
-    "   Score  6: 0   Course Rating:  0.0    Score 16: 0   Course Rating:  0.0",
-    "   Score  7: 0   Course Rating:  0.0    Score 17: 0   Course Rating:  0.0",
-    "   Score  8: 0   Course Rating:  0.0    Score 18: 0   Course Rating:  0.0",
-    "   Score  9: 0   Course Rating:  0.0    Score 19: 0   Course Rating:  0.0",
-    "   Score 10: 0   Course Rating:  0.0    Score 20: 0   Course Rating:  0.0",
-    "   " + kEquals,
-};
-
-const std::string kElite = "\x1b@\x1bM\r\n";
-const std::string kCondensed = std::string("\x1b@\x1b\x0f\r\n");
-
-GolferRecord Palmer() {
-  GolferRecord r = MakeGolfer("ACE", "Palmer", "Arnold", 7);
-  r.handicap = 7.68F;
-  return r;
-}
+const std::vector<std::string> kHeadLines = PalmerHeadLines("12-22-2026");
+const std::vector<std::string>& kEmptySlotLines = EmptySlotLines();
+const std::string& kElite = kEliteSetUp;
+const std::string& kCondensed = kCondensedSetUp;
 
 // Runs the player's module with a main menu that prints `record` as the golfer who typed
 // `password`, and then waits for keys.
