@@ -77,8 +77,8 @@ void DrawBanner(Kit& kit) {
     DrawBox(kit, b.top, b.left, b.bottom, b.right, 0, 7, 0, "");
     std::array<std::string, 3> rows = BlockLetters(b.word);
     PutCentred(kit, b.top, b.textLeft, b.textRight, 7, 6, std::string(rows[0].size(), kUpper));
-    for (int r = 0; r < 3; ++r) {
-      PutCentred(kit, b.top + 1 + r, b.textLeft, b.textRight, 9, 6, rows[static_cast<std::size_t>(r)]);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      PutCentred(kit, b.top + 1 + static_cast<int>(r), b.textLeft, b.textRight, 9, 6, rows[r]);
     }
   }
 }

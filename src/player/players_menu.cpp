@@ -1,5 +1,7 @@
 #include "player/players_menu.h"
 
+#include <string>
+
 #include "frame/frame.h"
 #include "frame/module.h"
 #include "kit/input.h"
@@ -16,16 +18,15 @@ namespace bravello {
 namespace {
 
 // The count line: its four blanks stand at columns 33 to 36, where the count is printed.
-constexpr const char* kGap = "    ";
+const std::string kGap = "    ";
 
 void DrawRecordCount(Module& m) {
   Kit& kit = m.kit;
   DrawBox(kit, 19, 11, 21, 68, 14, 5, 0, "");
-  if (m.recordCount == 1) {
-    PutCentred(kit, 20, 12, 68, 10, 5, std::string(" There is currently ") + kGap + " record in the GOLF.DAT file.");
-  } else {
-    PutCentred(kit, 20, 12, 68, 10, 5, std::string(" There are currently ") + kGap + " records in the GOLF.DAT file.");
-  }
+  const std::string line = m.recordCount == 1
+                               ? " There is currently " + kGap + " record in the GOLF.DAT file."
+                               : " There are currently " + kGap + " records in the GOLF.DAT file.";
+  PutCentred(kit, 20, 12, 68, 10, 5, line);
   WriteAt(kit, 20, 33, 10, 5, FormatMask("**##", m.recordCount));
 }
 

@@ -1,8 +1,6 @@
 // The player's menu: View, Change and Browse, under the record count and the banner.
 #pragma once
 
-#include <string>
-
 namespace bravello {
 
 struct Module;

@@ -48,7 +48,8 @@ void PrintGolferRecord(Module& m, const GolferRecord& record, PrinterJob& printe
   // The screen stays black while the job is sent.
   m.machine().Present(kit.screen.Page(0), kit.screen.Cursor());
   std::string list;
-  for (const std::string& line : PrintoutLines(record, m.currentPassword, DateText(kit), choice->list)) {
+  const std::string today = DateText(kit);
+  for (const std::string& line : PrintoutLines(record, m.currentPassword, today, choice->list)) {
     list += line;
     list += kPrinterLineEnd;
   }

@@ -20,9 +20,8 @@ bool IsThere(const std::string& path) {
 }  // namespace
 
 std::unique_ptr<PrinterJob> OpenSystemPrinter() {
-  if (const char* device = std::getenv(kPrinterDeviceVariable); device != nullptr && *device != '\0') {
-    return IsThere(device) ? OpenDevicePrinter(device) : nullptr;
-  }
+  const char* named = std::getenv(kPrinterDeviceVariable);
+  if (named != nullptr && *named != '\0') return IsThere(named) ? OpenDevicePrinter(named) : nullptr;
   if (std::unique_ptr<PrinterJob> job = OpenSpoolerPrinter("")) return job;
   for (const char* device : kPrinterDevices) {
     if (::access(device, W_OK) == 0) return OpenDevicePrinter(device);

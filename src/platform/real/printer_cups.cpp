@@ -49,7 +49,8 @@ class SpoolerJob final : public PrinterJob {
       Cancel(job);
       Fail(destination_, "start document");
     }
-    if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, data_.data(), data_.size()) != HTTP_STATUS_CONTINUE) {
+    if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, data_.data(), data_.size()) !=
+        HTTP_STATUS_CONTINUE) {
       // The request is broken off; finishing it reads the answer and frees the connection.
       cupsFinishDocument(CUPS_HTTP_DEFAULT, dest);
       Cancel(job);
