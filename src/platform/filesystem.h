@@ -46,6 +46,8 @@ class FileSystem {
   // Writes the bytes as the whole new content of `name`, through a temporary file that is
   // flushed and renamed into place, so that `name` is always either old or new.
   virtual void WriteAtomically(std::string_view name, std::string_view bytes) = 0;
+  // Where a file of the directory is, as a user can find it (the full path where known).
+  virtual std::string Location(std::string_view name) { return std::string(name); }
 };
 
 }  // namespace bravello

@@ -85,6 +85,16 @@ PosixFileSystem::PosixFileSystem(const std::string& directory) : directory_(dire
   }
 }
 
+std::string PosixFileSystem::Location(std::string_view name) {
+  std::string directory = directory_;
+  if (char* full = ::realpath(directory_.c_str(), nullptr)) {
+    directory = full;
+    std::free(full);
+  }
+  if (directory.empty() || directory.back() != '/') directory += '/';
+  return directory + std::string(name);
+}
+
 PosixFileSystem::~PosixFileSystem() {
   if (holdFd_ >= 0) ::close(holdFd_);
   if (dirFd_ >= 0) ::close(dirFd_);

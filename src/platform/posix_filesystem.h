@@ -23,6 +23,7 @@ class PosixFileSystem final : public FileSystem {
   void SyncDirectory() override;
   std::string ReadAll(std::string_view name) override;
   void WriteAtomically(std::string_view name, std::string_view bytes) override;
+  std::string Location(std::string_view name) override;
 
   // Holds the directory for this program alone: an exclusive advisory lock that every program
   // of the suite takes on its club directory. A hold handed over through exec (see

@@ -1,0 +1,187 @@
+#include "tools/nubrik/list_printer.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/member_list.h"
+#include "data/password_index.h"
+#include "data/settings_edit.h"
+#include "frame/frame.h"
+#include "kit/input.h"
+#include "kit/messages.h"
+#include "kit/numtext.h"
+#include "kit/screen.h"
+#include "manager/golfer_password.h"
+#include "player/printout.h"
+#include "tools/common/tool_frame.h"
+#include "tools/common/tool_screen.h"
+#include "tools/nubrik/member_printout.h"
+
+namespace bravello {
+
+namespace {
+
+// What the last choice did, shown under the menu until the next one.
+struct Outcome {
+  std::string line1;
+  std::string line2;
+};
+
+void DrawCaution(Kit& kit, int top) {
+  DrawBox(kit, top, 22, top + 4, 56, 4, 2, 0, " CAUTION: ");
+  PutCentred(kit, top + 1, 22, 56, 12, 2, " A Printer MUST BE CONNECTED ");
+  PutCentred(kit, top + 2, 22, 56, 12, 2, " to this System and TURNED ON");
+  PutCentred(kit, top + 3, 22, 56, 12, 2, " to print Golfer's List! ");
+}
+
+// A box of three centred lines in the print screens' colours.
+void DrawChoiceBox(Kit& kit, int top, int bg, std::string_view head, std::string_view first,
+                   std::string_view second) {
+  DrawBox(kit, top, 18, top + 4, 62, 4, bg, 0, "");
+  PutCentred(kit, top + 1, 18, 62, 13, bg, head);
+  PutCentred(kit, top + 2, 18, 62, 14, bg, first);
+  PutCentred(kit, top + 3, 18, 62, 10, bg, second);
+}
+
+void DrawMenu(Kit& kit, const Outcome& last) {
+  DrawToolHeader(kit, "C A R D   A N D   L I S T   P R I N T E R", {"List", "Card", "Write CSV"});
+  DrawBox(kit, 6, 14, 10, 66, 4, 6, 0, "");
+  PutCentred(kit, 7, 14, 66, 13, 6, " Press <L> to print the member list ");
+  PutCentred(kit, 8, 14, 66, 14, 6, " Press <C> to print a golfer's card ");
+  PutCentred(kit, 9, 14, 66, 10, 6, " Press <W> to write the member list as CSV ");
+  DrawCaution(kit, 12);
+  PutCentred(kit, 20, 2, 77, 14, 1, last.line1);
+  std::string where = last.line2;
+  if (where.size() > 74) where = "..." + where.substr(where.size() - 71);
+  PutCentred(kit, 21, 2, 77, 15, 1, where);
+}
+
+// Sends the set-up line and the lines to the printer, the screen black meanwhile. False, after
+// message 7, when no printer is attached.
+bool Print(Module& m, PrintDensity density, const std::vector<std::string>& lines) {
+  Kit& kit = m.kit;
+  std::unique_ptr<PrinterJob> job = m.machine().OpenPrinter();
+  if (!job) {
+    ShowMessage(kit, 7);
+    return false;
+  }
+  job->Write(PrinterSetUp(density) + std::string(kPrinterLineEnd));
+  kit.screen.SetColour(0, 0);
+  kit.screen.ClearScreen();
+  m.machine().Present(kit.screen.Page(0), kit.screen.Cursor());
+  std::string text;
+  for (const std::string& line : lines) {
+    text += line;
+    text += kPrinterLineEnd;
+  }
+  job->Write(text);
+  job->Finish();
+  return true;
+}
+
+void PrintMemberList(Module& m, Outcome& last) {
+  Kit& kit = m.kit;
+  for (;;) {
+    DrawToolHeader(kit, "P R I N T   T H E   M E M B E R   L I S T", {});
+    DrawChoiceBox(kit, 5, 6, " Member list in NAME order: ", "  Press <E> for elite mode  (12 CPI) ",
+                  "  Press <C> for condensed mode  (17 CPI) ");
+    DrawChoiceBox(kit, 11, 5, " Member list in CARD NUMBER order: ",
+                  "  Press <L> for elite mode  (12 CPI) ", "  Press <N> for condensed mode  (17 CPI) ");
+    DrawCaution(kit, 17);
+    GetKey(kit);
+    if (IsEscOrQ(kit)) return;
+    const std::string& k = kit.lastKey;
+    if (k != "E" && k != "C" && k != "L" && k != "N") {
+      ShowMessage(kit, 8);
+      continue;
+    }
+    MemberOrder order = (k == "E" || k == "C") ? MemberOrder::kName : MemberOrder::kCard;
+    PrintDensity density = (k == "E" || k == "L") ? PrintDensity::kElite : PrintDensity::kCondensed;
+    std::vector<GolferRecord> members = ReadMembers(m.files());
+    if (members.empty()) {
+      ShowMessage(kit, 6);
+      return;
+    }
+    SortMembers(members, order);
+    std::string club = ReadStoredSettings(m.files()).settings.clubName;
+    if (Print(m, density, MemberListLines(members, order, club, DateText(kit)))) {
+      last = {" The member list is printed:" + JoinedNumber(static_cast<int>(members.size())) +
+                  " golfers. ",
+              ""};
+    }
+    return;
+  }
+}
+
+void PrintCard(Module& m, Outcome& last) {
+  Kit& kit = m.kit;
+  BuildIndex(m);
+  if (m.recordCount == 0) {
+    ShowMessage(kit, 6);
+    return;
+  }
+  for (;;) {
+    DrawToolHeader(kit, "P R I N T   A   G O L F E R ' S   C A R D", {});
+    std::string password = AskGolferPassword(m);
+    if (password.empty()) return;
+    if (LookUpPassword(m, password, m.recordBuffer)) break;
+    ShowMessage(kit, 3);
+  }
+  const GolferRecord& r = m.recordBuffer;
+  const std::string name = r.firstName.Trimmed() + " " + r.lastName.Trimmed();
+  for (;;) {
+    DrawToolHeader(kit, "Card of " + name, {});
+    DrawChoiceBox(kit, 5, 6, " To print the golfer's card: ", "  Press <E> for elite mode  (12 CPI) ",
+                  "  Press <C> for condensed mode  (17 CPI) ");
+    DrawCaution(kit, 17);
+    GetKey(kit);
+    if (IsEscOrQ(kit)) return;
+    if (kit.lastKey != "E" && kit.lastKey != "C") {
+      ShowMessage(kit, 8);
+      continue;
+    }
+    PrintDensity density = kit.lastKey == "E" ? PrintDensity::kElite : PrintDensity::kCondensed;
+    // The card leaves the password out: it is handed to the golfer and may be seen by others.
+    if (Print(m, density, PrintoutLines(r, "", DateText(kit), ListKind::kGolfList))) {
+      last = {" The card of " + name + " is printed. ", ""};
+    }
+    return;
+  }
+}
+
+void WriteCsv(Module& m, Outcome& last) {
+  std::vector<GolferRecord> members = ReadMembers(m.files());
+  SortMembers(members, MemberOrder::kName);
+  std::string where = WriteMemberCsv(m.files(), members);
+  last = {" The member list (" + std::to_string(members.size()) + " golfers) is written to: ",
+          " " + where + " "};
+}
+
+}  // namespace
+
+void ListPrinterMenu(Module& m) {
+  Kit& kit = m.kit;
+  Outcome last;
+  for (;;) {
+    ArmMainMenuTraps(m);
+    DrawMenu(kit, last);
+    GetKey(kit);
+    const std::string key = kit.lastKey;
+    if (IsEscOrQ(kit)) {
+      LeaveTool(m);
+    } else if (key == "L") {
+      last = {};
+      PrintMemberList(m, last);
+    } else if (key == "C") {
+      last = {};
+      PrintCard(m, last);
+    } else if (key == "W") {
+      WriteCsv(m, last);
+    } else {
+      ShowMessage(kit, 8);
+    }
+  }
+}
+
+}  // namespace bravello
