@@ -8,6 +8,8 @@
 #include "harness/club.h"
 #include "harness/scenario.h"
 #include "kit/input.h"
+#include "manager/main_menu.h"
+#include "player/main_menu.h"
 
 namespace bravello::test {
 namespace {
@@ -111,6 +113,48 @@ TEST_F(GatedClub, AuthenticationPassesToTheSuiteButNotToTheKiosk) {
   CountingMenu menuR;
   r.Run(std::ref(menuR));
   EXPECT_EQ(menuR.entries, 0);
+}
+
+// Every way from the kiosk into the manager's module arrives without authentication and meets
+// the prompt there.
+TEST_F(GatedClub, EveryWayFromThePlayersModuleMeetsThePrompt) {
+  MakeExecutable(p.dir, "MARDEK");
+  struct Route {
+    const char* name;
+    std::function<void(Program&)> script;
+    bool withSettings;
+  };
+  const std::vector<Route> routes = {
+      {"hot key", [](Program& q) { q.machine.Ext(LetterScanCode('M'), shift::kCtrl | shift::kAlt); }, true},
+      {"error continuation", [](Program& q) { q.machine.Press(Key(' ')); }, false},
+      {"missing exit program", [](Program& q) { q.machine.Esc().Press(Key(' ')); }, true},
+  };
+  for (const Route& route : routes) {
+    SCOPED_TRACE(route.name);
+    TempDir dir;
+    WriteDefaultSettings(dir);
+    SetManagerPassword(p.machine.Posix(), "Fore!2026");
+    std::ofstream(dir.File("ITEM.004")) << p.machine.Posix().ReadAll("ITEM.004");
+    MakeExecutable(dir, "MARDEK");
+    MakeExecutable(dir, "PELWIN");
+    if (!route.withSettings) ::unlink(dir.File("ITEM.003").c_str());
+
+    Program kiosk(ModuleKind::kPlayer, dir);
+    route.script(kiosk);
+    kiosk.Run(PlayerMainMenu);
+    ASSERT_EQ(kiosk.machine.started.size(), 1U);
+    EXPECT_EQ(kiosk.machine.started[0], dir.File("MARDEK"));
+    EXPECT_EQ(kiosk.machine.startedWithToken[0], "");
+
+    Program manager(ModuleKind::kManager, dir);
+    std::string prompt;
+    if (!route.withSettings) manager.machine.Press(Key(' '));  // its own error screen first
+    manager.machine.Then([&] { prompt = manager.Row(11); }).Esc();
+    manager.Run(ManagerMainMenu);
+    EXPECT_NE(prompt.find("Password:"), std::string::npos) << manager.Dump();
+    ASSERT_EQ(manager.machine.started.size(), 1U);
+    EXPECT_EQ(manager.machine.started[0], dir.File("PELWIN"));
+  }
 }
 
 TEST(UngatedClub, NoPasswordMeansNoPrompt) {
