@@ -1,0 +1,162 @@
+#include "vt_model.h"
+
+#include "platform/real/cp437.h"
+
+namespace bravello::test {
+
+namespace {
+
+std::string Utf8(char32_t cp) {
+  std::string out;
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  return out;
+}
+
+VtModel::Colour Convert(const VTermColor& c) {
+  VtModel::Colour out;
+  out.isDefault = VTERM_COLOR_IS_DEFAULT_FG(&c) || VTERM_COLOR_IS_DEFAULT_BG(&c);
+  if (VTERM_COLOR_IS_INDEXED(&c)) {
+    out.index = c.indexed.idx;
+  } else {
+    out.rgb = Rgb{c.rgb.red, c.rgb.green, c.rgb.blue};
+  }
+  return out;
+}
+
+}  // namespace
+
+VtModel::VtModel(int rows, int cols) : vt_(vterm_new(rows, cols)) {
+  vterm_set_utf8(vt_, 1);
+  vterm_output_set_callback(vt_, &VtModel::OnOutput, this);
+  screen_ = vterm_obtain_screen(vt_);
+  static const VTermScreenCallbacks callbacks = {
+      nullptr, nullptr, nullptr, &VtModel::OnTermProp, nullptr, nullptr, nullptr, nullptr};
+  vterm_screen_set_callbacks(screen_, &callbacks, this);
+  vterm_screen_reset(screen_, 1);
+}
+
+VtModel::~VtModel() { vterm_free(vt_); }
+
+void VtModel::Write(std::string_view bytes) {
+  vterm_input_write(vt_, bytes.data(), bytes.size());
+  vterm_screen_flush_damage(screen_);
+}
+
+void VtModel::Resize(int rows, int cols) { vterm_set_size(vt_, rows, cols); }
+
+void VtModel::SetBoldIsBright(bool on) {
+  boldIsBright_ = on;
+  vterm_state_set_bold_highbright(vterm_obtain_state(vt_), on ? 1 : 0);
+}
+
+void VtModel::OnOutput(const char* s, std::size_t len, void* user) {
+  static_cast<VtModel*>(user)->output_.append(s, len);
+}
+
+int VtModel::OnTermProp(VTermProp prop, VTermValue* val, void* user) {
+  if (prop == VTERM_PROP_CURSORVISIBLE) static_cast<VtModel*>(user)->cursorVisible_ = val->boolean != 0;
+  return 1;
+}
+
+VtModel::VtCell VtModel::At(int row, int col) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, col - 1}, &cell);
+  VtCell out;
+  out.ch = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
+  out.fg = Convert(cell.fg);
+  out.bg = Convert(cell.bg);
+  out.blink = cell.attrs.blink != 0;
+  out.bold = cell.attrs.bold != 0;
+  return out;
+}
+
+std::string VtModel::RowText(int row) const {
+  int rows = 0, cols = 0;
+  vterm_get_size(vt_, &rows, &cols);
+  std::string out;
+  for (int c = 1; c <= cols; ++c) out += Utf8(At(row, c).ch);
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+int VtModel::CursorRow() const {
+  VTermPos pos{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+  return pos.row + 1;
+}
+
+int VtModel::CursorCol() const {
+  VTermPos pos{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+  return pos.col + 1;
+}
+
+std::string VtModel::Key(VTermKey key, int modifiers) {
+  vterm_keyboard_key(vt_, key, static_cast<VTermModifier>(modifiers));
+  return TakeOutput();
+}
+
+std::string VtModel::Char(std::uint32_t c, int modifiers) {
+  vterm_keyboard_unichar(vt_, c, static_cast<VTermModifier>(modifiers));
+  return TakeOutput();
+}
+
+std::string VtModel::TakeOutput() {
+  std::string out;
+  out.swap(output_);
+  return out;
+}
+
+bool ColourMatches(const VtModel::Colour& c, int pc, ColourMode mode, bool bold, bool foreground) {
+  switch (mode) {
+    case ColourMode::kTrueColour: {
+      Rgb want = VgaColour(pc);
+      return c.index < 0 && c.rgb.r == want.r && c.rgb.g == want.g && c.rgb.b == want.b;
+    }
+    case ColourMode::k256:
+      return c.index == Xterm256FromPc(pc);
+    case ColourMode::k16:
+      return c.index == AnsiFromPc(pc) + (pc >= 8 ? 8 : 0);
+    case ColourMode::k16Bold:
+      if (!foreground) return c.index == AnsiFromPc(pc);
+      return c.index == AnsiFromPc(pc) && bold == (pc >= 8);
+  }
+  return false;
+}
+
+std::string VtModel::DiffWithPage(const TextPage& page, ColourMode mode, int skipRow, int skipFrom,
+                                  int skipTo) const {
+  std::string out;
+  int shown = 0;
+  for (int r = 1; r <= kRows; ++r) {
+    for (int c = 1; c <= kCols; ++c) {
+      if (r == skipRow && c >= skipFrom && c <= skipTo) continue;
+      const Cell& want = page.At(r, c);
+      VtCell got = At(r, c);
+      std::string why;
+      if (got.ch != Cp437ToUnicode(want.ch)) why += " glyph";
+      if (!ColourMatches(got.fg, want.fg, mode, got.bold, true)) why += " fg";
+      if (!ColourMatches(got.bg, want.bg, mode, got.bold, false)) why += " bg";
+      if (got.blink != want.blink) why += " blink";
+      if (why.empty()) continue;
+      if (++shown <= 10) {
+        out += "(" + std::to_string(r) + "," + std::to_string(c) + "):" + why + " want '" +
+               Utf8(Cp437ToUnicode(want.ch)) + "' fg " + std::to_string(want.fg) + " bg " +
+               std::to_string(want.bg) + ", got '" + Utf8(got.ch) + "'\n";
+      }
+    }
+  }
+  if (shown > 10) out += "... " + std::to_string(shown) + " cells differ\n";
+  return out;
+}
+
+}  // namespace bravello::test

@@ -1,0 +1,72 @@
+// libvterm as the terminal of the tests: it reads what the renderer writes, and its keyboard
+// encoder produces what a terminal sends for a key.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include <vterm.h>
+
+#include "platform/display.h"
+#include "platform/real/colour.h"
+
+namespace bravello::test {
+
+class VtModel {
+ public:
+  VtModel(int rows, int cols);
+  ~VtModel();
+  VtModel(const VtModel&) = delete;
+  VtModel& operator=(const VtModel&) = delete;
+
+  // Bytes the program writes to the terminal.
+  void Write(std::string_view bytes);
+  void Resize(int rows, int cols);
+  // Treats bold with colours 0-7 as the light colours 8-15, as the Linux console does.
+  void SetBoldIsBright(bool on);
+
+  struct Colour {
+    int index = -1;  // the palette entry, -1 for a direct colour
+    Rgb rgb{0, 0, 0};
+    bool isDefault = false;
+  };
+  struct VtCell {
+    char32_t ch = ' ';
+    Colour fg, bg;
+    bool blink = false;
+    bool bold = false;
+  };
+  // Row and column count from 1.
+  [[nodiscard]] VtCell At(int row, int col) const;
+  [[nodiscard]] std::string RowText(int row) const;  // UTF-8, trailing blanks removed
+  [[nodiscard]] int CursorRow() const;
+  [[nodiscard]] int CursorCol() const;
+  [[nodiscard]] bool CursorVisible() const { return cursorVisible_; }
+
+  // What the terminal sends for a key, and its replies to queries, taken once.
+  std::string Key(VTermKey key, int modifiers);
+  std::string Char(std::uint32_t c, int modifiers);
+  std::string TakeOutput();
+
+  // The differences between this screen's top-left 80x25 and the page, as text ("" when
+  // none): glyph, colours for the mode and blink. Cells with `skipRow` and columns in
+  // [skipFrom, skipTo] are left out.
+  [[nodiscard]] std::string DiffWithPage(const TextPage& page, ColourMode mode, int skipRow = 0,
+                                         int skipFrom = 0, int skipTo = 0) const;
+
+ private:
+  static void OnOutput(const char* s, std::size_t len, void* user);
+  static int OnTermProp(VTermProp prop, VTermValue* val, void* user);
+
+  VTerm* vt_;
+  VTermScreen* screen_;
+  std::string output_;
+  bool cursorVisible_ = true;
+  bool boldIsBright_ = false;
+};
+
+// What a cell of the page looks like in the mode, as the model reports it.
+bool ColourMatches(const VtModel::Colour& c, int pc, ColourMode mode, bool bold, bool foreground);
+
+}  // namespace bravello::test
