@@ -1,6 +1,6 @@
 #include "vt_model.h"
 
-#include "platform/real/cp437.h"
+#include "platform/cp437.h"
 
 namespace bravello::test {
 
@@ -52,11 +52,6 @@ void VtModel::Write(std::string_view bytes) {
 }
 
 void VtModel::Resize(int rows, int cols) { vterm_set_size(vt_, rows, cols); }
-
-void VtModel::SetBoldIsBright(bool on) {
-  boldIsBright_ = on;
-  vterm_state_set_bold_highbright(vterm_obtain_state(vt_), on ? 1 : 0);
-}
 
 void VtModel::OnOutput(const char* s, std::size_t len, void* user) {
   static_cast<VtModel*>(user)->output_.append(s, len);

@@ -23,8 +23,6 @@ class VtModel {
   // Bytes the program writes to the terminal.
   void Write(std::string_view bytes);
   void Resize(int rows, int cols);
-  // Treats bold with colours 0-7 as the light colours 8-15, as the Linux console does.
-  void SetBoldIsBright(bool on);
 
   struct Colour {
     int index = -1;  // the palette entry, -1 for a direct colour
@@ -63,7 +61,6 @@ class VtModel {
   VTermScreen* screen_;
   std::string output_;
   bool cursorVisible_ = true;
-  bool boldIsBright_ = false;
 };
 
 // What a cell of the page looks like in the mode, as the model reports it.

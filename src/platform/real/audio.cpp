@@ -50,7 +50,7 @@ class SquareWaveAudio final : public Audio {
     const auto length = static_cast<std::uint64_t>(std::llround(static_cast<double>(tone.micros) * kRate / 1e6));
     SDL_LockAudioDevice(device_);
     std::uint64_t begin = generated_;
-    if (hasLast_ && start >= lastEnd_) {
+    if (hasLast_ && start >= lastEnd_ && start - lastEnd_ < kMicrosPerSecond) {
       // Keep the spacing of tones that follow one another, in the device's own time.
       auto gap = static_cast<std::uint64_t>(std::llround(static_cast<double>(start - lastEnd_) * kRate / 1e6));
       begin = std::max(begin, lastEndSample_ + gap);
