@@ -4,73 +4,100 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vterm.h>
 
 #include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
+
+#include "platform/cp437.h"
 
 namespace bravello::test {
 
 namespace {
 
-constexpr int kRows = 25;
-constexpr int kCols = 80;
+using Clock = std::chrono::steady_clock;
 
-void AppendUtf8(std::string& out, std::uint32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
+int MillisLeft(Clock::time_point end) {
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+  return left < 0 ? 0 : static_cast<int>(left);
+}
+
+Clock::time_point After(double seconds) {
+  return Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
 }
 
 }  // namespace
 
 PtySession::PtySession(const std::string& program, const std::string& directory,
-                       const std::vector<std::string>& env) {
-  vt_ = vterm_new(kRows, kCols);
-  vterm_set_utf8(vt_, 1);
-  vterm_output_set_callback(vt_, &PtySession::OnOutput, this);
-  screen_ = vterm_obtain_screen(vt_);
-  vterm_screen_reset(screen_, 1);
+                       const std::vector<std::string>& env, int rows, int cols)
+    : vt_(rows, cols) {
+  winsize ws{};
+  ws.ws_row = static_cast<unsigned short>(rows);
+  ws.ws_col = static_cast<unsigned short>(cols);
+  if (::openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) throw std::runtime_error("openpty failed");
+  ::fcntl(master_, F_SETFD, FD_CLOEXEC);
+  ::fcntl(slave_, F_SETFD, FD_CLOEXEC);
+  int pidPipe[2];
+  if (::pipe2(pidPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  shell_ = ::fork();
+  if (shell_ < 0) throw std::runtime_error("fork failed");
+  if (shell_ == 0) RunAsJob(program, directory, env, pidPipe[1]);
+  ::close(pidPipe[1]);
+  if (::read(pidPipe[0], &pid_, sizeof pid_) != sizeof pid_) throw std::runtime_error("the program did not start");
+  ::close(pidPipe[0]);
+  ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+}
 
-  winsize size{};
-  size.ws_row = kRows;
-  size.ws_col = kCols;
-  pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
-  if (pid_ < 0) throw std::runtime_error("forkpty failed");
-  if (pid_ == 0) {
-    ::setenv("TERM", "xterm-256color", 1);
-    for (const std::string& e : env) {
-      std::size_t eq = e.find('=');
-      std::string name = e.substr(0, eq);
-      std::string value = e.substr(eq + 1);
-      if (value.empty()) {
-        ::unsetenv(name.c_str());
-      } else {
-        ::setenv(name.c_str(), value.c_str(), 1);
-      }
+// Stands in for a shell with job control: a session on the terminal, the program as its
+// foreground job in a process group of its own. Ends as the program ends.
+void PtySession::RunAsJob(const std::string& program, const std::string& directory,
+                          const std::vector<std::string>& env, int pidFd) {
+  ::setsid();
+  ::ioctl(slave_, TIOCSCTTY, 0);
+  ::dup2(slave_, 0);
+  ::dup2(slave_, 1);
+  ::dup2(slave_, 2);
+  rlimit noCore{0, 0};
+  ::setrlimit(RLIMIT_CORE, &noCore);
+  ::signal(SIGTTOU, SIG_IGN);
+  ::setenv("TERM", "xterm-256color", 1);
+  for (const std::string& e : env) {
+    std::size_t eq = e.find('=');
+    std::string name = e.substr(0, eq);
+    std::string value = eq == std::string::npos ? "" : e.substr(eq + 1);
+    if (value.empty()) {
+      ::unsetenv(name.c_str());
+    } else {
+      ::setenv(name.c_str(), value.c_str(), 1);
     }
+  }
+  pid_t job = ::fork();
+  if (job == 0) {
+    ::setpgid(0, 0);
+    ::signal(SIGTTOU, SIG_DFL);
     if (::chdir(directory.c_str()) != 0) ::_exit(126);
     ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
-  ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+  ::setpgid(job, job);
+  ::tcsetpgrp(0, job);
+  [[maybe_unused]] ssize_t n = ::write(pidFd, &job, sizeof job);
+  int status = 0;
+  while (::waitpid(job, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFSIGNALED(status)) {
+    ::signal(WTERMSIG(status), SIG_DFL);
+    ::kill(::getpid(), WTERMSIG(status));
+  }
+  ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 1);
 }
 
 PtySession::~PtySession() {
@@ -79,17 +106,30 @@ PtySession::~PtySession() {
     for (int i = 0; i < 100 && !Ended(); ++i) Pump(20);
     if (!Ended()) {
       ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, &status_, 0);
+      ::waitpid(shell_, &status_, 0);
     }
   }
-  if (master_ >= 0) ::close(master_);
-  vterm_free(vt_);
+  ::close(master_);
+  ::close(slave_);
 }
 
-void PtySession::OnOutput(const char* bytes, std::size_t length, void* self) {
+bool PtySession::Pump(int timeoutMillis) {
+  pollfd p{master_, POLLIN, 0};
+  if (::poll(&p, 1, timeoutMillis) <= 0) return false;
+  char buf[8192];
+  bool any = false;
+  for (;;) {
+    ssize_t n = ::read(master_, buf, sizeof buf);
+    if (n <= 0) break;
+    std::string_view bytes(buf, static_cast<std::size_t>(n));
+    output_.append(bytes);
+    vt_.Write(bytes);
+    any = true;
+  }
   // The terminal's answers to the program's queries.
-  auto* s = static_cast<PtySession*>(self);
-  (void)!::write(s->master_, bytes, length);
+  std::string replies = vt_.TakeOutput();
+  if (!replies.empty()) Send(replies);
+  return any;
 }
 
 void PtySession::Send(std::string_view bytes) {
@@ -113,26 +153,24 @@ void PtySession::Type(std::string_view text) {
   }
 }
 
-bool PtySession::Pump(int timeoutMillis) {
-  pollfd p{master_, POLLIN, 0};
-  if (::poll(&p, 1, timeoutMillis) <= 0) return false;
-  char buf[4096];
-  bool any = false;
-  for (;;) {
-    ssize_t n = ::read(master_, buf, sizeof buf);
-    if (n <= 0) break;
-    vterm_input_write(vt_, buf, static_cast<std::size_t>(n));
-    any = true;
-  }
-  return any;
+void PtySession::Key(VTermKey key, int modifiers) { Send(vt_.Key(key, modifiers)); }
+
+void PtySession::Char(std::uint32_t c, int modifiers) { Send(vt_.Char(c, modifiers)); }
+
+void PtySession::Resize(int rows, int cols) {
+  vt_.Resize(rows, cols);
+  winsize ws{};
+  ws.ws_row = static_cast<unsigned short>(rows);
+  ws.ws_col = static_cast<unsigned short>(cols);
+  ::ioctl(master_, TIOCSWINSZ, &ws);
 }
 
 bool PtySession::WaitFor(const std::function<bool()>& holds, double seconds) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  const auto end = After(seconds);
   for (;;) {
     if (holds()) return true;
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    Pump(20);
+    if (Clock::now() >= end) return false;
+    Pump(std::min(MillisLeft(end), 20));
   }
 }
 
@@ -140,23 +178,24 @@ bool PtySession::WaitForRow(int row, std::string_view text, double seconds) {
   return WaitFor([&] { return Row(row).find(text) != std::string::npos; }, seconds);
 }
 
+bool PtySession::WaitForText(std::string_view text, double seconds) {
+  return WaitFor([&] { return vt_.Shows(text); }, seconds);
+}
+
+void PtySession::Drain(double seconds) {
+  const auto end = After(seconds);
+  while (Clock::now() < end) Pump(MillisLeft(end));
+}
+
 std::string PtySession::Row(int row) const {
   std::string out;
-  for (int col = 0; col < kCols; ++col) {
-    VTermScreenCell cell{};
-    vterm_screen_get_cell(screen_, VTermPos{row - 1, col}, &cell);
-    AppendUtf8(out, cell.chars[0] == 0 ? ' ' : cell.chars[0]);
-  }
+  for (int col = 1; col <= kCols; ++col) AppendUtf8(vt_.At(row, col).ch, out);
   return out;
 }
 
 std::string PtySession::Screen() const {
   std::string out;
-  for (int row = 1; row <= kRows; ++row) {
-    std::string r = Row(row);
-    while (!r.empty() && r.back() == ' ') r.pop_back();
-    out += r + "\n";
-  }
+  for (int row = 1; row <= vt_.Rows(); ++row) out += vt_.RowText(row) + "\n";
   return out;
 }
 
@@ -168,9 +207,44 @@ std::string PtySession::Executable() const {
 }
 
 bool PtySession::Ended(int* status) {
-  if (!ended_ && ::waitpid(pid_, &status_, WNOHANG) == pid_) ended_ = true;
+  if (!ended_ && ::waitpid(shell_, &status_, WNOHANG) == shell_) ended_ = true;
   if (ended_ && status) *status = status_;
   return ended_;
+}
+
+std::optional<int> PtySession::WaitExit(double seconds) {
+  const auto end = After(seconds);
+  for (;;) {
+    int status = 0;
+    if (Ended(&status)) {
+      Drain(0.05);
+      return status;
+    }
+    if (Clock::now() >= end) return std::nullopt;
+    Pump(10);
+  }
+}
+
+char PtySession::State() const {
+  std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::size_t close = stat.rfind(')');
+  return close == std::string::npos || close + 2 >= stat.size() ? '?' : stat[close + 2];
+}
+
+bool PtySession::WaitStopped(double seconds) {
+  return WaitFor([&] { return State() == 'T'; }, seconds);
+}
+
+termios PtySession::Mode() const {
+  termios t{};
+  ::tcgetattr(slave_, &t);
+  return t;
+}
+
+bool PtySession::Sane() const {
+  termios t = Mode();
+  return (t.c_lflag & ICANON) && (t.c_lflag & ECHO) && (t.c_lflag & ISIG) && (t.c_oflag & OPOST);
 }
 
 }  // namespace bravello::test

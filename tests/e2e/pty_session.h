@@ -1,24 +1,27 @@
 // A program of the suite in a pseudo-terminal, with libvterm as the terminal that reads what it
-// draws and answers its queries.
+// draws and answers its queries, and whose keyboard encoder sends the keys. The program runs
+// as the foreground job of a stand-in shell, as when it is started from a terminal.
 #pragma once
 
 #include <sys/types.h>
+#include <termios.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-struct VTerm;
-struct VTermScreen;
+#include "vt_model.h"
 
 namespace bravello::test {
 
 class PtySession {
  public:
-  // Starts `program` in `directory` on an 80x25 terminal, with the environment of the tests
-  // plus `env` ("NAME=value"; "NAME=" alone removes NAME).
-  PtySession(const std::string& program, const std::string& directory, const std::vector<std::string>& env);
+  // Starts `program` in `directory` on a terminal of the size, with the environment of the
+  // tests, TERM=xterm-256color, and `env` ("NAME=value"; "NAME=" alone removes NAME).
+  PtySession(const std::string& program, const std::string& directory, const std::vector<std::string>& env = {},
+             int rows = kRows, int cols = kCols);
   ~PtySession();
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
@@ -27,31 +30,56 @@ class PtySession {
   void Send(std::string_view bytes);
   // Sends each character alone, the way a person types them.
   void Type(std::string_view text);
+  // Sends a key as libvterm's keyboard encoder does.
+  void Key(VTermKey key, int modifiers = VTERM_MOD_NONE);
+  void Char(std::uint32_t c, int modifiers = VTERM_MOD_NONE);
+  // Resizes the terminal (the program gets SIGWINCH).
+  void Resize(int rows, int cols);
 
   // Reads what the program writes until `holds` is true or `seconds` pass; true when it held.
   bool WaitFor(const std::function<bool()>& holds, double seconds = 10);
-  // Waits until the row (1-25) holds the text.
+  // Waits until the row (1-25) holds the text, or any row does.
   bool WaitForRow(int row, std::string_view text, double seconds = 10);
+  bool WaitForText(std::string_view text, double seconds = 10);
+  // Reads for this long.
+  void Drain(double seconds);
 
-  // A row of the terminal as UTF-8, trailing blanks kept (80 cells).
+  // A row of the terminal as UTF-8, trailing blanks kept.
   [[nodiscard]] std::string Row(int row) const;
   [[nodiscard]] std::string Screen() const;  // every row, trailing blanks removed
   [[nodiscard]] pid_t Pid() const { return pid_; }
   // The program file the process runs now (it changes on a hand-over).
   [[nodiscard]] std::string Executable() const;
-  // True once the process has ended; its wait status in `status`.
+  // True once the program has ended; its wait status in `status`.
   bool Ended(int* status = nullptr);
+  // The wait status once the program ends, nothing when it goes on past `seconds`.
+  std::optional<int> WaitExit(double seconds = 10);
+  // True once the program is stopped (SIGTSTP).
+  bool WaitStopped(double seconds = 10);
+
+  // The terminal's modes as the program has set them, and whether they are the ordinary
+  // ones again (line editing, echo, signals and output processing on).
+  [[nodiscard]] termios Mode() const;
+  [[nodiscard]] bool Sane() const;
+
+  VtModel& Vt() { return vt_; }
+  // Every byte the program has written.
+  [[nodiscard]] const std::string& Output() const { return output_; }
 
  private:
   bool Pump(int timeoutMillis);
-  static void OnOutput(const char* bytes, std::size_t length, void* self);
+  [[noreturn]] void RunAsJob(const std::string& program, const std::string& directory,
+                             const std::vector<std::string>& env, int pidFd);
+  [[nodiscard]] char State() const;  // the program's process state (R, S, T, ...)
 
-  pid_t pid_ = -1;
+  VtModel vt_;
   int master_ = -1;
+  int slave_ = -1;
+  pid_t shell_ = -1;
+  pid_t pid_ = -1;
   bool ended_ = false;
   int status_ = 0;
-  VTerm* vt_ = nullptr;
-  VTermScreen* screen_ = nullptr;
+  std::string output_;
 };
 
 }  // namespace bravello::test

@@ -8,16 +8,7 @@ namespace {
 
 std::string Utf8(char32_t cp) {
   std::string out;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
+  AppendUtf8(cp, out);
   return out;
 }
 
@@ -83,6 +74,19 @@ std::string VtModel::RowText(int row) const {
   return out;
 }
 
+bool VtModel::Shows(std::string_view text) const {
+  for (int r = 1; r <= Rows(); ++r) {
+    if (RowText(r).find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+int VtModel::Rows() const {
+  int rows = 0, cols = 0;
+  vterm_get_size(vt_, &rows, &cols);
+  return rows;
+}
+
 int VtModel::CursorRow() const {
   VTermPos pos{};
   vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
@@ -128,13 +132,13 @@ bool ColourMatches(const VtModel::Colour& c, int pc, ColourMode mode, bool bold,
   return false;
 }
 
-std::string VtModel::DiffWithPage(const TextPage& page, ColourMode mode, int skipRow, int skipFrom,
-                                  int skipTo) const {
+std::string VtModel::DiffWithPage(const TextPage& page, ColourMode mode,
+                                  const std::function<bool(int, int)>& skip) const {
   std::string out;
   int shown = 0;
   for (int r = 1; r <= kRows; ++r) {
     for (int c = 1; c <= kCols; ++c) {
-      if (r == skipRow && c >= skipFrom && c <= skipTo) continue;
+      if (skip && skip(r, c)) continue;
       const Cell& want = page.At(r, c);
       VtCell got = At(r, c);
       std::string why;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,8 @@ class VtModel {
   // Row and column count from 1.
   [[nodiscard]] VtCell At(int row, int col) const;
   [[nodiscard]] std::string RowText(int row) const;  // UTF-8, trailing blanks removed
+  [[nodiscard]] bool Shows(std::string_view text) const;  // on any row
+  [[nodiscard]] int Rows() const;
   [[nodiscard]] int CursorRow() const;
   [[nodiscard]] int CursorCol() const;
   [[nodiscard]] bool CursorVisible() const { return cursorVisible_; }
@@ -48,10 +51,9 @@ class VtModel {
   std::string TakeOutput();
 
   // The differences between this screen's top-left 80x25 and the page, as text ("" when
-  // none): glyph, colours for the mode and blink. Cells with `skipRow` and columns in
-  // [skipFrom, skipTo] are left out.
-  [[nodiscard]] std::string DiffWithPage(const TextPage& page, ColourMode mode, int skipRow = 0,
-                                         int skipFrom = 0, int skipTo = 0) const;
+  // none): glyph, colours for the mode and blink. Cells for which `skip` holds are left out.
+  [[nodiscard]] std::string DiffWithPage(const TextPage& page, ColourMode mode,
+                                         const std::function<bool(int, int)>& skip = {}) const;
 
  private:
   static void OnOutput(const char* s, std::size_t len, void* user);
