@@ -1,8 +1,10 @@
 // The demo club: four courses with six ratings each, and six golfers whose rounds (18 holes)
 // were played off those ratings, with their handicaps by the club's rule.
+#include <algorithm>
 #include <array>
 #include <string_view>
 
+#include "data/course_list.h"
 #include "data/golfer_file.h"
 #include "new_club.h"
 #include "records/handicap.h"
@@ -74,13 +76,9 @@ std::vector<DemoGolfer> Golfers() {
 std::vector<CourseRecord> DemoCourses() {
   std::vector<CourseRecord> out;
   for (const DemoCourse& c : kCourses) {
-    CourseRecord r;
-    r.courseId.Set(c.id);
-    r.courseName.Set(c.name);
-    for (int k = 1; k <= kCourseRatings; ++k) {
-      r.courseRatings[static_cast<std::size_t>(k)] = c.ratings[static_cast<std::size_t>(k - 1)];
-    }
-    out.push_back(r);
+    std::array<float, kCourseRatings + 1> ratings{};
+    std::copy(c.ratings.begin(), c.ratings.end(), ratings.begin() + 1);
+    out.push_back(NewCourse(c.id, c.name, ratings));
   }
   return out;
 }

@@ -1,5 +1,9 @@
 #include "new_club.h"
 
+#include <stdexcept>
+#include <string>
+
+#include "data/course_list.h"
 #include "data/golfer_file.h"
 #include "data/record_file.h"
 #include "data/settings.h"
@@ -10,13 +14,17 @@ namespace bravello::tool {
 std::vector<std::string_view> WriteNewClub(FileSystem& files, bool demo) {
   std::vector<std::string_view> names;
 
-  RecordFile courses(files, std::string(kCourseFileName), kCourseRecordSize, OpenMode::kCreateEmpty);
+  // The course file is written as TALBEN writes it: checked and in courseId order.
+  CourseList courses;
   if (demo) {
-    std::vector<CourseRecord> list = DemoCourses();
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      courses.Write(static_cast<std::int64_t>(i + 1), EncodeCourse(list[i]));
+    for (const CourseRecord& c : DemoCourses()) {
+      if (CourseRefusal r = courses.Add(c); r != CourseRefusal::kNone) {
+        throw std::logic_error("demo course " + c.courseId.Trimmed() + ": " +
+                               std::string(CourseRefusalText(r)));
+      }
     }
   }
+  courses.Write(files);
   names.push_back(kCourseFileName);
 
   if (demo) {
