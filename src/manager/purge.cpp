@@ -100,7 +100,9 @@ void PurgeMarked(Module& m, GolferRecord& record) {
     PutCentred(kit, 12, 14, 53, 11, 1,
                std::string(kGolferFileName) + " now contains " + JoinedNumber(kept) + " record(s)");
 
-    // From here to the rebuilt index no key is read, so no trap can cut the commit short.
+    // From here to the end of the commit nothing waits, so neither a trapped key nor a signal
+    // (acted on at the next wait) can cut it short. A leftover old golfer file would stop the
+    // first rename: refuse before ITEM.099 is written, so that it gets no copies.
     if (m.files().Exists(kOldGolferFileName)) {
       throw RunTimeError{err::kFileAlreadyExists,
                          std::string(kOldGolferFileName) + " is in the way of the purge"};
