@@ -122,12 +122,21 @@ bool PtySession::Pump(int timeoutMillis) {
     ssize_t n = ::read(master_, buf, sizeof buf);
     if (n <= 0) break;
     std::string_view bytes(buf, static_cast<std::size_t>(n));
+    if (modern_) {
+      if (bytes.find("\x1b[?u") != std::string_view::npos) Send("\x1b[?0u");
+      if (bytes.find("\x1b[?2026$p") != std::string_view::npos) Send("\x1b[?2026;2$y");
+    }
     output_.append(bytes);
     vt_.Write(bytes);
     any = true;
   }
   // The terminal's answers to the program's queries.
   std::string replies = vt_.TakeOutput();
+  if (modern_) {
+    // libvterm reports that it does not know the mode; this terminal has answered instead.
+    const std::string unknown = "\x1b[?2026;0$y";
+    for (std::size_t at; (at = replies.find(unknown)) != std::string::npos;) replies.erase(at, unknown.size());
+  }
   if (!replies.empty()) Send(replies);
   return any;
 }

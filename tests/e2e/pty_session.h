@@ -26,6 +26,10 @@ class PtySession {
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
 
+  // Answers the queries of the progressive keyboard enhancement and of synchronized output as
+  // terminals that have them do (libvterm has neither).
+  void AnswerAsModernTerminal() { modern_ = true; }
+
   // Sends the bytes a terminal sends for typed keys.
   void Send(std::string_view bytes);
   // Sends each character alone, the way a person types them.
@@ -80,6 +84,7 @@ class PtySession {
   bool ended_ = false;
   int status_ = 0;
   std::string output_;
+  bool modern_ = false;
 };
 
 }  // namespace bravello::test

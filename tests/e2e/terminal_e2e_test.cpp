@@ -173,6 +173,33 @@ TEST(HandOverTest, PelwinHandsOverToMardekWithoutClearingTheScreen) {
   EXPECT_EQ(after.find("\x1b[?1049"), std::string::npos);
 }
 
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// A terminal with the keyboard enhancement: the flags are pushed, the lock states come with
+// the keys (the hot key with Caps Lock on is shift state 76), and every way out pops them.
+TEST(KeyboardEnhancementTest, PushedReportsLocksAndPoppedOnEveryWayOut) {
+  Club club;
+  const TextPage mardek = FirstPage(ModuleKind::kManager, club.dir);
+  PtySession s(ProgramPath("PELWIN"), club.dir.Path(), Terminal("xterm-256color", "truecolor"));
+  s.AnswerAsModernTerminal();
+  ASSERT_TRUE(s.WaitFor([&] { return Count(s.Output(), "\x1b[>29u") == 1; })) << "pushed";
+  s.Send("\x1b[109;71u");  // Ctrl+Alt+M, Caps Lock on
+  ASSERT_TRUE(s.WaitFor([&] { return s.Vt().DiffWithPage(mardek, ColourMode::kTrueColour, IsClock).empty(); }));
+  ASSERT_TRUE(s.WaitFor([&] { return Count(s.Output(), "\x1b[>29u") == 2; })) << "pushed again by MARDEK";
+  EXPECT_EQ(Count(s.Output(), "\x1b[<u"), 1u) << "popped before the hand-over";
+  s.Send("\x1b[Q");  // F2 as the enhancement sends it
+  ASSERT_TRUE(s.WaitForText("Please TURN OFF Your Computer Now !"));
+  EXPECT_NE(s.Output().find("\x1b[?2026h"), std::string::npos) << "a new screen in synchronized output";
+  s.Send("\x1b[120u");  // x
+  ASSERT_TRUE(s.WaitExit());
+  EXPECT_EQ(Count(s.Output(), "\x1b[<u"), 2u) << "popped at the end";
+  EXPECT_TRUE(s.Sane());
+}
+
 }  // namespace
 
 }  // namespace bravello::test

@@ -33,14 +33,16 @@ struct Segment {
 
 class SquareWaveAudio final : public Audio {
  public:
-  SquareWaveAudio() : opener_([this] { Open(); }) {}
+  SquareWaveAudio()
+      : opener_([this] {
+          Open();
+          SDL_TLSCleanup();  // the error text SDL keeps for this thread, which is not one of its own
+        }) {}
 
   ~SquareWaveAudio() override {
     opener_.join();
-    if (device_ != 0) {
-      SDL_CloseAudioDevice(device_);
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
+    if (device_ != 0) SDL_CloseAudioDevice(device_);
+    SDL_Quit();  // also frees the hints
   }
 
   bool Audible() override { return ready_.load(std::memory_order_acquire); }
@@ -75,10 +77,7 @@ class SquareWaveAudio final : public Audio {
     want.userdata = this;
     SDL_AudioSpec have{};
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (device_ == 0) {
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
-      return;
-    }
+    if (device_ == 0) return;
     SDL_PauseAudioDevice(device_, 0);
     ready_.store(true, std::memory_order_release);
   }
