@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "data/manager_password.h"
 #include "data/settings.h"
 #include "data/settings_edit.h"
 #include "harness/club.h"
@@ -218,6 +219,32 @@ TEST(VeskalTest, FailedWriteGoesThroughTheErrorTrapToTheManager) {
   EXPECT_TRUE(Shows(errorRow, "error #:  61")) << errorRow;
   EXPECT_TRUE(p.WentToManager());
   EXPECT_EQ(p.dir.Read("ITEM.003"), before);
+}
+
+TEST(VeskalTest, ManagersPasswordIsSetTypedTwiceAndRemovedAfterAConfirmation) {
+  ToolRun p("VESKAL");
+  WriteDefaultSettings(p.dir);
+  PosixFileSystem files(p.dir.Path());
+  std::string masked;
+  std::string refused;
+  std::string shown;
+  // Two different passwords change nothing.
+  p.machine.Type("p").Type("fairway").Then([&] { masked = p.Row(15); }).Enter().Type("fairwax\r");
+  p.machine.Then([&] { refused = p.NoteLine(); }).Press(Key(' '));
+  p.machine.Then([&] { EXPECT_FALSE(ReadManagerPasswordHash(files)); });
+  // The same twice sets it; Esc at the first prompt then keeps it.
+  p.machine.Type("p").Type("fairway\r").Type("fairway\r").Idle(1.5).Then([&] { shown = p.Row(13); });
+  p.machine.Type("p").Esc();
+  p.machine.Then([&] { EXPECT_TRUE(IsManagerPassword(files, "fairway")); });
+  // Enter alone, confirmed, removes it.
+  p.machine.Type("p").Enter().Type("y").Esc();
+  p.Run(SettingsEditorMenu);
+  EXPECT_TRUE(Shows(masked, "*******")) << masked;
+  EXPECT_FALSE(Shows(masked, "fairway"));
+  EXPECT_TRUE(Shows(refused, "The two passwords differ")) << refused;
+  EXPECT_TRUE(Shows(shown, "Manager's Password: set")) << shown;
+  EXPECT_FALSE(ReadManagerPasswordHash(files));
+  EXPECT_TRUE(p.WentToManager()) << p.Dump();
 }
 
 TEST(VeskalTest, F2ShutsDownAndSystemKeysStayInTheEditor) {

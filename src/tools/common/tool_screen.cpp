@@ -49,7 +49,7 @@ void DrawToolHeader(Kit& kit, std::string_view title, std::initializer_list<std:
 void DrawFieldBox(Kit& kit, int top, int left, int right, std::string_view title,
                   const std::vector<FieldLine>& fields, int labelWidth) {
   int bottom = top + static_cast<int>(fields.size()) + 1;
-  DrawBox(kit, top, left, bottom, right, 15, 1, 0, title);
+  DrawBox(kit, top, left, bottom, right, 15, 1, -1, title);
   int valueCol = left + 6 + labelWidth + 2;
   int room = right - valueCol;
   for (std::size_t i = 0; i < fields.size(); ++i) {

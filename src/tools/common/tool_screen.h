@@ -31,7 +31,7 @@ struct FieldLine {
   std::string_view label;
   std::string value;
 };
-// A box from row `top` with one line per field (top + 1 on), letters at left + 3, labels at
+// A box (no shadow) from row `top` with one line per field (top + 1 on), letters at left + 3, labels at
 // left + 6 and values at left + 6 + labelWidth + 2 behind ": ".
 void DrawFieldBox(Kit& kit, int top, int left, int right, std::string_view title,
                   const std::vector<FieldLine>& fields, int labelWidth);

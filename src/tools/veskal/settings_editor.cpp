@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "data/manager_password.h"
 #include "data/settings_edit.h"
 #include "frame/frame.h"
 #include "kit/input.h"
@@ -10,6 +11,7 @@
 #include "kit/numtext.h"
 #include "tools/common/tool_frame.h"
 #include "tools/common/tool_screen.h"
+#include "tools/veskal/manager_password_dialog.h"
 
 namespace bravello {
 
@@ -39,7 +41,7 @@ void DrawEditor(Editor& e) {
   Kit& kit = e.m.kit;
   const Settings& s = e.edited;
   DrawToolHeader(kit, "S E T T I N G S   E D I T O R",
-                 {"Club", "Location", "Holes", "Rating", "Key", "Exit", "Notice", "Save"});
+                 {"Club", "Location", "Holes", "Rating", "Key", "Exit", "Notice", "Password", "Save"});
   DrawFieldBox(kit, 5, 6, 74, " Club Settings ",
                {{'C', "Club Name", s.clubName},
                 {'L', "Club Location", s.clubLocation},
@@ -47,7 +49,9 @@ void DrawEditor(Editor& e) {
                 {'R', "Default Rating", s.defaultRating},
                 {'K', "Manager's Hot Key", HotKeyText(s.hotKeyLetter)},
                 {'E', "Player's Exit", std::string(ExitProgram(s))},
-                {'N', "Notice", s.noticeText}},
+                {'N', "Notice", s.noticeText},
+                {'P', "Manager's Password",
+                 ReadManagerPasswordHash(e.m.files()) ? "set (ITEM.004)" : "none"}},
                18);
   if (e.changed) {
     ShowNote(kit, " Changes not yet saved: S saves them. ");
@@ -190,6 +194,8 @@ void SettingsEditorMenu(Module& m) {
       EditText(e, e.edited.noticeText,
                {" Notice: ", kNoticeTextMax, 0, "", nullptr, "",
                 " Enter alone keeps the notice;  blanks alone clear it. "});
+    } else if (key == "P") {
+      EditManagerPassword(m, [&] { DrawEditor(e); }, kPromptRow, kPromptCol);
     } else if (key == "S") {
       Save(e);
     } else {
