@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the suite needs to build and test, and nothing when all are there.
+# With --fuzz also those of the fuzzers.
 set -euo pipefail
 
 packages=(
@@ -8,6 +9,10 @@ packages=(
   libvterm-dev libsdl2-dev libcups2-dev libcrypt-dev
   cups cups-client cups-bsd
 )
+# The fuzzers (fuzz/run.sh) need clang and its libFuzzer runtime.
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
