@@ -1,5 +1,6 @@
 #include "kit/music.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <optional>
@@ -11,6 +12,9 @@ namespace {
 
 constexpr int kLowestNote = 0;   // C of octave 0
 constexpr int kHighestNote = 83; // B of octave 6
+// The longest note or rest, in 2.5 ms units (about 44 minutes): every dot lengthens a note by
+// half, so a long run of dots is held here instead of overflowing the count.
+constexpr int kLongestUnits = 1 << 20;
 
 // Semitone of each note letter within its octave, C = 0.
 int LetterSemitone(char letter) {
@@ -88,7 +92,9 @@ std::vector<MusicEntry> MusicParser::Parse(std::string_view music) {
 
   auto units = [&](int length, int dots) {
     int u = 96000 / (tempo_ * length);
-    for (int i = 0; i < dots; ++i) u = static_cast<int>(std::floor(1.5 * u));
+    for (int i = 0; i < dots && u < kLongestUnits; ++i) {
+      u = static_cast<int>(std::min(std::floor(1.5 * u), double{kLongestUnits}));
+    }
     return u;
   };
   auto rest = [&](int length, int dots) {
