@@ -1,9 +1,11 @@
 // The helper programs' files as the two modules read them.
 #include <gtest/gtest.h>
 
+#include "data/manager_password.h"
 #include "harness/club.h"
 #include "player/main_menu.h"
 #include "tool_bench.h"
+#include "tools/nubrik/list_printer.h"
 #include "tools/talben/course_module.h"
 #include "tools/veskal/settings_editor.h"
 
@@ -66,6 +68,35 @@ TEST(RoundTripTest, ACourseTalbenAddsFirstIsFoundWithEveryOtherByTheCoursePicker
   EXPECT_EQ(shown, (std::vector<std::string>{" Course I.D. : AAA ", " Course I.D. : BRV ",
                                              " Course I.D. : MID ", " Course I.D. : PINE",
                                              " Course I.D. : AAA "}));
+}
+
+TEST(RoundTripTest, EveryHelperProgramAsksForTheManagersPassword) {
+  struct Case {
+    const char* name;
+    MainMenu menu;
+    const char* title;
+  };
+  const Case cases[] = {{"VESKAL", SettingsEditorMenu, "S E T T I N G S"},
+                        {"TALBEN", CourseModuleMenu, "C O U R S E S"},
+                        {"NUBRIK", ListPrinterMenu, "C A R D   A N D   L I S T"}};
+  for (const Case& c : cases) {
+    ToolRun refused(c.name);
+    WriteDefaultSettings(refused.dir);
+    SetManagerPassword(refused.machine.Posix(), "Fore!2026");
+    MakeExecutable(refused.dir, "PELWIN");
+    std::string gate;
+    refused.machine.Then([&] { gate = refused.Row(9); }).Esc();
+    refused.Run(c.menu);
+    EXPECT_TRUE(Shows(gate, "M A N A G E R")) << c.name << "\n" << gate;
+    EXPECT_EQ(StartedName(refused), "PELWIN") << c.name;
+
+    ToolRun let(c.name, refused.dir);
+    std::string title;
+    let.machine.Type("Fore!2026\r").Then([&] { title = let.Row(2); }).Esc();
+    let.Run(c.menu);
+    EXPECT_TRUE(Shows(title, c.title)) << c.name << "\n" << title;
+    EXPECT_TRUE(let.WentToManager()) << c.name;
+  }
 }
 
 }  // namespace
