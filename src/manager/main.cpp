@@ -1,22 +1,8 @@
 // MARDEK, the manager's module.
-#include <cstdio>
-
-#include "frame/program_main.h"
+#include "launch/launch.h"
 #include "manager/main_menu.h"
-#include "platform/real/real_machine.h"
 
 int main(int /*argc*/, char** argv) {
-  try {
-    bravello::ProgramOutcome outcome;
-    {
-      std::unique_ptr<bravello::Machine> machine = bravello::MakeRealMachine(argv[0]);
-      bravello::Module module(*machine, bravello::ModuleKind::kManager);
-      outcome = bravello::ProgramMain(module, bravello::ManagerMainMenu);
-    }
-    if (!outcome.report.empty()) std::fprintf(stderr, "%s\n", outcome.report.c_str());
-    return outcome.status;
-  } catch (...) {
-    std::fprintf(stderr, "MARDEK: cannot start\n");
-    return 1;
-  }
+  return bravello::LaunchProgram(argv, "MARDEK", bravello::ModuleKind::kManager,
+                                 bravello::ManagerMainMenu);
 }

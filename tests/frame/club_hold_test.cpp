@@ -9,20 +9,12 @@
 #include "frame/frame.h"
 #include "harness/club.h"
 #include "harness/scenario.h"
+#include "counting_menu.h"
 #include "kit/input.h"
 #include "platform/posix_filesystem.h"
 
 namespace bravello::test {
 namespace {
-
-struct CountingMenu {
-  int entries = 0;
-  void operator()(Module& m) {
-    ++entries;
-    ArmMainMenuTraps(m);
-    for (;;) GetKey(m.kit);
-  }
-};
 
 TEST(ClubHoldTest, WaitsWhileAnotherProgramHoldsTheDirectoryThenGoesOn) {
   Program p(ModuleKind::kPlayer);

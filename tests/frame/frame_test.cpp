@@ -8,6 +8,7 @@
 #include "frame/frame.h"
 #include "harness/club.h"
 #include "harness/scenario.h"
+#include "counting_menu.h"
 #include "kit/input.h"
 #include "kit/messages.h"
 
@@ -15,25 +16,6 @@ namespace bravello::test {
 namespace {
 
 constexpr std::uint8_t kCtrlAlt = shift::kCtrl | shift::kAlt;
-
-// A main menu that counts its entries and then waits for keys, as the real ones do.
-struct CountingMenu {
-  int entries = 0;
-  std::vector<std::string> keys;
-  void operator()(Module& m) {
-    ++entries;
-    ArmMainMenuTraps(m);
-    for (;;) {
-      GetKey(m.kit);
-      keys.push_back(m.kit.lastKey);
-    }
-  }
-};
-
-void MakeExecutable(const TempDir& dir, const std::string& name) {
-  std::ofstream(dir.File(name)) << "#!/bin/sh\n";
-  ::chmod(dir.File(name).c_str(), 0755);
-}
 
 int OpenFileCount() {
   int n = 0;

@@ -7,26 +7,13 @@
 #include "frame/frame.h"
 #include "harness/club.h"
 #include "harness/scenario.h"
+#include "counting_menu.h"
 #include "kit/input.h"
 #include "manager/main_menu.h"
 #include "player/main_menu.h"
 
 namespace bravello::test {
 namespace {
-
-struct CountingMenu {
-  int entries = 0;
-  void operator()(Module& m) {
-    ++entries;
-    ArmMainMenuTraps(m);
-    for (;;) GetKey(m.kit);
-  }
-};
-
-void MakeExecutable(const TempDir& dir, const std::string& name) {
-  std::ofstream(dir.File(name)) << "#!/bin/sh\n";
-  ::chmod(dir.File(name).c_str(), 0755);
-}
 
 struct GatedClub : ::testing::Test {
   void SetUp() override {

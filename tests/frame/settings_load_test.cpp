@@ -6,25 +6,13 @@
 #include "frame/frame.h"
 #include "harness/club.h"
 #include "harness/scenario.h"
+#include "counting_menu.h"
 #include "kit/input.h"
 
 namespace bravello::test {
 namespace {
 
 constexpr std::uint8_t kCtrlAlt = shift::kCtrl | shift::kAlt;
-
-struct CountingMenu {
-  int entries = 0;
-  std::vector<std::string> keys;
-  void operator()(Module& m) {
-    ++entries;
-    ArmMainMenuTraps(m);
-    for (;;) {
-      GetKey(m.kit);
-      keys.push_back(m.kit.lastKey);
-    }
-  }
-};
 
 // The default settings with hot-key letter A and one stored value emptied.
 void WriteSettingsEmptying(const TempDir& dir, int field) {

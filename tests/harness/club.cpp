@@ -1,5 +1,8 @@
 #include "harness/club.h"
 
+#include <sys/stat.h>
+
+#include <fstream>
 #include <stdexcept>
 
 #include "data/golfer_file.h"
@@ -9,18 +12,9 @@
 
 namespace bravello::test {
 
-Settings DefaultSettings() {
-  Settings s;
-  s.clubName = "The Bravello";
-  s.clubLocation = "Dunholt, South Carolina";
-  s.holesPerRound = "18";
-  s.defaultRating = "70";
-  s.field4 = "N";
-  s.field5 = "N";
-  s.hotKeyLetter = 'M';
-  s.field8 = "N";
-  s.noticeText = "Welcome to the club";
-  return s;
+void MakeExecutable(const TempDir& dir, const std::string& name) {
+  std::ofstream(dir.File(name)) << "#!/bin/sh\n";
+  ::chmod(dir.File(name).c_str(), 0755);
 }
 
 void WriteSettings(const TempDir& dir, const Settings& settings) {

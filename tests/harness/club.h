@@ -7,15 +7,18 @@
 
 #include "data/course_record.h"
 #include "data/golfer_record.h"
+#include "data/settings_edit.h"
 #include "data/settings_types.h"
 #include "harness/headless_machine.h"
 
 namespace bravello::test {
 
-// The settings `bravello init` writes.
-Settings DefaultSettings();
+// The settings `bravello init` writes: DefaultSettings() of the data layer.
 void WriteSettings(const TempDir& dir, const Settings& settings);
 void WriteDefaultSettings(const TempDir& dir);
+
+// A stand-in program file of the suite (or an exit program) that StartProgram can find.
+void MakeExecutable(const TempDir& dir, const std::string& name);
 
 // A new golfer as the add dialog makes one, with the password stored raised.
 GolferRecord MakeGolfer(std::string_view password, std::string_view lastName,

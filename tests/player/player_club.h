@@ -13,11 +13,6 @@
 
 namespace bravello::test {
 
-inline void MakeExecutable(const TempDir& dir, const std::string& name) {
-  std::ofstream(dir.File(name)) << "#!/bin/sh\n";
-  ::chmod(dir.File(name).c_str(), 0755);
-}
-
 // PELWIN with the default settings (or the given ones), these golfers and the suite's other
 // programs in the club directory.
 struct PlayerClub {

@@ -6,16 +6,12 @@
 #include <fstream>
 #include <string>
 
+#include "harness/club.h"
 #include "harness/scenario.h"
 #include "platform/errors.h"
 #include "kit/screen.h"
 
 namespace bravello::test {
-
-inline void MakeExecutable(const TempDir& dir, const std::string& name) {
-  std::ofstream(dir.File(name)) << "#!/bin/sh\n";
-  ::chmod(dir.File(name).c_str(), 0755);
-}
 
 struct ToolRun : Program {
   explicit ToolRun(const std::string& name) : Program(ModuleKind::kManager) { Prepare(name); }
