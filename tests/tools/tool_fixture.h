@@ -21,12 +21,15 @@ struct CommandRun {
   std::string err;
 };
 
-// The command line run in-process, as the program runs it.
-inline CommandRun Bravello(const std::vector<std::string>& args) {
+// The command line run in-process, as the program runs it, with `input` as standard input
+// (not a terminal).
+inline CommandRun Bravello(const std::vector<std::string>& args, const std::string& input = "") {
+  std::istringstream in(input);
   std::ostringstream out;
   std::ostringstream err;
+  tool::Console io{in, out, err, false};
   CommandRun run;
-  run.status = tool::RunBravello(args, out, err);
+  run.status = tool::RunBravello(args, io);
   run.out = out.str();
   run.err = err.str();
   return run;

@@ -9,7 +9,7 @@ std::string HelpText() {
   return R"(Usage: bravello COMMAND DIR [ARGUMENTS]
 
 Looks after the files of a club directory: ITEM.001 golfers, ITEM.002 courses, ITEM.003
-settings, ITEM.099 removed golfers.
+settings, ITEM.004 the manager's password, ITEM.099 removed golfers.
 
   bravello init DIR [--demo]
       Creates DIR if needed and writes the default settings (ITEM.003), an empty course
@@ -36,10 +36,57 @@ settings, ITEM.099 removed golfers.
       warning. Any refusal leaves the file untouched. Refuses while a program of the suite
       works in DIR.
 
+  bravello settings DIR --manager-password
+      Sets the manager's password, read as one line from standard input (on a terminal it
+      is not echoed and is asked twice); an empty line removes it. Only a yescrypt hash of
+      it is stored, in ITEM.004. MARDEK asks for it before its main menu. The password is
+      never taken from the command line.
+
+  bravello golfers DIR [--csv]
+      Lists the golfer records (ITEM.001) in file order. With --csv, a header line and one
+      line a record: recordNumber,password,lastName,firstName,startDate,cardNumber,addMark,
+      deleteMark,totalScores,handicap,lastScore,lastRating,score1,rating1,...,score20,
+      rating20; the plain password, texts in UTF-8 without trailing blanks, quoted where they
+      hold a comma or a quote, reals in their shortest exact form.
+
+  bravello golfers DIR import FILE.csv
+      Appends the golfers of a CSV file in the layout of --csv (recordNumber is ignored).
+      Every line is checked first: a password that is empty, longer than 8 characters, holds
+      a lower-case letter or is already in use, a text too long for its field, a number out
+      of range, or more golfers than the 32767 the system keeps refuse the whole file, with
+      the lines and reasons, and nothing is added.
+
+  bravello courses DIR
+      Lists the courses of ITEM.002: id, name and the six ratings.
+
+  bravello courses DIR add ID NAME R1 R2 R3 R4 R5 R6
+      Adds a course in its place in courseId order. ID is 1 to 4 characters without blanks,
+      NAME 1 to 34 characters; a rating is 0 (an unused tee), 26 to 44 or 64 to 84. Refuses
+      an id in use and a 51st course.
+
+  bravello courses DIR remove ID
+      Removes the course with that id.
+
+  bravello check DIR
+      Reads every club file and reports what is wrong: partial records, more golfers or
+      courses than the modules keep, passwords no look-up can find or held twice, a course
+      file out of courseId order, a settings file that does not load, an ITEM.004 without a
+      yescrypt hash, the leftovers of an interrupted purge. Exit status 0 when all is well.
+
+  bravello backup DIR DEST
+      Copies the club files (ITEM.001, .002, .003, .004 and .099, and an interrupted purge's
+      ITEM.010 and ITEM.050) into DEST, a new or empty directory, each file written and
+      synced; either all arrive or none does.
+
   bravello --help
       Shows this text.
 
-Exit status: 0 done, 1 refused (nothing was changed), 2 usage error.
+The commands that change files (init, settings changes, golfers import, courses add and
+remove, backup) refuse while a program of the suite works in DIR, and write each file
+whole through a new one, so that it is always either the old file or the new.
+
+Exit status: 0 done, 1 refused (nothing was changed) or check found a problem, 2 usage
+error.
 )";
 }
 

@@ -11,6 +11,8 @@
 #include <filesystem>
 
 #include "cli.h"
+#include "data/golfer_file.h"
+#include "data/purge_files.h"
 #include "platform/errors.h"
 
 namespace bravello::tool {
@@ -59,6 +61,26 @@ void HoldClubDirectory(PosixFileSystem& files, const std::string& dir) {
   if (!files.TryHoldDirectory()) {
     Refuse(dir + " is in use by another program of the suite; nothing was changed");
   }
+}
+
+void RequireClub(FileSystem& files, const std::string& dir) {
+  if (!files.Exists(kSettingsFileName)) {
+    Refuse(dir + " is not a club directory: it has no " + std::string(kSettingsFileName) +
+           " (bravello init makes one)");
+  }
+}
+
+void RequireWholeGolferFile(FileSystem& files, const std::string& dir, std::ostream& notes) {
+  std::optional<std::string> leftovers = DescribePurgeLeftovers(files);
+  if (!leftovers) return;
+  PurgeState state = ReadPurgeState(files);
+  if (state == PurgeState::kNotCommitted || state == PurgeState::kNotCleanedUp) {
+    notes << "bravello: note: " << dir << ": " << *leftovers
+          << "; the next program of the suite to start there removes it\n";
+    return;
+  }
+  Refuse(dir + ": " + *leftovers + "; start MARDEK or PELWIN there, which completes the " +
+         "purge, then try again");
 }
 
 std::vector<std::string> ClubFilesIn(const std::string& dir) {

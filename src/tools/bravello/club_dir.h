@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,15 @@ std::unique_ptr<PosixFileSystem> OpenClubDirectory(const std::string& dir);
 // Holds the directory as every program of the suite does while it works there; Refusal while
 // another program holds it. The hold lasts as long as `files`.
 void HoldClubDirectory(PosixFileSystem& files, const std::string& dir);
+
+// Refusal unless the directory holds a settings file (ITEM.003): a command that writes club
+// files writes them only into a club directory.
+void RequireClub(FileSystem& files, const std::string& dir);
+
+// Refusal when an interrupted purge left the golfer file ITEM.001 missing or in doubt (the
+// next program of the suite to start there completes the purge). When ITEM.001 is whole but
+// the purge left a work file behind, a note goes to `notes`.
+void RequireWholeGolferFile(FileSystem& files, const std::string& dir, std::ostream& notes);
 
 // The club files of the directory (every entry named ITEM.*), sorted.
 std::vector<std::string> ClubFilesIn(const std::string& dir);

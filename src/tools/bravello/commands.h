@@ -1,18 +1,34 @@
-// The commands of bravello. Each takes the arguments after its name, writes its output to
-// `out` and returns the exit status; it throws UsageError or Refusal.
+// The commands of bravello. Each takes the arguments after its name and the console, writes
+// its output to the console's `out` and returns the exit status; it throws UsageError or
+// Refusal.
 #pragma once
 
+#include <istream>
 #include <ostream>
 
 #include "cli.h"
 
 namespace bravello::tool {
 
-int RunInit(const Args& args, std::ostream& out);
-int RunSettings(const Args& args, std::ostream& out, std::ostream& err);
+struct Console {
+  std::istream& in;
+  std::ostream& out;
+  std::ostream& err;
+  // Standard input is a terminal: a secret read from it is not echoed, and is asked twice.
+  bool inIsTerminal = false;
+};
 
-// The whole command line (without the program's name): output to `out`, messages to `err`,
-// the exit status returned. Nothing escapes it.
-int RunBravello(const Args& argv, std::ostream& out, std::ostream& err);
+int RunInit(const Args& args, Console& io);
+int RunSettings(const Args& args, Console& io);
+int RunGolfers(const Args& args, Console& io);
+int RunCourses(const Args& args, Console& io);
+int RunCheck(const Args& args, Console& io);
+int RunBackup(const Args& args, Console& io);
+
+// bravello settings DIR --manager-password: the rest of `settings` for that option.
+int RunManagerPassword(const std::string& dir, Console& io);
+
+// The whole command line (without the program's name). Nothing escapes it.
+int RunBravello(const Args& argv, Console& io);
 
 }  // namespace bravello::tool

@@ -9,30 +9,35 @@ namespace bravello::tool {
 
 namespace {
 
-int Dispatch(const Args& argv, std::ostream& out, std::ostream& err) {
+int Dispatch(const Args& argv, Console& io) {
   if (argv.empty()) Usage("no command given");
   for (const std::string& a : argv) {
     if (a == "--help" || a == "-h") {
-      out << HelpText();
+      io.out << HelpText();
       return kOk;
     }
   }
   std::string_view command = argv[0];
   Args args(argv.begin() + 1, argv.end());
   if (command == "help") {
-    out << HelpText();
+    io.out << HelpText();
     return kOk;
   }
-  if (command == "init") return RunInit(args, out);
-  if (command == "settings") return RunSettings(args, out, err);
+  if (command == "init") return RunInit(args, io);
+  if (command == "settings") return RunSettings(args, io);
+  if (command == "golfers") return RunGolfers(args, io);
+  if (command == "courses") return RunCourses(args, io);
+  if (command == "check") return RunCheck(args, io);
+  if (command == "backup") return RunBackup(args, io);
   Usage("unknown command '" + std::string(command) + "'");
 }
 
 }  // namespace
 
-int RunBravello(const Args& argv, std::ostream& out, std::ostream& err) {
+int RunBravello(const Args& argv, Console& io) {
+  std::ostream& err = io.err;
   try {
-    return Dispatch(argv, out, err);
+    return Dispatch(argv, io);
   } catch (const UsageError& e) {
     err << "bravello: " << e.message << "\nTry 'bravello --help'.\n";
     return kUsage;

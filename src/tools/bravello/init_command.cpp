@@ -5,7 +5,7 @@
 
 namespace bravello::tool {
 
-int RunInit(const Args& args, std::ostream& out) {
+int RunInit(const Args& args, Console& io) {
   std::string dir;
   bool demo = false;
   for (const std::string& a : args) {
@@ -37,7 +37,7 @@ int RunInit(const Args& args, std::ostream& out) {
     RemoveDirectories(made);
     throw;
   }
-  out << "Created the club directory " << dir << (demo ? " with the demo club" : "") << ".\n";
+  io.out << "Created the club directory " << dir << (demo ? " with the demo club" : "") << ".\n";
   return kOk;
 }
 

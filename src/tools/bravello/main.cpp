@@ -1,11 +1,14 @@
 // bravello: the admin command of a club directory.
+#include <unistd.h>
+
 #include <iostream>
 
 #include "commands.h"
 
 int main(int argc, char** argv) {
   bravello::tool::Args args(argv + 1, argv + argc);
-  int status = bravello::tool::RunBravello(args, std::cout, std::cerr);
+  bravello::tool::Console io{std::cin, std::cout, std::cerr, ::isatty(STDIN_FILENO) == 1};
+  int status = bravello::tool::RunBravello(args, io);
   std::cout.flush();
   return std::cout ? status : bravello::tool::kRefused;
 }

@@ -9,12 +9,15 @@
 #include "data/settings_edit.h"
 #include "platform/errors.h"
 #include "setting_names.h"
+#include "settings_file.h"
 
 namespace bravello::tool {
 
 namespace {
 
 using Change = std::pair<const NamedSetting*, std::string>;
+
+constexpr std::string_view kPasswordOption = "--manager-password";
 
 std::vector<Change> ParseChanges(const Args& args) {
   std::vector<Change> changes;
@@ -31,35 +34,25 @@ std::vector<Change> ParseChanges(const Args& args) {
   return changes;
 }
 
-// The last complete set of stored values of the directory's settings file.
-RawSettings ReadRaw(FileSystem& files, const std::string& path) {
-  if (!files.Exists(kSettingsFileName)) Refuse(path + ": no such file (bravello init makes one)");
-  std::string bytes = files.ReadAll(kSettingsFileName);
-  try {
-    return ReadSettingsValues(bytes);
-  } catch (const RunTimeError&) {
-    Refuse(path + ": holds fewer than " + std::to_string(kSettingsFields) + " values");
-  }
-}
-
-Settings Decode(const RawSettings& raw, const std::string& path) {
-  Settings s;
-  for (int field = 0; field < kSettingsFields; ++field) {
-    try {
-      DecodeSettingsField(field, raw[static_cast<std::size_t>(field)], s);
-    } catch (const RunTimeError& e) {
-      // The decoder's detail ends in the reason: "ITEM.003: field 6: empty".
-      std::string reason = e.detail.substr(e.detail.rfind(": ") + 2);
-      Refuse(path + ": " + FieldLabel(field) + " does not decode: " + reason);
-    }
-  }
-  return s;
-}
-
 }  // namespace
 
-int RunSettings(const Args& args, std::ostream& out, std::ostream& err) {
+int RunSettings(const Args& args, Console& io) {
+  std::ostream& out = io.out;
+  std::ostream& err = io.err;
   if (args.empty()) Usage("settings: no directory given");
+  // The password is never taken from the command line, nor repeated from it in a message.
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == kPasswordOption) {
+      if (args.size() != 2 || args[1 - i].starts_with("-")) {
+        Usage("settings: " + std::string(kPasswordOption) + " takes the directory alone");
+      }
+      return RunManagerPassword(args[1 - i], io);
+    }
+    if (args[i].starts_with(kPasswordOption)) {
+      Usage("settings: the manager's password is read from standard input, never from the "
+            "command line");
+    }
+  }
   if (args[0].starts_with("-")) Usage("settings: unknown option '" + args[0] + "'");
   std::vector<Change> changes = ParseChanges(args);
   const std::string& dir = args[0];
@@ -67,10 +60,10 @@ int RunSettings(const Args& args, std::ostream& out, std::ostream& err) {
   std::unique_ptr<PosixFileSystem> files = OpenClubDirectory(dir);
   // A change is made while no program of the suite works in the directory.
   if (!changes.empty()) HoldClubDirectory(*files, dir);
-  RawSettings raw = ReadRaw(*files, path);
+  RawSettings raw = ReadSettingsRaw(*files, path);
 
   if (changes.empty()) {
-    Settings s = Decode(raw, path);
+    Settings s = DecodeSettingsRaw(raw, path);
     for (const NamedSetting& n : kNamedSettings) {
       out << n.name << '=' << ShowSetting(n, s) << '\n';
     }

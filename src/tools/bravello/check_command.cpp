@@ -1,0 +1,43 @@
+// bravello check DIR: reads every club file and reports what is wrong.
+#include "club_check.h"
+#include "club_dir.h"
+#include "commands.h"
+
+namespace bravello::tool {
+
+namespace {
+
+// At most this many problems are listed for one file.
+constexpr std::size_t kListedPerFile = 20;
+
+}  // namespace
+
+int RunCheck(const Args& args, Console& io) {
+  if (args.size() != 1 || args[0].starts_with("-")) Usage("check takes one directory");
+  const std::string& dir = args[0];
+  std::unique_ptr<PosixFileSystem> files = OpenClubDirectory(dir);
+  // Held, no program of the suite changes the files while they are read.
+  if (!files->TryHoldDirectory()) {
+    io.err << "bravello: note: a program of the suite works in " << dir
+           << " now; a file it is writing may show as faulty\n";
+  }
+  std::size_t found = 0;
+  for (const FileProblems& file : CheckClub(*files)) {
+    for (std::size_t i = 0; i < file.problems.size() && i < kListedPerFile; ++i) {
+      io.out << file.file << ": " << file.problems[i] << '\n';
+    }
+    if (file.problems.size() > kListedPerFile) {
+      io.out << file.file << ": and " << file.problems.size() - kListedPerFile
+             << " more problems\n";
+    }
+    found += file.problems.size();
+  }
+  if (found == 0) {
+    io.out << dir << ": no problems found.\n";
+    return kOk;
+  }
+  io.out << dir << ": " << found << (found == 1 ? " problem" : " problems") << " found.\n";
+  return kRefused;
+}
+
+}  // namespace bravello::tool

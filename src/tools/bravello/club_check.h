@@ -1,0 +1,34 @@
+// What is wrong with the files of a club directory, file by file, in words.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/filesystem.h"
+
+namespace bravello::tool {
+
+struct FileProblems {
+  std::string file;                   // "ITEM.001", or "purge" for the purge's leftovers
+  std::vector<std::string> problems;  // one sentence each
+};
+
+// ITEM.001: a partial record at the end, more golfers than the system keeps, passwords that
+// no look-up can find, passwords held by more than one record, score counts outside 0 to 20.
+FileProblems CheckGolferFile(FileSystem& files);
+// ITEM.099: a partial record at the end.
+FileProblems CheckRemovedFile(FileSystem& files);
+// ITEM.002: a partial record at the end, more courses than the modules keep, and courses out
+// of courseId order or sharing an id.
+FileProblems CheckCourseFile(FileSystem& files);
+// ITEM.003: missing, fewer than 18 values, or a field that does not decode.
+FileProblems CheckSettingsFile(FileSystem& files);
+// ITEM.004: a file that holds something other than a yescrypt hash.
+FileProblems CheckManagerPasswordFile(FileSystem& files);
+// The leftovers of an interrupted purge.
+FileProblems CheckPurgeLeftovers(FileSystem& files);
+
+// All of the above, in that order.
+std::vector<FileProblems> CheckClub(FileSystem& files);
+
+}  // namespace bravello::tool

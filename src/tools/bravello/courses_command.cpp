@@ -1,0 +1,108 @@
+// bravello courses DIR [add ID NAME R1 R2 R3 R4 R5 R6 | remove ID]: the course file ITEM.002,
+// kept in courseId order by the course list the course module uses.
+#include <iomanip>
+
+#include "club_dir.h"
+#include "commands.h"
+#include "data/course_list.h"
+#include "data/settings_edit.h"
+#include "kit/numtext.h"
+#include "platform/cp437.h"
+
+namespace bravello::tool {
+
+namespace {
+
+void List(const CourseList& list, std::ostream& out) {
+  if (list.Count() == 0) {
+    out << "No courses.\n";
+    return;
+  }
+  out << "I.D. Course name                         Ratings 1 to 6\n";
+  for (const CourseRecord& c : list.Courses()) {
+    out << Cp437ToUtf8(c.courseId.Text()) << ' ' << Cp437ToUtf8(c.courseName.Text());
+    for (int k = 1; k <= kCourseRatings; ++k) {
+      out << ' ' << std::setw(5) << FormatMask("##.#", c.courseRatings[static_cast<std::size_t>(k)]);
+    }
+    out << '\n';
+  }
+}
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+[[noreturn]] void RefuseCourse(CourseRefusal refusal, std::string_view id) {
+  std::string text(CourseRefusalText(refusal));
+  if (!text.empty() && text.back() == '.') text.pop_back();
+  if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') text[0] = static_cast<char>(text[0] - 'A' + 'a');
+  Refuse("course " + Quoted(id) + ": " + text + "; nothing was changed");
+}
+
+CourseRecord CourseFromArgs(const Args& args) {
+  const std::string& id = args[2];
+  const std::string& name = args[3];
+  if (CourseRefusal r = CheckCourseId(id); r != CourseRefusal::kNone) RefuseCourse(r, id);
+  if (CourseRefusal r = CheckCourseName(name); r != CourseRefusal::kNone) {
+    Refuse("course name " + Quoted(name) + ": a course name is 1 to " +
+           std::to_string(kCourseNameMax) + " characters of plain ASCII; nothing was changed");
+  }
+  std::array<float, kCourseRatings + 1> ratings{};
+  for (int k = 1; k <= kCourseRatings; ++k) {
+    const std::string& text = args[static_cast<std::size_t>(3 + k)];
+    std::optional<float> value = ParseRatingText(text);
+    if (!value || !IsCourseRating(*value)) {
+      Refuse("rating " + std::to_string(k) + " " + Quoted(text) +
+             ": a rating is 0 (unused tee), 26 to 44 or 64 to 84; nothing was changed");
+    }
+    ratings[static_cast<std::size_t>(k)] = *value;
+  }
+  return NewCourse(id, name, ratings);
+}
+
+// Changes the course file under the directory hold: the list is read, changed and written
+// whole, or left as it was.
+int Change(const std::string& dir, const Args& args, Console& io) {
+  std::unique_ptr<PosixFileSystem> files = OpenClubDirectory(dir);
+  HoldClubDirectory(*files, dir);
+  RequireClub(*files, dir);
+  CourseList list = CourseList::Read(*files);
+  const std::string& id = args[2];
+  if (args[1] == "add") {
+    CourseRecord course = CourseFromArgs(args);
+    if (CourseRefusal r = list.Add(course); r != CourseRefusal::kNone) RefuseCourse(r, id);
+    list.Write(*files);
+    io.out << "Added the course " << id << " to " << dir << " (" << list.Count()
+           << (list.Count() == 1 ? " course" : " courses") << ").\n";
+  } else {
+    if (CourseRefusal r = list.Remove(id); r != CourseRefusal::kNone) RefuseCourse(r, id);
+    list.Write(*files);
+    io.out << "Removed the course " << id << " from " << dir << " (" << list.Count()
+           << (list.Count() == 1 ? " course" : " courses") << " left).\n";
+  }
+  return kOk;
+}
+
+}  // namespace
+
+int RunCourses(const Args& args, Console& io) {
+  if (args.empty()) Usage("courses: no directory given");
+  const std::string& dir = args[0];
+  if (dir.starts_with("-")) Usage("courses: no directory given before '" + dir + "'");
+  if (args.size() == 1) {
+    std::unique_ptr<PosixFileSystem> files = OpenClubDirectory(dir);
+    List(CourseList::Read(*files), io.out);
+    return kOk;
+  }
+  if (args[1] == "add") {
+    if (args.size() != 4 + kCourseRatings) {
+      Usage("courses: add takes ID NAME and six ratings (0 for an unused tee)");
+    }
+    return Change(dir, args, io);
+  }
+  if (args[1] == "remove") {
+    if (args.size() != 3) Usage("courses: remove takes one course id");
+    return Change(dir, args, io);
+  }
+  Usage("courses: unknown argument '" + args[1] + "'");
+}
+
+}  // namespace bravello::tool

@@ -1,0 +1,94 @@
+// bravello settings DIR --manager-password: sets or removes the manager's password, read from
+// standard input.
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "club_dir.h"
+#include "commands.h"
+#include "data/golfer_file.h"
+#include "data/manager_password.h"
+#include "frame/manager_gate.h"
+#include "platform/cp437.h"
+#include "secret_input.h"
+
+namespace bravello::tool {
+
+namespace {
+
+// Wipes the secret however the block is left.
+struct Wiped {
+  std::string& text;
+  ~Wiped() { Wipe(text); }
+};
+
+// The password as the manager's prompt receives it: the code page 437 codes of the typed
+// characters. Refusal for a password the prompt could never take.
+std::string AsTyped(const std::string& line) {
+  std::optional<std::u32string> chars = DecodeUtf8(line);
+  if (!chars) Refuse("the password is not valid UTF-8; nothing was changed");
+  std::string codes;
+  codes.reserve(chars->size());
+  try {
+    for (char32_t c : *chars) {
+      std::optional<std::uint8_t> code = UnicodeToCp437(c);
+      if (!code) {
+        Refuse(c < 0x20 || c == 0x7F
+                   ? "the password holds a control character; nothing was changed"
+                   : "the password holds a character the keyboard of the modules cannot type "
+                     "(not in code page 437); nothing was changed");
+      }
+      codes.push_back(static_cast<char>(*code));
+    }
+    if (codes.size() > kManagerPasswordMaximum) {
+      Refuse("the password has more than " + std::to_string(kManagerPasswordMaximum) +
+             " characters, more than the manager's prompt takes; nothing was changed");
+    }
+  } catch (...) {
+    Wipe(codes);
+    std::fill(chars->begin(), chars->end(), U'\0');
+    throw;
+  }
+  std::fill(chars->begin(), chars->end(), U'\0');
+  return codes;
+}
+
+}  // namespace
+
+int RunManagerPassword(const std::string& dir, Console& io) {
+  std::unique_ptr<PosixFileSystem> files = OpenClubDirectory(dir);
+  HoldClubDirectory(*files, dir);
+  if (!files->Exists(kSettingsFileName)) {
+    Refuse(dir + "/" + std::string(kSettingsFileName) + ": no such file (bravello init makes one)");
+  }
+
+  std::optional<std::string> line = ReadSecretLine(
+      io.in, io.inIsTerminal, io.err, "New manager's password (empty to remove it): ");
+  if (!line) Refuse("no password on standard input (an empty line removes it); nothing was changed");
+  Wiped wipeLine{*line};
+  std::string password = AsTyped(*line);
+  Wiped wipePassword{password};
+  if (io.inIsTerminal) {
+    std::optional<std::string> again =
+        ReadSecretLine(io.in, true, io.err, "The same again: ");
+    std::string repeated = again ? AsTyped(*again) : std::string();
+    bool same = again && repeated == password;
+    if (again) Wipe(*again);
+    Wipe(repeated);
+    if (!same) Refuse("the two passwords differ; nothing was changed");
+  }
+
+  bool wasSet = ReadManagerPasswordHash(*files).has_value();
+  SetManagerPassword(*files, password);
+  if (!password.empty()) {
+    io.out << "The manager's password of " << dir << " is " << (wasSet ? "changed" : "set")
+           << ": MARDEK asks for it.\n";
+  } else if (wasSet) {
+    io.out << "The manager's password of " << dir << " is removed.\n";
+  } else {
+    io.out << dir << " has no manager's password; nothing was changed.\n";
+  }
+  return kOk;
+}
+
+}  // namespace bravello::tool
