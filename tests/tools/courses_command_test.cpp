@@ -59,8 +59,16 @@ TEST_F(CoursesCommandTest, AddPutsTheCourseInItsPlaceAndKeepsTheOthersByteForByt
 }
 
 TEST_F(CoursesCommandTest, AChangeToAFileOutOfOrderWritesItInOrder) {
-  tree.Write("club/ITEM.002", kPine + kBrv);
-  ASSERT_EQ(Courses({"add", "ZED", "Zed", "70", "0", "0", "0", "0", "0"}).status, 0);
+  tree.Write("club/ITEM.002", kPine + kBrv + "partial");
+  CommandRun listed = Courses();
+  EXPECT_NE(listed.err.find("note: ITEM.002: records 1 and 2: \"PINE\" before \"BRV\""),
+            std::string::npos)
+      << listed.err;
+  EXPECT_NE(listed.err.find("note: ITEM.002: ends in 7 bytes"), std::string::npos) << listed.err;
+  EXPECT_TRUE(listed.out.find("BRV ") < listed.out.find("PINE"));  // listed in courseId order
+  CommandRun added = Courses({"add", "ZED", "Zed", "70", "0", "0", "0", "0", "0"});
+  ASSERT_EQ(added.status, 0);
+  EXPECT_NE(added.err.find("it is now written whole, in order"), std::string::npos) << added.err;
   EXPECT_TRUE(File() == kBrv + kPine + CourseImage("ZED", "Zed", {70}));
   ASSERT_EQ(Courses({"remove", "PINE"}).status, 0);
   EXPECT_TRUE(File() == kBrv + CourseImage("ZED", "Zed", {70}));

@@ -1,5 +1,7 @@
 // The bravello program itself, as scripts run it: exit statuses, output and messages.
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,14 +15,18 @@ extern char** environ;
 namespace bravello::test {
 namespace {
 
-// Runs the program with the arguments; stdout and stderr go to files of the tree.
-CommandRun RunProgram(const TempTree& tree, std::vector<std::string> args) {
+// Runs the program with the arguments; stdin comes from `input`, stdout and stderr go to files
+// of the tree.
+CommandRun RunProgram(const TempTree& tree, std::vector<std::string> args,
+                      const std::string& input = "") {
+  tree.Write("stdin", input);
   args.insert(args.begin(), BRAVELLO_PROGRAM);
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, tree.Path("stdin").c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, tree.Path("stdout").c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, tree.Path("stderr").c_str(),
@@ -56,12 +62,94 @@ TEST(ProgramTest, InitDemoThenSettingsAsTheRunScriptDoes) {
   EXPECT_EQ(show.out.substr(0, 15), "clubName=Links\n");
 }
 
+TEST(ProgramTest, ReadsTheManagersPasswordFromStandardInputAndCheckSaysHowItWent) {
+  TempTree tree;
+  const std::string club = tree.Path("club");
+  ASSERT_EQ(RunProgram(tree, {"init", club, "--demo"}).status, 0);
+  CommandRun set = RunProgram(tree, {"settings", club, "--manager-password"}, "Fore!2026\n");
+  EXPECT_EQ(set.status, 0) << set.err;
+  EXPECT_EQ(set.out.find("Fore"), std::string::npos);
+  EXPECT_EQ(set.err, "");  // no prompt when standard input is not a terminal
+  EXPECT_TRUE(tree.Read("club/ITEM.004").starts_with("$y$"));
+  CommandRun check = RunProgram(tree, {"check", club});
+  EXPECT_EQ(check.status, 0) << check.out;
+  tree.Write("club/ITEM.002", tree.Read("club/ITEM.002") + "x");
+  EXPECT_EQ(RunProgram(tree, {"check", club}).status, 1);
+}
+
+// Runs the program on a pseudo-terminal, typing each line once its prompt has come; returns
+// everything the terminal showed.
+CommandRun RunOnTerminal(std::vector<std::string> args, const std::vector<std::string>& lines) {
+  args.insert(args.begin(), BRAVELLO_PROGRAM);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int fd = -1;
+  pid_t pid = ::forkpty(&fd, nullptr, nullptr, nullptr);
+  if (pid == 0) {
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  CommandRun run;
+  auto readFor = [&](int ms) {
+    pollfd p{fd, POLLIN, 0};
+    char buf[512];
+    while (::poll(&p, 1, ms) > 0) {
+      ssize_t n = ::read(fd, buf, sizeof buf);
+      if (n <= 0) break;
+      run.out.append(buf, static_cast<std::size_t>(n));
+    }
+  };
+  for (const std::string& line : lines) {
+    std::size_t prompts = 0;
+    for (std::size_t at = 0; (at = run.out.find(": ", at)) != std::string::npos; ++at) ++prompts;
+    for (int wait = 0; wait < 50; ++wait) {
+      readFor(100);
+      std::size_t now = 0;
+      for (std::size_t at = 0; (at = run.out.find(": ", at)) != std::string::npos; ++at) ++now;
+      if (now > prompts) break;
+    }
+    std::string typed = line + "\r";
+    EXPECT_EQ(::write(fd, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+  }
+  readFor(2000);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ::close(fd);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+TEST(ProgramTest, OnATerminalThePasswordIsAskedTwiceAndNeverEchoed) {
+  TempTree tree;
+  const std::string club = tree.Path("club");
+  ASSERT_EQ(RunProgram(tree, {"init", club}).status, 0);
+  CommandRun set = RunOnTerminal({"settings", club, "--manager-password"}, {"Fore!2026", "Fore!2026"});
+  EXPECT_EQ(set.status, 0) << set.out;
+  EXPECT_NE(set.out.find("New manager's password"), std::string::npos) << set.out;
+  EXPECT_NE(set.out.find("The same again: "), std::string::npos) << set.out;
+  EXPECT_EQ(set.out.find("Fore"), std::string::npos) << set.out;
+  const std::string stored = tree.Read("club/ITEM.004");
+  EXPECT_TRUE(stored.starts_with("$y$")) << stored;
+
+  CommandRun differ = RunOnTerminal({"settings", club, "--manager-password"}, {"One", "Two"});
+  EXPECT_EQ(differ.status, 1);
+  EXPECT_NE(differ.out.find("the two passwords differ; nothing was changed"), std::string::npos)
+      << differ.out;
+  EXPECT_EQ(differ.out.find("One"), std::string::npos) << differ.out;
+  EXPECT_EQ(tree.Read("club/ITEM.004"), stored);
+}
+
 TEST(ProgramTest, HelpDescribesEveryCommandAndUsageErrorsExitWithTwo) {
   TempTree tree;
   CommandRun help = RunProgram(tree, {"--help"});
   EXPECT_EQ(help.status, 0);
-  for (const char* usage : {"bravello init DIR [--demo]", "bravello settings DIR\n",
-                            "bravello settings DIR NAME=VALUE..."}) {
+  for (const char* usage :
+       {"bravello init DIR [--demo]", "bravello settings DIR\n", "bravello settings DIR NAME=VALUE...",
+        "bravello settings DIR --manager-password", "bravello golfers DIR [--csv]",
+        "bravello golfers DIR import FILE.csv", "bravello courses DIR\n",
+        "bravello courses DIR add ID NAME R1 R2 R3 R4 R5 R6", "bravello courses DIR remove ID",
+        "bravello check DIR", "bravello backup DIR DEST"}) {
     EXPECT_NE(help.out.find(usage), std::string::npos) << usage;
   }
   EXPECT_EQ(RunProgram(tree, {"settings", "--help"}).out, help.out);

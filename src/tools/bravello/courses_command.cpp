@@ -2,6 +2,7 @@
 // kept in courseId order by the course list the course module uses.
 #include <iomanip>
 
+#include "club_check.h"
 #include "club_dir.h"
 #include "commands.h"
 #include "data/course_list.h"
@@ -64,6 +65,7 @@ int Change(const std::string& dir, const Args& args, Console& io) {
   std::unique_ptr<PosixFileSystem> files = OpenClubDirectory(dir);
   HoldClubDirectory(*files, dir);
   RequireClub(*files, dir);
+  const bool faulty = !CheckCourseFile(*files).problems.empty();
   CourseList list = CourseList::Read(*files);
   const std::string& id = args[2];
   if (args[1] == "add") {
@@ -78,6 +80,10 @@ int Change(const std::string& dir, const Args& args, Console& io) {
     io.out << "Removed the course " << id << " from " << dir << " (" << list.Count()
            << (list.Count() == 1 ? " course" : " courses") << " left).\n";
   }
+  if (faulty) {
+    io.err << "bravello: note: ITEM.002 was out of courseId order or ended in a partial record; "
+           << "it is now written whole, in order\n";
+  }
   return kOk;
 }
 
@@ -89,6 +95,9 @@ int RunCourses(const Args& args, Console& io) {
   if (dir.starts_with("-")) Usage("courses: no directory given before '" + dir + "'");
   if (args.size() == 1) {
     std::unique_ptr<PosixFileSystem> files = OpenClubDirectory(dir);
+    for (const std::string& problem : CheckCourseFile(*files).problems) {
+      io.err << "bravello: note: ITEM.002: " << problem << '\n';
+    }
     List(CourseList::Read(*files), io.out);
     return kOk;
   }
