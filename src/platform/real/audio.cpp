@@ -2,12 +2,12 @@
 
 
 #ifdef BRAVELLO_HAVE_SDL2
-#include <SDL.h>
-
 #include <atomic>
 #include <cmath>
 #include <deque>
 #include <thread>
+
+#include "platform/real/sdl_library.h"
 #endif
 
 namespace bravello {
@@ -35,14 +35,17 @@ class SquareWaveAudio final : public Audio {
  public:
   SquareWaveAudio()
       : opener_([this] {
+          sdl_ = LoadSdl();
+          if (sdl_ == nullptr) return;
           Open();
-          SDL_TLSCleanup();  // the error text SDL keeps for this thread, which is not one of its own
+          sdl_->TLSCleanup();  // the error text SDL keeps for this thread, which is not one of its own
         }) {}
 
   ~SquareWaveAudio() override {
     opener_.join();
-    if (device_ != 0) SDL_CloseAudioDevice(device_);
-    SDL_Quit();  // also frees the hints
+    if (sdl_ == nullptr) return;
+    if (device_ != 0) sdl_->CloseAudioDevice(device_);
+    sdl_->Quit();  // also frees the hints
   }
 
   bool Audible() override { return ready_.load(std::memory_order_acquire); }
@@ -50,7 +53,7 @@ class SquareWaveAudio final : public Audio {
   void Play(const Tone& tone, MonoTime start) override {
     if (!Audible() || tone.micros <= 0) return;
     const auto length = static_cast<std::uint64_t>(std::llround(static_cast<double>(tone.micros) * kRate / 1e6));
-    SDL_LockAudioDevice(device_);
+    sdl_->LockAudioDevice(device_);
     std::uint64_t begin = generated_;
     if (hasLast_ && start >= lastEnd_ && start - lastEnd_ < kMicrosPerSecond) {
       // Keep the spacing of tones that follow one another, in the device's own time.
@@ -61,13 +64,13 @@ class SquareWaveAudio final : public Audio {
     hasLast_ = true;
     lastEnd_ = start + tone.micros;
     lastEndSample_ = begin + length;
-    SDL_UnlockAudioDevice(device_);
+    sdl_->UnlockAudioDevice(device_);
   }
 
  private:
   void Open() {
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    sdl_->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (sdl_->InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     SDL_AudioSpec want{};
     want.freq = kRate;
     want.format = AUDIO_S16SYS;
@@ -76,9 +79,9 @@ class SquareWaveAudio final : public Audio {
     want.callback = &SquareWaveAudio::Callback;
     want.userdata = this;
     SDL_AudioSpec have{};
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    device_ = sdl_->OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device_ == 0) return;
-    SDL_PauseAudioDevice(device_, 0);
+    sdl_->PauseAudioDevice(device_, 0);
     ready_.store(true, std::memory_order_release);
   }
 
@@ -103,6 +106,7 @@ class SquareWaveAudio final : public Audio {
   }
 
   std::atomic<bool> ready_{false};
+  const SdlLibrary* sdl_ = nullptr;
   SDL_AudioDeviceID device_ = 0;
   // Shared with the callback, under the device lock.
   std::deque<Segment> queue_;
