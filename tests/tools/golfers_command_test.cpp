@@ -99,9 +99,10 @@ TEST_F(GolfersCommandTest, CsvHasTheHeaderAndOneLineARecordInFileOrder) {
 
   CommandRun table = Bravello({"golfers", Club()});
   ASSERT_EQ(table.status, 0);
-  EXPECT_NE(table.out.find("     1 Z9       O'Neill, Jr."), std::string::npos) << table.out;
-  EXPECT_NE(table.out.find("     2 AB       M\u00fcller"), std::string::npos) << table.out;
-  EXPECT_NE(table.out.find("     7    *      2     12.5\n"), std::string::npos) << table.out;
+  EXPECT_EQ(table.out,
+            "   No. Password Last name          First name   Started      Card Mark Scores Handicap\n"
+            "     1 Z9       O'Neill, Jr.       Ann \"Bo\"     04-01-2024      7   *       2     12.5\n"
+            "     2 AB       M\u00fcller                          04-01-2024  32767           0      0.0\n");
 }
 
 TEST_F(GolfersCommandTest, ExportThenImportGivesByteIdenticalRecords) {

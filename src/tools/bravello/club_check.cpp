@@ -43,12 +43,12 @@ FileProblems Checked(std::string_view file, auto&& check) {
   return p;
 }
 
-template <std::size_t N, typename Record>
-std::vector<Record> DecodeAll(const std::string& bytes, Record (*decode)(std::span<const std::uint8_t, N>)) {
-  std::vector<Record> out;
-  for (std::size_t at = 0; at + N <= bytes.size(); at += N) {
-    out.push_back(decode(std::span<const std::uint8_t, N>(
-        reinterpret_cast<const std::uint8_t*>(bytes.data()) + at, N)));
+// Every whole course record in file order (the course list reads them sorted).
+std::vector<CourseRecord> CoursesInFileOrder(const std::string& bytes) {
+  std::vector<CourseRecord> out;
+  for (std::size_t at = 0; at + kCourseRecordSize <= bytes.size(); at += kCourseRecordSize) {
+    out.push_back(DecodeCourse(std::span<const std::uint8_t, kCourseRecordSize>(
+        reinterpret_cast<const std::uint8_t*>(bytes.data()) + at, kCourseRecordSize)));
   }
   return out;
 }
@@ -58,12 +58,13 @@ std::vector<Record> DecodeAll(const std::string& bytes, Record (*decode)(std::sp
 FileProblems CheckGolferFile(FileSystem& files) {
   return Checked(kGolferFileName, [&](std::vector<std::string>& out) {
     if (!files.Exists(kGolferFileName)) return;
-    std::string bytes = files.ReadAll(kGolferFileName);
-    if (std::string p = PartialRecord(bytes.size(), kGolferRecordSize, " (the next add writes over it)");
+    std::unique_ptr<RecordFile> file = OpenGolferRecords(files, kGolferFileName, OpenMode::kReadOnly);
+    if (std::string p = PartialRecord(file->Length(), kGolferRecordSize,
+                                      " (the next add writes over it)");
         !p.empty()) {
       out.push_back(p);
     }
-    std::vector<GolferRecord> golfers = DecodeAll<kGolferRecordSize>(bytes, &DecodeGolfer);
+    std::vector<GolferRecord> golfers = ReadAllGolferRecords(*file);
     if (golfers.size() > static_cast<std::size_t>(kMaxGolfers)) {
       out.push_back("holds " + std::to_string(golfers.size()) + " golfers, more than the " +
                     std::to_string(kMaxGolfers) + " the modules keep: they refuse the file");
@@ -108,7 +109,7 @@ FileProblems CheckCourseFile(FileSystem& files) {
     if (std::string p = PartialRecord(bytes.size(), kCourseRecordSize, ""); !p.empty()) {
       out.push_back(p);
     }
-    std::vector<CourseRecord> courses = DecodeAll<kCourseRecordSize>(bytes, &DecodeCourse);
+    std::vector<CourseRecord> courses = CoursesInFileOrder(bytes);
     if (courses.size() > static_cast<std::size_t>(kMaxCourses)) {
       out.push_back("holds " + std::to_string(courses.size()) + " courses; the modules show and " +
                     "find only the first " + std::to_string(kMaxCourses));

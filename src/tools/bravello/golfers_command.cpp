@@ -26,31 +26,32 @@ std::string GolferFileBytes(FileSystem& files) {
   return files.Exists(kGolferFileName) ? files.ReadAll(kGolferFileName) : std::string();
 }
 
-std::vector<GolferRecord> Decoded(const std::string& bytes) {
-  std::vector<GolferRecord> out;
-  std::size_t count = bytes.size() / kGolferRecordSize;
-  out.reserve(count);
-  for (std::size_t n = 0; n < count; ++n) {
-    auto at = reinterpret_cast<const std::uint8_t*>(bytes.data()) + n * kGolferRecordSize;
-    out.push_back(DecodeGolfer(std::span<const std::uint8_t, kGolferRecordSize>(at, kGolferRecordSize)));
-  }
-  return out;
+// Every whole record of the golfer file in file order; none when it is missing.
+std::vector<GolferRecord> ReadGolfers(FileSystem& files) {
+  if (!files.Exists(kGolferFileName)) return {};
+  return ReadAllGolferRecords(*OpenGolferRecords(files, kGolferFileName, OpenMode::kReadOnly));
 }
 
-void WarnOfShape(const std::string& bytes, std::ostream& err) {
-  if (std::size_t tail = bytes.size() % kGolferRecordSize; tail != 0) {
+void WarnOfShape(FileSystem& files, std::ostream& err) {
+  if (!files.Exists(kGolferFileName)) return;
+  std::uint64_t length = files.Open(kGolferFileName, OpenMode::kReadOnly)->Length();
+  if (std::uint64_t tail = length % kGolferRecordSize; tail != 0) {
     err << "bravello: note: ITEM.001 ends in " << tail
         << " bytes of a partial record, which is not a golfer\n";
   }
-  if (GolferRecordsIn(bytes.size()) > kMaxGolfers) {
+  if (GolferRecordsIn(length) > kMaxGolfers) {
     err << "bravello: warning: ITEM.001 holds more than the " << kMaxGolfers
         << " golfers the modules keep; they refuse it\n";
   }
 }
 
-std::string Padded(std::string codes, std::size_t width) {
+// Left-aligned screen codes in `width` columns, as UTF-8.
+std::string Left(std::string codes, std::size_t width) {
   if (codes.size() < width) codes.resize(width, ' ');
   return Cp437ToUtf8(codes);
+}
+std::string Right(const std::string& text, std::size_t width) {
+  return std::string(width - std::min(width, text.size()), ' ') + text;
 }
 
 void List(const std::vector<GolferRecord>& golfers, std::ostream& out) {
@@ -58,19 +59,17 @@ void List(const std::vector<GolferRecord>& golfers, std::ostream& out) {
     out << "No golfers.\n";
     return;
   }
-  out << "   No. Password Last name          First name   Started     Card Mark Scores Handicap\n";
+  out << Right("No.", 6) << ' ' << Left("Password", 8) << ' ' << Left("Last name", 18) << ' '
+      << Left("First name", 12) << ' ' << Left("Started", 10) << ' ' << Right("Card", 6) << ' '
+      << "Mark" << ' ' << "Scores" << ' ' << "Handicap" << '\n';
   int n = 0;
   for (const GolferRecord& g : golfers) {
-    std::string number = std::to_string(++n);
-    std::string card = std::to_string(g.cardNumber);
-    std::string scores = std::to_string(g.totalScores);
-    out << std::string(6 - std::min<std::size_t>(6, number.size()), ' ') << number << ' '
-        << Padded(LowerPassword(g.password), 8) << ' ' << Cp437ToUtf8(g.lastName.Text()) << ' '
-        << Cp437ToUtf8(g.firstName.Text()) << ' ' << Cp437ToUtf8(g.startDate.Text()) << ' '
-        << std::string(6 - std::min<std::size_t>(6, card.size()), ' ') << card << "    "
-        << Cp437ToUtf8(std::string(1, g.deleteMark)) << ' '
-        << std::string(6 - std::min<std::size_t>(6, scores.size()), ' ') << scores << "     "
-        << FormatMask("##.#", g.handicap) << '\n';
+    out << Right(std::to_string(++n), 6) << ' ' << Left(LowerPassword(g.password), 8) << ' '
+        << Left(g.lastName.Text(), 18) << ' ' << Left(g.firstName.Text(), 12) << ' '
+        << Left(g.startDate.Text(), 10) << ' ' << Right(std::to_string(g.cardNumber), 6) << ' '
+        << "  " << Left(std::string(1, g.deleteMark), 2) << ' '
+        << Right(std::to_string(g.totalScores), 6) << ' ' << Right(FormatMask("##.#", g.handicap), 8)
+        << '\n';
   }
 }
 
@@ -152,7 +151,7 @@ int Import(const std::string& dir, const std::string& path, Console& io) {
   RequireClub(*files, dir);
   RequireWholeGolferFile(*files, dir, io.err);
   std::string bytes = GolferFileBytes(*files);
-  std::vector<GolferRecord> existing = Decoded(bytes);
+  std::vector<GolferRecord> existing = ReadGolfers(*files);
   if (existing.size() > static_cast<std::size_t>(kMaxGolfers)) {
     Refuse(dir + "/ITEM.001 already holds more than the " + std::to_string(kMaxGolfers) +
            " golfers the system keeps; nothing was added");
@@ -197,9 +196,8 @@ int RunGolfers(const Args& args, Console& io) {
   }
   std::unique_ptr<PosixFileSystem> files = OpenClubDirectory(dir);
   RequireWholeGolferFile(*files, dir, io.err);
-  std::string bytes = GolferFileBytes(*files);
-  WarnOfShape(bytes, io.err);
-  std::vector<GolferRecord> golfers = Decoded(bytes);
+  WarnOfShape(*files, io.err);
+  std::vector<GolferRecord> golfers = ReadGolfers(*files);
   if (csv) {
     ListCsv(golfers, io.out);
   } else {
