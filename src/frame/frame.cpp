@@ -191,6 +191,18 @@ int RunModule(Module& m, const MainMenu& mainMenu) {
       if (m.guardedByManagerPassword) PassManagerGate(m);
       mainMenu(m);
     } catch (const ReturnToMainMenuSignal&) {
+    } catch (const HandOverSignal& h) {
+      // The program is unwound: its files are closed before the next one replaces it. Where
+      // that fails (exec refused), the error trap takes it like any other failure.
+      CloseAllFiles(m);
+      m.machine().Present(m.kit.screen.Page(0), m.kit.screen.Cursor());
+      try {
+        m.machine().StartProgram(h.path);
+        return 0;
+      } catch (const RunTimeError& e) {
+        if (!IsTrappedError(e.number)) throw;
+        pendingError = e.number;
+      }
     } catch (const RunTimeError& e) {
       if (!IsTrappedError(e.number)) throw;
       pendingError = e.number;

@@ -18,14 +18,7 @@ std::string ProgramName(const Module& m) {
 
 ProgramOutcome ProgramMain(Module& m, const MainMenu& mainMenu) {
   try {
-    try {
-      return ProgramOutcome{RunModule(m, mainMenu), {}};
-    } catch (const HandOverSignal& h) {
-      CloseAllFiles(m);
-      m.machine().Present(m.kit.screen.Page(0), m.kit.screen.Cursor());
-      m.machine().StartProgram(h.path);
-      return ProgramOutcome{0, {}};
-    }
+    return ProgramOutcome{RunModule(m, mainMenu), {}};
   } catch (const ProgramEndSignal& e) {
     CloseAllFiles(m);
     return ProgramOutcome{e.status, {}};

@@ -180,23 +180,52 @@ TEST(ShutdownTest, F2ShowsTheShutdownScreenAndEndsTheProgram) {
   EXPECT_FALSE(p.module.kit.screen.Cursor().visible);
 }
 
-TEST(StartProgramTest, MissingProgramShowsErrorAndReturnsToTheManagersMainMenu) {
-  Program p(ModuleKind::kManager);
-  WriteDefaultSettings(p.dir);
-  int entries = 0;
-  std::string errorRow;
-  auto menu = [&](Module& m) {
-    ++entries;
-    ArmMainMenuTraps(m);
-    GetKey(m.kit);
-    if (m.kit.lastKey == "P") StartProgram(m, "PELWIN");
-    for (;;) GetKey(m.kit);
+// A program that cannot be found (53) or that the system refuses to start (exec fails after
+// the unwinding, here 70) both meet the error trap, and the manager's module goes on.
+TEST(StartProgramTest, FailedStartShowsErrorAndReturnsToTheManagersMainMenu) {
+  struct Case {
+    bool present;
+    std::optional<int> execFailure;
+    const char* shown;
   };
-  p.machine.Type("p").Then([&] { errorRow = p.Row(10); }).Press(Key(' '));
-  p.Run(menu);
-  EXPECT_NE(errorRow.find("error #:  53"), std::string::npos);
-  EXPECT_EQ(entries, 2);
-  EXPECT_TRUE(p.machine.started.empty());
+  for (const Case& c : {Case{false, std::nullopt, "error #:  53"}, Case{true, 70, "error #:  70"}}) {
+    SCOPED_TRACE(c.shown);
+    Program p(ModuleKind::kManager);
+    WriteDefaultSettings(p.dir);
+    if (c.present) MakeExecutable(p.dir, "PELWIN");
+    p.machine.startFailure = c.execFailure;
+    int entries = 0;
+    std::string errorRow;
+    auto menu = [&](Module& m) {
+      ++entries;
+      ArmMainMenuTraps(m);
+      GetKey(m.kit);
+      if (m.kit.lastKey == "P") StartProgram(m, "PELWIN");
+      for (;;) GetKey(m.kit);
+    };
+    p.machine.Type("p").Then([&] { errorRow = p.Row(10); }).Press(Key(' '));
+    p.Run(menu);
+    EXPECT_NE(errorRow.find(c.shown), std::string::npos) << errorRow;
+    EXPECT_EQ(entries, 2);
+    EXPECT_TRUE(p.machine.started.empty());
+  }
+}
+
+TEST(StartProgramTest, FailedStartInThePlayersModuleGoesOnToTheManagersModule) {
+  Program p(ModuleKind::kPlayer);
+  WriteDefaultSettings(p.dir);
+  MakeExecutable(p.dir, "QUORAN");
+  MakeExecutable(p.dir, "MARDEK");
+  p.machine.startFailure = 70;
+  auto menu = [&](Module& m) {
+    ArmMainMenuTraps(m);
+    StartProgram(m, "QUORAN");
+  };
+  p.machine.Press(Key(' '));
+  ProgramOutcome out = p.Run(menu);
+  EXPECT_EQ(out.status, 0);
+  ASSERT_EQ(p.machine.started.size(), 1U);
+  EXPECT_EQ(p.machine.started[0], p.dir.File("MARDEK"));
 }
 
 TEST(ErrorTrapTest, ErrorInNoListEndsTheProgramWithAReport) {

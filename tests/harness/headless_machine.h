@@ -8,8 +8,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "platform/errors.h"
 #include "platform/machine.h"
 #include "platform/posix_filesystem.h"
 
@@ -77,6 +79,7 @@ class HeadlessMachine final : public Machine {
   LocalDateTime epoch{2026, 12, 22, 10, 30, 0, 0};  // the local time when the clock reads 0
   std::vector<std::string> programDirectories;     // searched after the club directory
   std::optional<std::string> inheritedToken;       // handed over by the program before
+  std::optional<int> startFailure;  // the next StartProgram fails with this error (exec refused)
   int holdBusyFor = 0;   // attempts to hold the club directory that fail first
   int holdAttempts = 0;
   PosixFileSystem& Posix() { return files_; }
@@ -93,6 +96,7 @@ class HeadlessMachine final : public Machine {
   FileSystem& Files() override { return filesOverride_ ? *filesOverride_ : files_; }
   std::optional<std::string> FindProgram(std::string_view name) override;
   void StartProgram(const std::string& path) override {
+    if (startFailure) throw RunTimeError{*std::exchange(startFailure, std::nullopt), path};
     started.push_back(path);
     startedWithToken.push_back(pendingToken_.value_or(""));
     pendingToken_.reset();
