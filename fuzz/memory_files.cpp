@@ -30,6 +30,9 @@ class MemoryFile final : public FileHandle {
     std::memcpy(bytes_->data() + offset, data.data(), data.size());
   }
   std::uint64_t Length() override { return bytes_->size(); }
+  void Truncate(std::uint64_t length) override {
+    if (length < bytes_->size()) bytes_->resize(length);
+  }
   void Sync() override {}
 
  private:

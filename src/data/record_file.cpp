@@ -1,6 +1,7 @@
 #include "data/record_file.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/errors.h"
 
@@ -31,7 +32,26 @@ void RecordFile::Read(std::int64_t n, std::span<std::uint8_t> buf) {
 void RecordFile::Write(std::int64_t n, std::span<const std::uint8_t> data) {
   CheckRecordNumber(n, name_);
   if (data.size() != recordLength_) throw RunTimeError{err::kBadRecordLength, name_};
-  handle_->WriteAt(static_cast<std::uint64_t>(n - 1) * recordLength_, data);
+  const auto offset = static_cast<std::uint64_t>(n - 1) * recordLength_;
+  // What the write replaces, so that a write that fails part-way (a disk filling up, a device
+  // error) can put the file back as it was instead of leaving a torn record.
+  const std::uint64_t length = handle_->Length();
+  std::vector<std::uint8_t> old;
+  if (offset < length) {
+    old.resize(static_cast<std::size_t>(std::min<std::uint64_t>(recordLength_, length - offset)));
+    old.resize(handle_->ReadAt(offset, old));
+  }
+  try {
+    handle_->WriteAt(offset, data);
+  } catch (const RunTimeError&) {
+    try {
+      if (!old.empty()) handle_->WriteAt(offset, old);
+      if (offset + recordLength_ > length) handle_->Truncate(length);
+    } catch (const RunTimeError&) {
+      // The file cannot be put back either; the first failure is the one reported.
+    }
+    throw;
+  }
 }
 
 std::int64_t RecordFile::ReadBlock(std::int64_t n, std::int64_t count,

@@ -18,7 +18,9 @@ class RecordFile {
   // Reads record n (1-based) into buf (recordLength bytes); a record past the end reads as
   // zero bytes, as on the PC.
   void Read(std::int64_t n, std::span<std::uint8_t> buf);
-  // Writes record n (1-based) from data (recordLength bytes).
+  // Writes record n (1-based) from data (recordLength bytes). A write that fails part-way
+  // puts back the bytes it replaced and cuts off what it appended, so that the file stays as
+  // it was (unless the file cannot be written at all any more).
   void Write(std::int64_t n, std::span<const std::uint8_t> data);
   // Reads `count` records from n on into buf in one go; returns the whole records read.
   std::int64_t ReadBlock(std::int64_t n, std::int64_t count, std::span<std::uint8_t> buf);

@@ -19,6 +19,8 @@ class FileHandle {
   // Writes all of data at offset (a short write is an error).
   virtual void WriteAt(std::uint64_t offset, std::span<const std::uint8_t> data) = 0;
   virtual std::uint64_t Length() = 0;
+  // Cuts the file to `length` bytes.
+  virtual void Truncate(std::uint64_t length) = 0;
   // Flushes the file's data to the storage device.
   virtual void Sync() = 0;
 };

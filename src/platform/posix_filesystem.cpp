@@ -26,8 +26,13 @@ std::string CheckedName(std::string_view name) {
 
 class PosixFile final : public FileHandle {
  public:
-  PosixFile(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
-  ~PosixFile() override { ::close(fd_); }
+  // dirFd: the club directory, which the file keeps its own descriptor of.
+  PosixFile(int fd, int dirFd, std::string name)
+      : fd_(fd), dirFd_(::fcntl(dirFd, F_DUPFD_CLOEXEC, 0)), name_(std::move(name)) {}
+  ~PosixFile() override {
+    ::close(fd_);
+    if (dirFd_ >= 0) ::close(dirFd_);
+  }
   PosixFile(const PosixFile&) = delete;
   PosixFile& operator=(const PosixFile&) = delete;
 
@@ -47,6 +52,7 @@ class PosixFile final : public FileHandle {
   }
 
   void WriteAt(std::uint64_t offset, std::span<const std::uint8_t> data) override {
+    CheckStillNamed();
     std::size_t done = 0;
     while (done < data.size()) {
       ssize_t n = ::pwrite(fd_, data.data() + done, data.size() - done,
@@ -60,10 +66,26 @@ class PosixFile final : public FileHandle {
     }
   }
 
+  // A file deleted or replaced under the program (from outside the suite) is not written: the
+  // write would be lost with the file, and a save must not look done. Error 53.
+  void CheckStillNamed() {
+    struct stat own {};
+    struct stat named {};
+    if (::fstat(fd_, &own) != 0) ThrowErrno(errno, "stat " + name_);
+    if (dirFd_ < 0 || ::fstatat(dirFd_, name_.c_str(), &named, 0) != 0 || own.st_dev != named.st_dev ||
+        own.st_ino != named.st_ino) {
+      ThrowErrno(ENOENT, "write " + name_ + ": the file is no longer in the club directory");
+    }
+  }
+
   std::uint64_t Length() override {
     struct stat st {};
     if (::fstat(fd_, &st) != 0) ThrowErrno(errno, "stat " + name_);
     return static_cast<std::uint64_t>(st.st_size);
+  }
+
+  void Truncate(std::uint64_t length) override {
+    if (::ftruncate(fd_, static_cast<off_t>(length)) != 0) ThrowErrno(errno, "truncate " + name_);
   }
 
   void Sync() override {
@@ -72,6 +94,7 @@ class PosixFile final : public FileHandle {
 
  private:
   int fd_;
+  int dirFd_;
   std::string name_;
 };
 
@@ -162,7 +185,7 @@ std::unique_ptr<FileHandle> PosixFileSystem::Open(std::string_view name, OpenMod
   }
   int fd = ::openat(dirFd_, n.c_str(), flags, 0666);
   if (fd < 0) ThrowErrno(errno, "open " + n);
-  return std::make_unique<PosixFile>(fd, n);
+  return std::make_unique<PosixFile>(fd, dirFd_, n);
 }
 
 bool PosixFileSystem::Exists(std::string_view name) {

@@ -8,6 +8,7 @@
 #include "data/golfer_file.h"
 #include "data/record_file.h"
 #include "error_of.h"
+#include "harness/file_faults.h"
 #include "platform/errors.h"
 #include "temp_club.h"
 
@@ -117,8 +118,8 @@ TEST(RecordFile, OsFailuresCarryTheirErrorNumbers) {
   EXPECT_EQ(ErrorOf([&] { PosixFileSystem missing(club.Path() + "/no-such-club"); }), 76);
 }
 
-// A disk that fills up while a record is written: error 61, and the whole records before it
-// still count as the file, the torn one as an ignored tail.
+// A disk that fills up while a record is written: error 61, and the file as it was before,
+// without the part of the record that fitted.
 TEST(RecordFile, DiskFullDuringAWriteIsError61AndKeepsTheWholeRecords) {
   TempClub club;
   auto file = OpenGolferRecords(club.Files(), kRemovedFileName);
@@ -145,7 +146,28 @@ TEST(RecordFile, DiskFullDuringAWriteIsError61AndKeepsTheWholeRecords) {
     EXPECT_EQ(ErrorOf([&] { WriteGolferRecord(*file, 3, Golfer("THREE", 3)); }), 61);
   }
   EXPECT_EQ(file->Count(), 2);
+  EXPECT_EQ(file->Length(), 2 * kGolferRecordSize);
   EXPECT_EQ(ReadGolferRecord(*file, 2), Golfer("TWO", 2));
+}
+
+// A write that fails part-way through a record in the middle of the file (a device error
+// after the first bytes) puts the record's old bytes back; one past the end is cut off again.
+TEST(RecordFile, AWriteFailingPartWayLeavesTheFileAsBefore) {
+  for (std::int64_t n : {2, 4}) {
+    SCOPED_TRACE(n);
+    TempClub club;
+    {
+      auto file = OpenGolferRecords(club.Files(), kGolferFileName);
+      for (std::int16_t i = 1; i <= 3; ++i) WriteGolferRecord(*file, i, Golfer("G" + std::to_string(i), i));
+    }
+    const std::string before = club.Read("ITEM.001");
+    // Operation 1 opens the file; the write's own read of the old bytes comes before it.
+    test::FaultyFileSystem faulty(club.Files(), test::Fault{n < 4 ? 3 : 2, EIO, 100});
+    auto file = OpenGolferRecords(faulty, kGolferFileName);
+    EXPECT_EQ(ErrorOf([&] { WriteGolferRecord(*file, n, Golfer("NEW", 9)); }), 57);
+    EXPECT_EQ(faulty.Failed(), "write ITEM.001");
+    EXPECT_EQ(club.Read("ITEM.001"), before);
+  }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ class HookedFile final : public FileHandle {
     inner_->WriteAt(offset, data);
   }
   std::uint64_t Length() override { return inner_->Length(); }
+  void Truncate(std::uint64_t length) override { inner_->Truncate(length); }
   void Sync() override {
     files_.Report(FileOpKind::kSync, name_);
     inner_->Sync();
