@@ -101,7 +101,16 @@ void ReadGolfer(Module& m, int n, GolferRecord& record) {
 
 void WriteGolfer(Module& m, int n, const GolferRecord& record) {
   CheckCapacity(n);
-  WriteGolferRecord(OpenFile(m), n, record);
+  RecordFile& file = OpenFile(m);
+  // The index must still describe the file: one cut short or grown under the program (from
+  // outside the suite) would take the record at the wrong place, with zero records before it
+  // or over another golfer's.
+  if (std::int64_t count = file.Count(); count != m.recordCount) {
+    throw RunTimeError{err::kBadRecordNumber, std::string(kGolferFileName) + " holds " +
+                                                  std::to_string(count) + " records, the index " +
+                                                  std::to_string(m.recordCount)};
+  }
+  WriteGolferRecord(file, n, record);
 }
 
 bool GolferFileFull(const Module& m) { return m.recordCount >= kMaxGolfers; }

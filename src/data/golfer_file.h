@@ -80,7 +80,8 @@ constexpr int kGolferCapacity = kMaxGolfers;
 
 // The module's golfer file (m.golferFile, open from the last index build). Record n in
 // 1..kMaxGolfers; a record past the end reads as zero bytes. The read leaves `record`
-// unchanged when it fails.
+// unchanged when it fails. The write refuses with error 63 when the file no longer holds the
+// recordCount records the index was built from (it was cut short or grown meanwhile).
 void ReadGolfer(Module& m, int n, GolferRecord& record);
 void WriteGolfer(Module& m, int n, const GolferRecord& record);
 // True when the golfer file holds as many records as the system keeps: an add must be refused.

@@ -64,6 +64,8 @@ class HeadlessMachine final : public Machine {
   // Runs when the program next waits (it has drawn everything it draws before that wait).
   HeadlessMachine& Then(std::function<void()> check);
   [[nodiscard]] bool ScriptDone() const { return script_.empty(); }
+  // Drops what is left of the script (a check may call it, then script anew).
+  void ClearScript() { script_.clear(); }
 
   // --- What happened.
   std::vector<SoundedTone> tones;
