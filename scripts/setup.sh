@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config dpkg-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libvterm-dev libsdl2-dev libcups2-dev libcrypt-dev
   cups cups-client cups-bsd
