@@ -94,6 +94,10 @@ TEST_F(InstalledSuite, EveryProgramInOneDirectoryAndTheHandStartedOnesLinkedInto
   for (const char* page : {"man1/bravello.1", "man7/bravello-suite.7", "man1/MARDEK.1", "man1/PELWIN.1"}) {
     EXPECT_TRUE(fs::is_regular_file(Prefix() / "share/man" / page)) << page;
   }
+  // The README with the pictures it shows, at the same relative place.
+  for (const char* doc : {"README.md", "docs/images/manager-main-menu.svg", "docs/images/printout.svg"}) {
+    EXPECT_TRUE(fs::is_regular_file(Prefix() / "share/doc/bravello" / doc)) << doc;
+  }
 }
 
 TEST_F(InstalledSuite, ThePackageDependsOnTheRuntimeLibraries) {
