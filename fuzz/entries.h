@@ -21,6 +21,8 @@ void ClubFilesInput(Input bytes);
 void MusicInput(Input bytes);
 // Terminal input through the key decoder, in chunks at chosen times.
 void KeysInput(Input bytes);
+// A golfer CSV through the reader, the line codec and bravello's import.
+void CsvImportInput(Input bytes);
 
 struct Target {
   std::string_view name;  // also the name of its corpus folder
@@ -31,6 +33,7 @@ inline constexpr Target kTargets[] = {
     {"club_files", ClubFilesInput},
     {"music", MusicInput},
     {"keys", KeysInput},
+    {"csv_import", CsvImportInput},
 };
 
 // Reports a broken property of the target and aborts.

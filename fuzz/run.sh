@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-600}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(settings club_files music keys)
+[ ${#targets[@]} -eq 0 ] && targets=(settings club_files music keys csv_import)
 work=${FUZZ_WORK:-build/fuzz-work}
 
 scripts/setup.sh --fuzz
@@ -31,8 +31,10 @@ status=0
 for i in "${!pids[@]}"; do
   wait "${pids[$i]}" || status=1
   t=${targets[$i]}
-  echo "== $t: $(grep -E '^stat::number_of_executed_units' "$work/$t.log" | awk '{print $2}') runs," \
-    "$(grep -oE 'cov: [0-9]+ ft: [0-9]+' "$work/$t.log" | tail -1)," \
-    "corpus $(ls "$work/$t" | wc -l), findings $(ls "$work/$t-findings" | wc -l)"
+  runs=$(grep -E '^stat::number_of_executed_units' "$work/$t.log" | awk '{print $2}')
+  cov=$(grep -oE 'cov: [0-9]+ ft: [0-9]+' "$work/$t.log" | tail -1)
+  corpus=$(ls "$work/$t" | wc -l)
+  findings=$(ls "$work/$t-findings" | wc -l)
+  echo "== $t: $runs runs, $cov, corpus $corpus, findings $findings"
 done
 exit $status
