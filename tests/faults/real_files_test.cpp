@@ -1,0 +1,223 @@
+// Real file-system faults: a club directory or files without the rights the programs need,
+// a read-only file system and a full one. Each runs in a child process, which becomes an
+// unprivileged user (root passes every permission check) or mounts a small tmpfs in a mount
+// namespace of its own; where the machine allows neither, the test is skipped and says why.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <sstream>
+
+#include "fault_sweep.h"
+#include "harness/club.h"
+#include "in_child.h"
+#include "manager/main_menu.h"
+#include "player/main_menu.h"
+
+namespace bravello::test {
+namespace {
+
+// What a run of a module shows and leaves.
+struct Seen {
+  std::vector<std::string> errorRows;  // row 10 at each check
+  std::string afterError;              // row 2 after the last error screen ended
+  std::vector<std::string> started;
+  bool endedByItself = false;  // by F2 or a hand-over, the script used up
+};
+
+// Failures of a child, as text.
+class Report {
+ public:
+  void Expect(bool ok, const std::string& what) {
+    if (!ok) out_ << what << "\n";
+  }
+  [[nodiscard]] std::string Text() const { return out_.str(); }
+
+ private:
+  std::ostringstream out_;
+};
+
+std::string ErrorOn(const std::string& row) {
+  std::size_t at = row.find("error #:");
+  return at == std::string::npos ? "(no error screen: " + row + ")" : row.substr(at, 12);
+}
+
+// Runs the module over the directory with these keys, then ends an error screen with a key,
+// reads the next screen, and presses F2 and a key.
+Seen RunModule(ModuleKind kind, const TempDir& dir, const std::string& keys, int errorScreens) {
+  Seen seen;
+  Program p(kind, dir);
+  p.machine.Type(keys).Idle(60);
+  for (int i = 0; i < errorScreens; ++i) {
+    p.machine.Then([&] { seen.errorRows.push_back(p.Row(10)); }).Press(Key(' ')).Idle(2);
+  }
+  p.machine.Then([&] { seen.afterError = p.Row(2); });
+  p.machine.Press(ExtKey(scan::kF2)).Press(Key(' '));
+  ProgramOutcome out = p.Run(kind == ModuleKind::kManager ? MainMenu(ManagerMainMenu) : MainMenu(PlayerMainMenu));
+  seen.started = p.machine.started;
+  seen.endedByItself = !p.exhausted && out.status == 0;
+  return seen;
+}
+
+std::string Unchanged(const TempDir& dir, const ClubFiles& before) {
+  ClubFiles now = Snapshot(dir);
+  std::string out;
+  for (const auto& [name, bytes] : before) {
+    auto it = now.find(name);
+    if (it == now.end()) out += name + " is gone\n";
+    else if (it->second != bytes) out += name + " changed\n";
+  }
+  for (const auto& [name, bytes] : now) {
+    if (before.count(name) == 0) out += name + " is new\n";
+  }
+  return out;
+}
+
+void Check(const ChildOutcome& outcome) {
+  if (outcome.skipped) GTEST_SKIP() << outcome.text;
+  EXPECT_EQ(outcome.text, "");
+}
+
+// A club directory that its user may read but not write: every open of a record file for
+// writing fails with 70. The manager's module shows it at start-up and again at each entry of
+// its main menu, until F2; the player's module hands over to the manager's.
+TEST(RealFiles, ReadOnlyClubDirectory) {
+  for (ModuleKind kind : {ModuleKind::kManager, ModuleKind::kPlayer}) {
+    TempDir dir;
+    MakeFaultClub(dir);
+    Check(InChild([&] {
+      BecomeUnprivileged(dir.Path());
+      ClubFiles before = Snapshot(dir);
+      for (const auto& [name, bytes] : before) ::chmod(dir.File(name).c_str(), 0444);
+      ::chmod(dir.Path().c_str(), 0555);
+      Report r;
+      r.Expect(::access(dir.File("ITEM.001").c_str(), W_OK) != 0, "the user may still write");
+      bool manager = kind == ModuleKind::kManager;
+      Seen seen = RunModule(kind, dir, "", manager ? 2 : 1);
+      for (const std::string& row : seen.errorRows) r.Expect(ErrorOn(row) == "error #:  70", ErrorOn(row));
+      if (manager) {
+        r.Expect(seen.endedByItself, "F2 did not end the manager's module");
+      } else {
+        r.Expect(seen.started.size() == 1 && seen.started[0].ends_with("/MARDEK"), "MARDEK was not started");
+      }
+      ::chmod(dir.Path().c_str(), 0755);
+      return r.Text() + Unchanged(dir, before);
+    }));
+  }
+}
+
+// One club file without the rights the modules need: error 70 where it is opened, the
+// manager's module going on to its main menu, no file changed.
+TEST(RealFiles, AFileWithoutPermission) {
+  struct Case {
+    const char* file;
+    mode_t mode;
+    const char* keys;      // after start-up
+    bool mainMenuAfter;    // the main menu shows after the error screen
+  } cases[] = {
+      {"ITEM.003", 0000, "", true},    // settings: start-up only
+      {"ITEM.099", 0444, "", true},    // opened for writing at start-up only
+      {"ITEM.001", 0444, "", false},   // every entry of the main menu opens it
+      {"ITEM.001", 0200, "", false},
+      {"ITEM.002", 0000, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " mode " + std::to_string(c.mode));
+    TempDir dir;
+    MakeFaultClub(dir);
+    Check(InChild([&] {
+      BecomeUnprivileged(dir.Path());
+      ClubFiles before = Snapshot(dir);
+      ::chmod(dir.File(c.file).c_str(), c.mode);
+      Report r;
+      Seen seen = RunModule(ModuleKind::kManager, dir, c.keys, 1);
+      r.Expect(seen.errorRows.size() == 1 && ErrorOn(seen.errorRows[0]) == "error #:  70",
+               seen.errorRows.empty() ? "no error screen" : ErrorOn(seen.errorRows[0]));
+      bool mainMenu = seen.afterError.find(kMainMenuTitle) != std::string::npos;
+      r.Expect(mainMenu == c.mainMenuAfter, "after the error screen: " + seen.afterError);
+      r.Expect(seen.endedByItself, "F2 did not end the module");
+      ::chmod(dir.File(c.file).c_str(), 0644);
+      return r.Text() + Unchanged(dir, before);
+    }));
+  }
+}
+
+// A read-only file system: 70 (EROFS), as for a read-only directory.
+TEST(RealFiles, ReadOnlyFileSystem) {
+  TempDir dir;
+  Check(InChild([&] {
+    MountSmallFileSystem(dir.Path(), 1 << 20);
+    MakeFaultClub(dir);
+    ClubFiles before = Snapshot(dir);
+    RemountReadOnly(dir.Path());
+    Report r;
+    Seen seen = RunModule(ModuleKind::kManager, dir, "", 2);
+    for (const std::string& row : seen.errorRows) r.Expect(ErrorOn(row) == "error #:  70", ErrorOn(row));
+    r.Expect(seen.endedByItself, "F2 did not end the manager's module");
+    return r.Text() + Unchanged(dir, before);
+  }));
+}
+
+// A full disk: the golfer file ends exactly where a page of the tmpfs ends less 4 bytes, so
+// that a new record's first bytes still fit and the rest does not. The add, the purge and the
+// player's registration show 61, and the golfer file is as before.
+TEST(RealFiles, FullDisk) {
+  struct Case {
+    const char* name;
+    ModuleKind kind;
+    const char* keys;
+  } cases[] = {
+      {"add", ModuleKind::kManager, "caaDAN\rDOE\rDAVE\ry"},
+      {"purge", ModuleKind::kManager, "cdd"},
+      {"register", ModuleKind::kPlayer, "NAEVE\rEVANS\rEVA\ry"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    Check(InChild([&] {
+      MountSmallFileSystem(dir.Path(), 64 * 1024);
+      MakeFaultClub(dir);
+      std::vector<GolferRecord> golfers;
+      for (int i = 1; i <= 22; ++i) {
+        golfers.push_back(MakeGolfer("G" + std::to_string(100 + i), "LAST", "FIRST", i));
+      }
+      golfers[4].deleteMark = '*';
+      WriteGolfers(dir, golfers);
+      ClubFiles before = Snapshot(dir);
+      Report r;
+      r.Expect(before["ITEM.001"].size() == 4092, "the golfer file is not 4092 bytes");
+      int filler = ::open(dir.File("FILLER").c_str(), O_WRONLY | O_CREAT, 0644);
+      std::string page(4096, 'x');
+      while (::write(filler, page.data(), page.size()) > 0) {
+      }
+      bool full = errno == ENOSPC;
+      ::close(filler);
+      r.Expect(full, "the disk did not fill up");
+      before["FILLER"] = dir.Read("FILLER");
+
+      Seen seen = RunModule(c.kind, dir, c.keys, 1);
+      r.Expect(seen.errorRows.size() == 1 && ErrorOn(seen.errorRows[0]) == "error #:  61",
+               seen.errorRows.empty() ? "no error screen" : ErrorOn(seen.errorRows[0]));
+      if (c.kind == ModuleKind::kManager) {
+        r.Expect(seen.afterError.find(kMainMenuTitle) != std::string::npos, "after the error: " + seen.afterError);
+      } else {
+        r.Expect(!seen.started.empty() && seen.started.back().ends_with("/MARDEK"), "MARDEK was not started");
+      }
+      ClubFiles now = Snapshot(dir);
+      r.Expect(now["ITEM.001"] == before["ITEM.001"], "ITEM.001 is not as before");
+      r.Expect(now.count("ITEM.010") == 0 && now.count("ITEM.050") == 0, "the purge's files were left");
+      // The purge may have added the marked golfer to ITEM.099 before the disk was full; the
+      // golfer file still holds it.
+      GolferBytes marked = EncodeGolfer(golfers[4]);
+      std::string removedAfter = before["ITEM.099"] + std::string(reinterpret_cast<const char*>(marked.data()), marked.size());
+      r.Expect(now["ITEM.099"] == before["ITEM.099"] || now["ITEM.099"] == removedAfter, "ITEM.099 is neither");
+      return r.Text();
+    }));
+  }
+}
+
+}  // namespace
+}  // namespace bravello::test
