@@ -65,6 +65,8 @@ class PtySession {
   // ones again (line editing, echo, signals and output processing on).
   [[nodiscard]] termios Mode() const;
   [[nodiscard]] bool Sane() const;
+  // The modes the terminal had before the program started.
+  [[nodiscard]] const termios& InitialMode() const { return initialMode_; }
 
   VtModel& Vt() { return vt_; }
   // Every byte the program has written.
@@ -85,6 +87,7 @@ class PtySession {
   int status_ = 0;
   std::string output_;
   bool modern_ = false;
+  termios initialMode_{};
 };
 
 }  // namespace bravello::test

@@ -49,7 +49,9 @@ void VtModel::OnOutput(const char* s, std::size_t len, void* user) {
 }
 
 int VtModel::OnTermProp(VTermProp prop, VTermValue* val, void* user) {
-  if (prop == VTERM_PROP_CURSORVISIBLE) static_cast<VtModel*>(user)->cursorVisible_ = val->boolean != 0;
+  auto* self = static_cast<VtModel*>(user);
+  if (prop == VTERM_PROP_CURSORVISIBLE) self->cursorVisible_ = val->boolean != 0;
+  if (prop == VTERM_PROP_ALTSCREEN) self->altScreen_ = val->boolean != 0;
   return 1;
 }
 

@@ -44,6 +44,8 @@ class VtModel {
   [[nodiscard]] int CursorRow() const;
   [[nodiscard]] int CursorCol() const;
   [[nodiscard]] bool CursorVisible() const { return cursorVisible_; }
+  // True while the terminal shows its alternate screen.
+  [[nodiscard]] bool AltScreen() const { return altScreen_; }
 
   // What the terminal sends for a key, and its replies to queries, taken once.
   std::string Key(VTermKey key, int modifiers);
@@ -63,6 +65,7 @@ class VtModel {
   VTermScreen* screen_;
   std::string output_;
   bool cursorVisible_ = true;
+  bool altScreen_ = false;
 };
 
 // What a cell of the page looks like in the mode, as the model reports it.

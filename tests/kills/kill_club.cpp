@@ -1,0 +1,139 @@
+#include "kill_club.h"
+
+#include <map>
+
+#include "data/golfer_file.h"
+#include "data/purge_files.h"
+#include "harness/club.h"
+#include "platform/errors.h"
+#include "platform/posix_filesystem.h"
+#include "records/handicap.h"
+
+namespace bravello::test {
+
+namespace {
+
+// A golfer with `n` rounds, the newest first, and the handicap the system computes for them.
+GolferRecord Golfer(std::string_view password, std::string_view last, std::string_view first,
+                    int card, int n, bool marked = false) {
+  GolferRecord r = MakeGolfer(password, last, first, card);
+  for (int i = 1; i <= n; ++i) {
+    r.scores[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(80 + (card * 7 + i * 3) % 19);
+    r.ratings[static_cast<std::size_t>(i)] = 68.0F + static_cast<float>((card + i) % 9) * 0.7F;
+  }
+  r.totalScores = static_cast<std::int16_t>(n);
+  if (n > 0) {
+    r.lastScore = r.scores[1];
+    r.lastRating = r.ratings[1];
+    ScoreSlots differentials{};
+    std::int16_t sum = 0;
+    r.handicap = Handicap(r.scores, r.ratings, n, differentials, sum);
+  }
+  if (marked) r.deleteMark = '*';
+  return r;
+}
+
+template <std::size_t N>
+std::string Field(const FixedText<N>& t) {
+  return "\"" + t.Text() + "\"";
+}
+
+std::string Describe(const GolferRecord& r) {
+  std::string out = "password " + Field(r.password) + " (" + LowerPassword(r.password) + ") date " +
+                    Field(r.startDate) + " last " + Field(r.lastName) + " first " + Field(r.firstName) +
+                    " card " + std::to_string(r.cardNumber) + " add '" + std::string(1, r.addMark) +
+                    "' spare " + std::to_string(r.spareWord) + " mark '" + std::string(1, r.deleteMark) +
+                    "' total " + std::to_string(r.totalScores) + " hcp " + std::to_string(r.handicap) +
+                    " last " + std::to_string(r.lastScore) + "/" + std::to_string(r.lastRating) + " slots";
+  for (int i = 1; i <= kScoreSlots; ++i) {
+    auto k = static_cast<std::size_t>(i);
+    out += " " + std::to_string(r.scores[k]) + "/" + std::to_string(r.ratings[k]);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<GolferRecord> KillClubGolfers() {
+  return {Golfer("PAR", "PALMER", "ARNOLD", 1, 3),     Golfer("EAGLE", "NICKLAUS", "JACK", 2, 5),
+          Golfer("ACE", "HOGAN", "BEN", 3, 0, true),   Golfer("HOOK", "SNEAD", "SAM", 4, 2),
+          Golfer("BOGEY", "PLAYER", "GARY", 5, 1, true), Golfer("TEE", "WATSON", "TOM", 6, 20)};
+}
+
+std::vector<GolferRecord> KillClubRemoved() { return {Golfer("OLD", "VARDON", "HARRY", 9, 4, true)}; }
+
+void WriteKillClub(const TempDir& dir) {
+  WriteDefaultSettings(dir);
+  WriteGolfers(dir, KillClubGolfers());
+  dir.Write("ITEM.099", RecordBytes(KillClubRemoved()));
+}
+
+std::string RecordBytes(const std::vector<GolferRecord>& records) {
+  std::string out;
+  for (const GolferRecord& r : records) {
+    GolferBytes b = EncodeGolfer(r);
+    out.append(reinterpret_cast<const char*>(b.data()), b.size());
+  }
+  return out;
+}
+
+std::string RecordDifference(const std::string& bytes, const std::vector<GolferRecord>& expected) {
+  const std::string want = RecordBytes(expected);
+  if (bytes == want) return "";
+  std::string out = std::to_string(bytes.size()) + " bytes (" + std::to_string(bytes.size() / kGolferRecordSize) +
+                    " records, " + std::to_string(bytes.size() % kGolferRecordSize) + " over), expected " +
+                    std::to_string(want.size());
+  for (std::size_t n = 0; n * kGolferRecordSize < std::max(bytes.size(), want.size()); ++n) {
+    const std::size_t at = n * kGolferRecordSize;
+    std::string got = at < bytes.size() ? bytes.substr(at, kGolferRecordSize) : "";
+    std::string exp = at < want.size() ? want.substr(at, kGolferRecordSize) : "";
+    if (got == exp) continue;
+    out += "; record " + std::to_string(n + 1) + " differs:";
+    if (got.size() == kGolferRecordSize) {
+      GolferRecord r = DecodeGolfer(std::span<const std::uint8_t, kGolferRecordSize>(
+          reinterpret_cast<const std::uint8_t*>(got.data()), kGolferRecordSize));
+      out += "\n   file:     " + Describe(r);
+    } else {
+      out += "\n   file:     " + std::to_string(got.size()) + " bytes";
+    }
+    out += "\n   expected: " + (n < expected.size() ? Describe(expected[n]) : std::string("nothing"));
+    break;
+  }
+  return out;
+}
+
+std::vector<std::string> CheckClubDirectory(const std::string& dir) {
+  std::vector<std::string> problems;
+  try {
+    PosixFileSystem files(dir);
+    if (std::string left = PurgeLeftovers(dir); !left.empty()) problems.push_back(left);
+    for (std::string_view name : {kGolferFileName, kRemovedFileName}) {
+      if (!files.Exists(name)) continue;
+      std::string bytes = files.ReadAll(name);
+      if (bytes.size() % kGolferRecordSize != 0) {
+        problems.push_back(std::string(name) + ": a partial record of " +
+                           std::to_string(bytes.size() % kGolferRecordSize) + " bytes at the end");
+      }
+      if (name != kGolferFileName) continue;
+      std::map<std::string, int> seen;
+      for (std::size_t at = 0; at + kGolferRecordSize <= bytes.size(); at += kGolferRecordSize) {
+        GolferRecord r = DecodeGolfer(std::span<const std::uint8_t, kGolferRecordSize>(
+            reinterpret_cast<const std::uint8_t*>(bytes.data()) + at, kGolferRecordSize));
+        const std::string record = std::string(name) + " record " + std::to_string(at / kGolferRecordSize + 1);
+        if (!CanStorePassword(LowerPassword(r.password))) problems.push_back(record + ": bad password");
+        if (r.totalScores < 0 || r.totalScores > kScoreSlots) problems.push_back(record + ": bad score count");
+        if (++seen[r.password.Text()] == 2) problems.push_back(record + ": a password twice");
+      }
+    }
+  } catch (const RunTimeError& e) {
+    problems.push_back("error " + std::to_string(e.number) + " reading the club: " + e.detail);
+  }
+  return problems;
+}
+
+std::string PurgeLeftovers(const std::string& dir) {
+  PosixFileSystem files(dir);
+  return DescribePurgeLeftovers(files).value_or("");
+}
+
+}  // namespace bravello::test
