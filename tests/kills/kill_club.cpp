@@ -1,11 +1,12 @@
 #include "kill_club.h"
 
-#include <map>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "data/golfer_file.h"
 #include "data/purge_files.h"
 #include "harness/club.h"
-#include "platform/errors.h"
 #include "platform/posix_filesystem.h"
 #include "records/handicap.h"
 
@@ -103,31 +104,32 @@ std::string RecordDifference(const std::string& bytes, const std::vector<GolferR
 }
 
 std::vector<std::string> CheckClubDirectory(const std::string& dir) {
-  std::vector<std::string> problems;
-  try {
-    PosixFileSystem files(dir);
-    if (std::string left = PurgeLeftovers(dir); !left.empty()) problems.push_back(left);
-    for (std::string_view name : {kGolferFileName, kRemovedFileName}) {
-      if (!files.Exists(name)) continue;
-      std::string bytes = files.ReadAll(name);
-      if (bytes.size() % kGolferRecordSize != 0) {
-        problems.push_back(std::string(name) + ": a partial record of " +
-                           std::to_string(bytes.size() % kGolferRecordSize) + " bytes at the end");
-      }
-      if (name != kGolferFileName) continue;
-      std::map<std::string, int> seen;
-      for (std::size_t at = 0; at + kGolferRecordSize <= bytes.size(); at += kGolferRecordSize) {
-        GolferRecord r = DecodeGolfer(std::span<const std::uint8_t, kGolferRecordSize>(
-            reinterpret_cast<const std::uint8_t*>(bytes.data()) + at, kGolferRecordSize));
-        const std::string record = std::string(name) + " record " + std::to_string(at / kGolferRecordSize + 1);
-        if (!CanStorePassword(LowerPassword(r.password))) problems.push_back(record + ": bad password");
-        if (r.totalScores < 0 || r.totalScores > kScoreSlots) problems.push_back(record + ": bad score count");
-        if (++seen[r.password.Text()] == 2) problems.push_back(record + ": a password twice");
-      }
-    }
-  } catch (const RunTimeError& e) {
-    problems.push_back("error " + std::to_string(e.number) + " reading the club: " + e.detail);
+  int out[2];
+  if (::pipe2(out, O_CLOEXEC) != 0) return {"no pipe for bravello check"};
+  const std::string program = std::string(BRAVELLO_PROGRAM_DIR) + "/bravello";
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(out[1], STDOUT_FILENO);
+    ::dup2(out[1], STDERR_FILENO);
+    ::execl(program.c_str(), program.c_str(), "check", dir.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
   }
+  ::close(out[1]);
+  std::string text;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
+  ::close(out[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {};
+  // Every line but the count at the end names a problem.
+  std::vector<std::string> problems;
+  std::size_t from = 0;
+  for (std::size_t at; (at = text.find('\n', from)) != std::string::npos; from = at + 1) {
+    std::string line = text.substr(from, at - from);
+    if (!line.ends_with(" found.")) problems.push_back("bravello check: " + line);
+  }
+  if (problems.empty()) problems.push_back("bravello check ended with wait status " + std::to_string(status) + ": " + text);
   return problems;
 }
 

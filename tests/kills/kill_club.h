@@ -23,7 +23,7 @@ std::string RecordBytes(const std::vector<GolferRecord>& records);
 // ("" when the bytes are equal).
 std::string RecordDifference(const std::string& bytes, const std::vector<GolferRecord>& expected);
 
-// Problems `bravello check` finds in the club directory (none when it is clean).
+// The problems `bravello check` reports for the club directory (none when it is clean).
 std::vector<std::string> CheckClubDirectory(const std::string& dir);
 // The leftovers of an interrupted purge, "" when there are none.
 std::string PurgeLeftovers(const std::string& dir);

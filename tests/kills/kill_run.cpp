@@ -340,7 +340,9 @@ RunResult ExecuteRun(const RunPlan& plan) {
     r.problems.push_back("left behind: " + r.leftovers);
   }
   for (const std::string& p : CheckClubDirectory(dir.Path())) {
-    if (p != r.leftovers) r.problems.push_back("before the next start: " + p);
+    if (r.leftovers.empty() || p.find(r.leftovers) == std::string::npos) {
+      r.problems.push_back("before the next start: " + p);
+    }
   }
   StartAndLeave(plan.restartWith, dir, r.problems);
   for (const std::string& p : CheckClubDirectory(dir.Path())) r.problems.push_back("after the next start: " + p);
