@@ -1,5 +1,7 @@
 #include "data/purge_files.h"
 
+#include <algorithm>
+
 #include "data/golfer_file.h"
 
 namespace bravello {
@@ -9,6 +11,8 @@ namespace {
 constexpr std::string_view kGolfers = kGolferFileName;
 constexpr std::string_view kOld = kOldGolferFileName;
 constexpr std::string_view kWork = kPurgeWorkFileName;
+constexpr std::string_view kRemoved = kRemovedFileName;
+constexpr std::string_view kNewRemoved = kNewRemovedFileName;
 
 bool IsEmptyFile(FileSystem& files, std::string_view name) {
   return files.Open(name, OpenMode::kReadOnly)->Length() == 0;
@@ -18,6 +22,19 @@ void Durably(FileSystem& files, auto&& step) {
   step();
   files.SyncDirectory();
 }
+
+// The removed-records file goes the way of the golfer file: into place when the purge is
+// completed, away when it is rolled back.
+void CompleteRemovedFile(FileSystem& files) {
+  if (files.Exists(kNewRemoved)) Durably(files, [&] { files.Replace(kNewRemoved, kRemoved); });
+}
+
+void DropNewRemovedFile(FileSystem& files) {
+  if (files.Exists(kNewRemoved)) Durably(files, [&] { files.Remove(kNewRemoved); });
+}
+
+// Records copied per block.
+constexpr std::int64_t kCopyRecords = 1024;
 
 }  // namespace
 
@@ -37,6 +54,7 @@ PurgeState ReadPurgeState(FileSystem& files) {
 std::optional<std::string> DescribePurgeLeftovers(FileSystem& files) {
   switch (ReadPurgeState(files)) {
     case PurgeState::kClean:
+      if (files.Exists(kNewRemoved)) return "ITEM.099.new left by a purge cut off before its renames";
       return std::nullopt;
     case PurgeState::kNotCommitted:
       return "ITEM.010 left by a purge cut off before its renames (ITEM.001 is whole)";
@@ -54,43 +72,71 @@ std::optional<std::string> DescribePurgeLeftovers(FileSystem& files) {
   return std::nullopt;
 }
 
+void WriteNewRemovedFile(FileSystem& files, RecordFile& removedFile, const std::vector<GolferRecord>& removed) {
+  if (removed.empty()) return;
+  auto out = OpenGolferRecords(files, kNewRemoved, OpenMode::kCreateEmpty);
+  std::vector<std::uint8_t> block(static_cast<std::size_t>(kCopyRecords) * kGolferRecordSize);
+  std::int64_t n = 0;
+  const std::int64_t count = removedFile.Count();
+  for (std::int64_t first = 1; first <= count; first += kCopyRecords) {
+    const std::int64_t got = removedFile.ReadBlock(first, std::min(kCopyRecords, count - first + 1), block);
+    for (std::int64_t k = 0; k < got; ++k) {
+      out->Write(++n, std::span<const std::uint8_t>(block).subspan(static_cast<std::size_t>(k) * kGolferRecordSize,
+                                                                     kGolferRecordSize));
+    }
+  }
+  for (const GolferRecord& r : removed) WriteGolferRecord(*out, ++n, r);
+  out->Sync();
+}
+
+void DropPurgeWorkFiles(FileSystem& files) {
+  DropNewRemovedFile(files);
+  if (files.Exists(kWork)) Durably(files, [&] { files.Remove(kWork); });
+}
+
 void RecoverInterruptedPurge(FileSystem& files) {
   switch (ReadPurgeState(files)) {
     case PurgeState::kClean:
+      DropNewRemovedFile(files);
       return;
     case PurgeState::kNotCommitted:
-      Durably(files, [&] { files.Remove(kWork); });
+      DropPurgeWorkFiles(files);
       return;
     case PurgeState::kAmbiguous:
       if (IsEmptyFile(files, kGolfers)) {
         Durably(files, [&] { files.Remove(kGolfers); });
         RecoverInterruptedPurge(files);
       } else {
-        Durably(files, [&] { files.Remove(kWork); });
+        DropPurgeWorkFiles(files);
       }
       return;
     case PurgeState::kBetweenRenames:
+      CompleteRemovedFile(files);
       Durably(files, [&] { files.Rename(kWork, kGolfers); });
       Durably(files, [&] { files.Remove(kOld); });
       return;
     case PurgeState::kNotCleanedUp:
+      CompleteRemovedFile(files);
       Durably(files, [&] { files.Remove(kOld); });
       return;
     case PurgeState::kWorkFileLost:
+      DropNewRemovedFile(files);
       Durably(files, [&] { files.Rename(kOld, kGolfers); });
       return;
     case PurgeState::kWorkFileOnly:
+      CompleteRemovedFile(files);
       Durably(files, [&] { files.Rename(kWork, kGolfers); });
       return;
   }
 }
 
 void CommitPurge(FileSystem& files) {
-  // The work file's directory entry is durable before the old golfer file moves aside: from the
-  // first rename on, ITEM.050 beside ITEM.010 always means a complete work file.
+  // The work files' directory entries are durable before the old golfer file moves aside: from
+  // the first rename on, ITEM.050 beside ITEM.010 always means complete work files.
   files.SyncDirectory();
   files.Rename(kGolfers, kOld);
   try {
+    CompleteRemovedFile(files);
     Durably(files, [&] { files.Rename(kWork, kGolfers); });
     Durably(files, [&] { files.Remove(kOld); });
   } catch (...) {

@@ -1,17 +1,27 @@
 // The purge's file sequence: the work file ITEM.010 takes the place of the golfer file ITEM.001,
-// which is ITEM.050 for a moment and is then deleted. The sequence is arranged so that a crash
-// or power cut at any point leaves files from which the purge can be completed or rolled back,
-// and every program of the suite does that before it reads the golfer file.
+// which is ITEM.050 for a moment and is then deleted, and the new removed-records file
+// ITEM.099.new takes the place of ITEM.099. The sequence is arranged so that a crash or power
+// cut at any point leaves files from which the whole purge can be completed or rolled back (the
+// golfer file and the removed-records file always go together), and every program of the suite
+// does that before it reads the golfer file.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "data/golfer_record.h"
+#include "data/record_file.h"
 #include "platform/filesystem.h"
 
 namespace bravello {
 
-// What the files of the club directory say about the last purge.
+// ITEM.099 as the purge leaves it: its records and those the purge removes, written before the
+// commit and put in place of ITEM.099 by it.
+inline constexpr std::string_view kNewRemovedFileName = "ITEM.099.new";
+
+// What the files of the club directory say about the last purge (ITEM.099.new goes with the
+// work file: it is put in place when the purge is completed and dropped when it is rolled back).
 enum class PurgeState {
   kClean,           // ITEM.001 alone
   kNotCommitted,    // ITEM.001 and ITEM.010: cut off before the renames; ITEM.001 holds
@@ -29,6 +39,13 @@ PurgeState ReadPurgeState(FileSystem& files);
 // A one-line account of the leftovers for `bravello check`, or nothing when the state is clean.
 std::optional<std::string> DescribePurgeLeftovers(FileSystem& files);
 
+// Writes ITEM.099.new: the whole records of `removedFile` (ITEM.099) followed by `removed`,
+// flushed and closed. Nothing is written when `removed` is empty.
+void WriteNewRemovedFile(FileSystem& files, RecordFile& removedFile, const std::vector<GolferRecord>& removed);
+
+// Drops the work files of a purge abandoned before its commit (ITEM.001 holds every golfer).
+void DropPurgeWorkFiles(FileSystem& files);
+
 // Completes or rolls back an interrupted purge, each step durable before the next, so that a
 // recovery cut off in turn is completed by the next one. In the ambiguous state an empty
 // ITEM.001 (one that a program created after a crash between the renames) is dropped and the
@@ -37,11 +54,12 @@ std::optional<std::string> DescribePurgeLeftovers(FileSystem& files);
 // File errors are RunTimeErrors.
 void RecoverInterruptedPurge(FileSystem& files);
 
-// The commit of a purge, once ITEM.010 holds every record that stays and ITEM.099 every record
-// removed, both flushed and closed, and ITEM.001 closed: ITEM.001 becomes ITEM.050, ITEM.010
-// becomes ITEM.001, ITEM.050 is deleted, with the directory flushed between the steps. When a
-// step after the first rename fails, the purge is completed or rolled back at once as far as
-// the file system lets it, and the error is passed on.
+// The commit of a purge, once ITEM.010 holds every record that stays and ITEM.099.new (when the
+// purge removes any) the removed-records file to be, both flushed and closed, and ITEM.001
+// closed: ITEM.001 becomes ITEM.050 (from here on the purge is completed, never rolled back),
+// ITEM.099.new replaces ITEM.099, ITEM.010 becomes ITEM.001, ITEM.050 is deleted, with the
+// directory flushed between the steps. When a step after the first rename fails, the purge is
+// completed or rolled back at once as far as the file system lets it, and the error is passed on.
 void CommitPurge(FileSystem& files);
 
 }  // namespace bravello

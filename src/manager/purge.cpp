@@ -33,7 +33,8 @@ bool ConfirmPurge(Kit& kit) {
   }
 }
 
-// The purge's open work files; closed however the purge ends.
+// The purge's open work files; closed however the purge ends. A purge abandoned before its
+// commit (a trapped key, SIGTERM or SIGHUP at a wait, a file error) leaves no work file behind.
 struct PurgeFiles {
   explicit PurgeFiles(Module& module) : m(module) {
     m.workFile = OpenGolferRecords(m.files(), kPurgeWorkFileName, OpenMode::kCreateEmpty);
@@ -42,20 +43,26 @@ struct PurgeFiles {
   ~PurgeFiles() {
     m.workFile.reset();
     m.removedFile.reset();
+    if (written) return;
+    try {
+      DropPurgeWorkFiles(m.files());
+    } catch (const RunTimeError&) {
+      // The next start of a module or of its main loop drops them.
+    }
   }
   PurgeFiles(const PurgeFiles&) = delete;
   PurgeFiles& operator=(const PurgeFiles&) = delete;
   Module& m;
+  bool written = false;  // every file the commit moves into place is on the disk
 };
 
-// Appends the removed records to ITEM.099, after the whole records already there, and flushes
-// both work files: everything the commit moves into place is on the disk before it.
-void WriteOut(Module& m, const std::vector<GolferRecord>& removed) {
-  RecordFile& old = *m.removedFile;
-  std::int64_t at = old.Count();
-  for (const GolferRecord& r : removed) WriteGolferRecord(old, ++at, r);
-  old.Sync();
+// Flushes the work file and writes the removed-records file to be, after the records earlier
+// purges left in ITEM.099: everything the commit moves into place is on the disk before it.
+void WriteOut(PurgeFiles& files, const std::vector<GolferRecord>& removed) {
+  Module& m = files.m;
   m.workFile->Sync();
+  WriteNewRemovedFile(m.files(), *m.removedFile, removed);
+  files.written = true;
 }
 
 }  // namespace
@@ -71,8 +78,8 @@ void PurgeMarked(Module& m, GolferRecord& record) {
   std::size_t removedTotal = 0;
   {
     PurgeFiles files(m);
-    // The removed records reach ITEM.099 only at the commit, so that a purge abandoned in the
-    // checking loop leaves ITEM.099 and the removed count as they were.
+    // The removed records reach ITEM.099 only through the commit, so that a purge abandoned
+    // before it leaves ITEM.099 and the removed count as they were.
     std::vector<GolferRecord> removed;
     const int n = m.recordCount;
     for (int i = 1; i <= n; ++i) {
@@ -101,13 +108,13 @@ void PurgeMarked(Module& m, GolferRecord& record) {
                std::string(kGolferFileName) + " now contains " + JoinedNumber(kept) + " record(s)");
 
     // From here to the end of the commit nothing waits, so neither a trapped key nor a signal
-    // (acted on at the next wait) can cut it short. A leftover old golfer file would stop the
-    // first rename: refuse before ITEM.099 is written, so that it gets no copies.
+    // (acted on at the next wait) can cut it short; a crash is completed or rolled back whole by
+    // the next start. A leftover old golfer file would stop the first rename: refuse first.
     if (m.files().Exists(kOldGolferFileName)) {
       throw RunTimeError{err::kFileAlreadyExists,
                          std::string(kOldGolferFileName) + " is in the way of the purge"};
     }
-    WriteOut(m, removed);
+    WriteOut(files, removed);
     removedTotal = removed.size();
   }
   m.golferFile.reset();

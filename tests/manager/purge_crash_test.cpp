@@ -1,5 +1,6 @@
 // A purge cut off at every step of its file sequence, by a file error and by SIGKILL, never
-// loses a golfer: the next start finds the golfer file as it was before or after the purge.
+// loses a golfer: the next start finds the golfer file and the removed-records file together as
+// they were before or after the purge.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,22 +28,20 @@ struct CrashClub {
     dir.Write("ITEM.099", removedBefore);
   }
 
-  // The golfer file is whole, before or after the purge, and no record is lost: a marked
-  // record the file no longer holds is in ITEM.099.
+  // The golfer file is whole, before or after the purge, and the removed-records file goes
+  // with it: no record is lost, and none is in both files.
   void ExpectNothingLost(const TempDir& dir, const std::string& where) const {
     SCOPED_TRACE(where);
     EXPECT_FALSE(dir.Exists("ITEM.010"));
     EXPECT_FALSE(dir.Exists("ITEM.050"));
+    EXPECT_FALSE(dir.Exists("ITEM.099.new"));
     std::string golfers = dir.Read("ITEM.001");
     std::string removed = dir.Read("ITEM.099");
     if (golfers == after) {
       EXPECT_EQ(removed, removedAfter);
     } else {
       EXPECT_EQ(golfers, before);
-      // Removed records written before the cut only repeat ones the golfer file still holds.
-      ASSERT_EQ(removed.compare(0, removedBefore.size(), removedBefore), 0);
-      std::string extra = removed.substr(removedBefore.size());
-      EXPECT_TRUE(extra.empty() || extra == Bytes({a}) || extra == Bytes({a, b}));
+      EXPECT_EQ(removed, removedBefore);
     }
   }
 };

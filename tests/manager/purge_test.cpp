@@ -1,6 +1,8 @@
 // The purge: marked records out to ITEM.099, the rest into a new golfer file in password order.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "data/course_file.h"
 #include "manager_fixture.h"
 
@@ -173,6 +175,31 @@ TEST(Purge, FTenDuringTheCheckingLoopLeavesEveryFileAsItWasAndTheNextPurgeWorks)
   EXPECT_EQ(p.dir.Read("ITEM.001"), Bytes({a, c}));
   EXPECT_EQ(p.dir.Read("ITEM.099"), Bytes({b}));
   EXPECT_EQ(p.module.removedCount, 1);
+}
+
+// SIGTERM and SIGHUP take effect at the loop's next wait: the program ends with its files
+// closed and the club as clean as it found it, with no work file for the next start to drop.
+TEST(Purge, AProgramAskedToEndInTheCheckingLoopLeavesNoWorkFile) {
+  const struct {
+    int signo;
+    double after;  // seconds after D
+    const char* where;
+  } cases[] = {{SIGTERM, 0.5, "checking A"}, {SIGHUP, 1.5, "checking B"}, {SIGTERM, 2.5, "putting B"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    Program p(ModuleKind::kManager);
+    MakeClub(p.dir, {Golfer("C"), Golfer("A"), Golfer("B", true)});
+    p.dir.Write("ITEM.099", "");
+    const std::string before = p.dir.Read("ITEM.001");
+    ToPurgeWarning(p.machine);
+    p.machine.Press(Key('D')).Idle(c.after).Then([&] { throw TerminateSignal{c.signo}; });
+    ProgramOutcome outcome = p.Run(PurgeMenu);
+    EXPECT_EQ(outcome.status, 128 + c.signo);
+    EXPECT_EQ(p.dir.Read("ITEM.001"), before);
+    EXPECT_EQ(p.dir.Read("ITEM.099"), "");
+    EXPECT_FALSE(p.dir.Exists("ITEM.010"));
+    EXPECT_FALSE(p.dir.Exists("ITEM.099.new"));
+  }
 }
 
 TEST(Purge, ALeftoverOldGolferFileStopsThePurgeBeforeAnythingIsWritten) {

@@ -10,6 +10,7 @@
 #include "commands.h"
 #include "data/golfer_file.h"
 #include "data/manager_password.h"
+#include "data/purge_files.h"
 #include "platform/errors.h"
 
 namespace bravello::tool {
@@ -20,9 +21,9 @@ namespace fs = std::filesystem;
 
 // The files a club's state lies in; an interrupted purge's files go with them, so that the
 // copy can be completed as the original can.
-constexpr std::array<std::string_view, 7> kBackedUp = {
-    kGolferFileName,       kCourseFileName,    kSettingsFileName, kManagerPasswordFileName,
-    kRemovedFileName,      kPurgeWorkFileName, kOldGolferFileName};
+constexpr std::array<std::string_view, 8> kBackedUp = {
+    kGolferFileName,       kCourseFileName,    kSettingsFileName,  kManagerPasswordFileName,
+    kRemovedFileName,      kPurgeWorkFileName, kOldGolferFileName, kNewRemovedFileName};
 
 // The destination, made when it is missing; Refusal when it is there and not empty. Returns
 // the directories made.
@@ -84,7 +85,7 @@ int RunBackup(const Args& args, Console& io) {
   io.out << "Copied";
   for (std::size_t i = 0; i < present.size(); ++i) io.out << (i == 0 ? " " : ", ") << present[i];
   io.out << " from " << dir << " to " << dest << ".\n";
-  if (files->Exists(kPurgeWorkFileName) || files->Exists(kOldGolferFileName)) {
+  if (DescribePurgeLeftovers(*files)) {
     io.err << "bravello: note: " << dir << " holds the files of an interrupted purge, copied "
            << "with the others; MARDEK or PELWIN completes the purge when it starts\n";
   }

@@ -75,8 +75,8 @@ settings, ITEM.004 the manager's password, ITEM.099 removed golfers.
 
   bravello backup DIR DEST
       Copies the club files (ITEM.001, .002, .003, .004 and .099, and an interrupted purge's
-      ITEM.010 and ITEM.050) into DEST, a new or empty directory, each file written and
-      synced; either all arrive or none does.
+      ITEM.010, ITEM.050 and ITEM.099.new) into DEST, a new or empty directory, each file
+      written and synced; either all arrive or none does.
 
   bravello --help
       Shows this text.

@@ -74,7 +74,8 @@ void RequireWholeGolferFile(FileSystem& files, const std::string& dir, std::ostr
   std::optional<std::string> leftovers = DescribePurgeLeftovers(files);
   if (!leftovers) return;
   PurgeState state = ReadPurgeState(files);
-  if (state == PurgeState::kNotCommitted || state == PurgeState::kNotCleanedUp) {
+  if (state == PurgeState::kClean || state == PurgeState::kNotCommitted ||
+      state == PurgeState::kNotCleanedUp) {
     notes << "bravello: note: " << dir << ": " << *leftovers
           << "; the next program of the suite to start there removes it\n";
     return;
