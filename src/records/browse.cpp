@@ -24,11 +24,17 @@ void BrowseHeader(Module& m) {
 
 void PositionLine(Module& m, int position) {
   const std::string numbers = JoinedNumber(position) + " of " + JoinedNumber(m.recordCount);
-  if (m.IsManager()) {
-    PutCentred(m.kit, 22, 25, 55, 6, 0, " Record Number: " + numbers);
-  } else {
-    PutCentred(m.kit, 22, 26, 54, 6, 0, "Record Number: " + numbers);
+  const bool manager = m.IsManager();
+  const std::string text = (manager ? " Record Number: " : "Record Number: ") + numbers;
+  int left = manager ? 25 : 26;
+  int right = manager ? 55 : 54;
+  // The positions of a club of ten thousand golfers and more would not fit the line's room,
+  // and a centred text that does not fit is not shown: the room widens evenly instead.
+  if (int excess = static_cast<int>(text.size()) - (right - left); excess > 0) {
+    left -= (excess + 1) / 2;
+    right += (excess + 1) / 2;
   }
+  PutCentred(m.kit, 22, left, right, 6, 0, text);
 }
 
 // Reads the record at the index position into the buffer, making its password the current
