@@ -188,5 +188,41 @@ TEST(AddGolferTest, FullFileIsRefusedBeforeAnythingIsTyped) {
   EXPECT_EQ(c.GolferFile().size(), full.size());
 }
 
+TEST(AddGolferTest, PlayersBoxesStandWhereTheirOwnTableSays) {
+  RecordsClub c(ModuleKind::kPlayer);
+  const Program& p = c.p;
+  auto corners = [&](int top, int left, int bottom, int right) {
+    EXPECT_EQ(p.At(top, left).ch, 201) << top << "," << left;
+    EXPECT_EQ(p.At(bottom, right).ch, 188) << bottom << "," << right;
+  };
+  c.keys().Then([&] {
+    corners(16, 16, 18, 52);
+    EXPECT_EQ(c.Text(17, 24, 19), "Welcome to the club");  // centred in 16..52
+  });
+  c.keys().Type("a").Then([&] {
+    corners(6, 7, 9, 35);
+    EXPECT_EQ(c.Text(7, 9, 24), " Please Enter A Password");
+  });
+  c.keys().Type("ABC\r").Then([&] {
+    corners(7, 6, 10, 38);
+    EXPECT_EQ(c.Text(8, 8, 28), " Please Enter Your Last Name");
+  });
+  c.keys().Type("SMITH\r").Then([&] {
+    corners(7, 41, 10, 74);
+    EXPECT_EQ(c.Text(8, 43, 29), " Please Enter Your First Name");
+  });
+  c.keys().Type("JOHN\r").Idle(1).Then([&] {
+    corners(17, 7, 20, 54);
+    EXPECT_EQ(c.Text(18, 10, 42), " Is the information you have just entered ");
+    EXPECT_EQ(c.Text(19, 9, 39), " accurate, true, and correct (*Y or N) ");
+    EXPECT_EQ(p.At(19, 39).fg, 15);
+    EXPECT_EQ(p.At(19, 40).fg, 15);
+  });
+  c.keys().Enter().Then([&] { EXPECT_EQ(c.Text(19, 50, 1), "Y"); });
+  c.keys().Type(" ");
+  RunAdd(c);
+  EXPECT_EQ(c.GolferFile(), Bytes(Added("ABC", "SMITH", "JOHN", 1)));
+}
+
 }  // namespace
 }  // namespace bravello::test

@@ -189,5 +189,42 @@ TEST(ChangeGolferTest, UnknownPasswordAsksAgainAndAnEmptyOneReturns) {
   EXPECT_EQ(t.c.GolferFile(), before);
 }
 
+TEST(ChangeGolferTest, PlayersBoxesStandWhereTheirOwnTableSays) {
+  Change t(ModuleKind::kPlayer);
+  const Program& p = t.c.p;
+  auto corners = [&](int top, int left, int bottom, int right) {
+    EXPECT_EQ(p.At(top, left).ch, 201) << top << "," << left;
+    EXPECT_EQ(p.At(bottom, right).ch, 188) << bottom << "," << right;
+  };
+  t.keys().Type("ABC\r").Idle(1).Then([&] {
+    // The note has a sixth row for its two red lines.
+    corners(13, 15, 18, 61);
+    EXPECT_EQ(t.c.Text(16, 22, 34), " Date, Card Number & Total Scores ");
+    EXPECT_EQ(t.c.Text(17, 29, 21), " cannot be changed ! ");
+    EXPECT_EQ(p.At(16, 23).fg, 4);
+    EXPECT_EQ(p.At(17, 30).fg, 4);
+  });
+  t.keys().Type("P\r").Then([&] {
+    corners(6, 7, 9, 39);
+    EXPECT_EQ(t.c.Text(7, 9, 28), " Please Enter A New Password");
+  });
+  t.keys().Type("new").Then([&] { EXPECT_EQ(t.c.Text(8, 9, 4), " ***"); });
+  t.keys().Type("\rL\r").Then([&] {
+    corners(7, 6, 10, 38);
+    EXPECT_EQ(t.c.Text(8, 7, 29), " Please Enter A New Last Name");
+  });
+  t.keys().Type("JONES\rF\r").Then([&] {
+    corners(8, 28, 11, 62);
+    EXPECT_EQ(t.c.Text(9, 30, 30), " Please Enter A New First Name");
+  });
+  t.keys().Type("BOB\r\rS");
+  t.Run();
+  GolferRecord expected = Abc();
+  StorePassword(expected, "NEW");
+  expected.lastName.Set("JONES");
+  expected.firstName.Set("BOB");
+  EXPECT_EQ(ReadGolfers(t.c.p.dir)[0], expected);
+}
+
 }  // namespace
 }  // namespace bravello::test
