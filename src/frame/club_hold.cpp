@@ -7,6 +7,8 @@ namespace bravello {
 void HoldClubDirectory(Module& m) {
   if (m.machine().TryHoldClubDirectory()) return;
   Kit& kit = m.kit;
+  const int fg = kit.screen.Foreground();
+  const int bg = kit.screen.Background();
   kit.screen.SetColour(11, 1);
   kit.screen.ClearScreen();
   DrawBox(kit, 9, 6, 15, 74, 14, 1, 0, " W A I T I N G ");
@@ -19,7 +21,8 @@ void HoldClubDirectory(Module& m) {
     if (key && key->ch == 27) throw ProgramEndSignal{kLeftWhileBusy};
     if (m.machine().TryHoldClubDirectory()) break;
   }
-  kit.screen.SetColour(11, 1);
+  // Start-up goes on over the screen as it found it.
+  kit.screen.SetColour(fg, bg);
   kit.screen.ClearScreen();
 }
 

@@ -39,6 +39,8 @@ void PassManagerGate(Module& m) {
     m.managerAuthenticated = true;
     return;
   }
+  const int fg = m.kit.screen.Foreground();
+  const int bg = m.kit.screen.Background();
   for (int attempt = 1; attempt <= kManagerPasswordTries; ++attempt) {
     DrawGate(m.kit);
     std::optional<std::string> typed = ReadSecret(m.kit, "Password: ", kManagerPasswordMaximum);
@@ -47,7 +49,8 @@ void PassManagerGate(Module& m) {
     typed->assign(typed->size(), '\0');
     if (right) {
       m.managerAuthenticated = true;
-      m.kit.screen.SetColour(11, 1);
+      // The main menu draws over the screen as the program had it.
+      m.kit.screen.SetColour(fg, bg);
       m.kit.screen.ClearScreen();
       return;
     }

@@ -28,6 +28,8 @@ TEST(ClubHoldTest, WaitsWhileAnotherProgramHoldsTheDirectoryThenGoesOn) {
             std::string::npos);
   EXPECT_EQ(p.machine.holdAttempts, 4);
   EXPECT_EQ(menu.entries, 1);
+  // The waiting screen leaves nothing behind outside the main menu's frame.
+  EXPECT_EQ(p.At(25, 1).bg, 0);
 }
 
 TEST(ClubHoldTest, EscLeavesWithoutTouchingTheFiles) {
