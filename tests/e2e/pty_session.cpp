@@ -61,6 +61,7 @@ PtySession::PtySession(const std::string& program, const std::string& directory,
 // foreground job in a process group of its own. Ends as the program ends.
 void PtySession::RunAsJob(const std::string& program, const std::string& directory,
                           const std::vector<std::string>& env, int pidFd) {
+  ::close(master_);  // the terminal's side stays with the test alone, which can close it
   ::setsid();
   ::ioctl(slave_, TIOCSCTTY, 0);
   ::dup2(slave_, 0);
@@ -69,6 +70,8 @@ void PtySession::RunAsJob(const std::string& program, const std::string& directo
   rlimit noCore{0, 0};
   ::setrlimit(RLIMIT_CORE, &noCore);
   ::signal(SIGTTOU, SIG_IGN);
+  // Outlives a hang-up of the terminal, so that the program's own ending is seen.
+  ::signal(SIGHUP, SIG_IGN);
   ::setenv("TERM", "xterm-256color", 1);
   for (const std::string& e : env) {
     std::size_t eq = e.find('=');
@@ -84,6 +87,7 @@ void PtySession::RunAsJob(const std::string& program, const std::string& directo
   if (job == 0) {
     ::setpgid(0, 0);
     ::signal(SIGTTOU, SIG_DFL);
+    ::signal(SIGHUP, SIG_DFL);
     if (::chdir(directory.c_str()) != 0) ::_exit(126);
     ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
@@ -110,11 +114,20 @@ PtySession::~PtySession() {
       ::waitpid(shell_, &status_, 0);
     }
   }
-  ::close(master_);
+  if (master_ >= 0) ::close(master_);
   ::close(slave_);
 }
 
+void PtySession::HangUp() {
+  ::close(master_);
+  master_ = -1;
+}
+
 bool PtySession::Pump(int timeoutMillis) {
+  if (master_ < 0) {
+    ::poll(nullptr, 0, timeoutMillis);
+    return false;
+  }
   pollfd p{master_, POLLIN, 0};
   if (::poll(&p, 1, timeoutMillis) <= 0) return false;
   char buf[8192];

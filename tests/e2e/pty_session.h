@@ -39,6 +39,9 @@ class PtySession {
   void Char(std::uint32_t c, int modifiers = VTERM_MOD_NONE);
   // Resizes the terminal (the program gets SIGWINCH).
   void Resize(int rows, int cols);
+  // Closes the terminal, as when its window is closed: the program's side hangs up and its
+  // foreground job gets SIGHUP. Nothing can be sent or read afterwards.
+  void HangUp();
 
   // Reads what the program writes until `holds` is true or `seconds` pass; true when it held.
   bool WaitFor(const std::function<bool()>& holds, double seconds = 10);

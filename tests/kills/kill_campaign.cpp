@@ -200,7 +200,7 @@ std::string Describe(const RunPlan& plan) {
   char at[32];
   std::snprintf(at, sizeof at, "%.3f s", plan.killAt);
   return "run " + std::to_string(plan.index) + ": " + v.program + " " + OperationName(v.op) + " (" + v.name +
-         "), " + SignalName(plan.signo) + " at " + at + " (" + AimName(plan.aim) + ")" +
+         "), " + (plan.hangUp ? "hang-up (SIGHUP)" : SignalName(plan.signo)) + " at " + at + " (" + AimName(plan.aim) + ")" +
          (plan.modernTerminal ? ", keyboard enhancement" : "") + ", then " + plan.restartWith;
 }
 
@@ -225,14 +225,17 @@ std::string Summary(const CampaignReport& report) {
     auto& row = byOperation[std::string(OperationName(v.op))];
     ++row["runs"];
     ++row[SignalName(p.signo)];
+    if (p.hangUp) ++row["hang-up"];
     ++row[r.outcome.empty() ? "no state" : r.outcome];
     if (!r.leftovers.empty()) ++leftovers[r.leftovers];
     ++screens[r.screen.empty() ? "(blank)" : r.screen];
     ++aims[AimName(p.aim)];
     if (!r.problems.empty()) ++failed;
   }
-  const char* columns[] = {"runs", "SIGKILL", "SIGTERM", "SIGHUP", "before", "after", "neither", "no state"};
-  out << "Runs: " << report.results.size() << ", with problems: " << failed << "\n";
+  const char* columns[] = {"runs",   "SIGKILL", "SIGTERM", "SIGHUP", "hang-up",
+                           "before", "after",   "neither", "no state"};
+  out << "Runs: " << report.results.size() << ", with problems: " << failed
+      << " (hang-up: SIGHUP by closing the terminal, counted under SIGHUP too)\n";
   out << "  operation  ";
   for (const char* c : columns) out << " " << c;
   out << "\n";

@@ -285,6 +285,8 @@ RunPlan PlanRun(std::uint64_t seed, int index, const std::vector<Timing>& timing
   p.variant = ofOp[pick(ofOp.size())];
   const int signals[] = {SIGKILL, SIGTERM, SIGHUP};
   p.signo = signals[pick(3)];
+  // Half the hang-ups come as they do when a terminal window is closed.
+  p.hangUp = p.signo == SIGHUP && pick(2) == 1;
   const double draw = uniform(0, 1);
   p.aim = draw < 0.4 ? Aim::kAnyMoment : draw < 0.7 ? Aim::kFirstWrite : Aim::kLastWrite;
   const Timing& t = timings[p.variant];
@@ -319,7 +321,11 @@ RunResult ExecuteRun(const RunPlan& plan) {
     r.stepsDone = Drive(s, v.script, killAt, r.problems);
     s.WaitFor([&] { return Clock::now() >= killAt; }, 30);
     r.screen = Title(s.Row(2));
-    ::kill(s.Pid(), plan.signo);
+    if (plan.hangUp) {
+      s.HangUp();
+    } else {
+      ::kill(s.Pid(), plan.signo);
+    }
     std::optional<int> status = s.WaitExit(10);
     if (!status) {
       r.problems.push_back(v.program + " did not end within 10 s of " + SignalName(plan.signo) + ":\n" + s.Screen());
@@ -331,7 +337,8 @@ RunResult ExecuteRun(const RunPlan& plan) {
       if (!WIFEXITED(*status) || WEXITSTATUS(*status) != 128 + plan.signo) {
         r.problems.push_back("ended with wait status " + std::to_string(*status) + " on " + SignalName(plan.signo));
       }
-      CheckTerminal(s, plan.modernTerminal, r.problems);
+      // A terminal that has gone away has no modes to restore.
+      if (!plan.hangUp) CheckTerminal(s, plan.modernTerminal, r.problems);
     }
   }
   r.leftovers = PurgeLeftovers(dir.Path());

@@ -27,6 +27,7 @@ struct RunPlan {
   int index = 0;
   std::size_t variant = 0;
   int signo = 0;
+  bool hangUp = false;          // SIGHUP by closing the terminal instead of kill(2)
   Aim aim = Aim::kAnyMoment;
   double killAt = 0;            // seconds from the start of the script
   bool modernTerminal = false;  // the terminal answers the keyboard enhancement's query
