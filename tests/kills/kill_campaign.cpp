@@ -53,19 +53,20 @@ Timing ParseTiming(const std::string& text) {
 
 std::string Serialize(const RunResult& r) {
   return std::to_string(r.index) + kField + r.outcome + kField + r.screen + kField + std::to_string(r.stepsDone) +
-         kField + r.leftovers + kField + JoinItems(r.problems);
+         kField + r.leftovers + kField + (r.restartKilled ? "1" : "0") + kField + JoinItems(r.problems);
 }
 
 RunResult ParseResult(const std::string& text) {
   std::vector<std::string> f = Split(text, kField);
-  f.resize(6);
+  f.resize(7);
   RunResult r;
   r.index = std::stoi(f[0]);
   r.outcome = f[1];
   r.screen = f[2];
   r.stepsDone = std::stoi(f[3]);
   r.leftovers = f[4];
-  r.problems = Split(f[5], kItem);
+  r.restartKilled = f[5] == "1";
+  r.problems = Split(f[6], kItem);
   return r;
 }
 
@@ -201,7 +202,8 @@ std::string Describe(const RunPlan& plan) {
   std::snprintf(at, sizeof at, "%.3f s", plan.killAt);
   return "run " + std::to_string(plan.index) + ": " + v.program + " " + OperationName(v.op) + " (" + v.name +
          "), " + (plan.hangUp ? "hang-up (SIGHUP)" : SignalName(plan.signo)) + " at " + at + " (" + AimName(plan.aim) + ")" +
-         (plan.modernTerminal ? ", keyboard enhancement" : "") + ", then " + plan.restartWith;
+         (plan.modernTerminal ? ", keyboard enhancement" : "") + ", then " + plan.restartWith +
+         (plan.restartKillAt >= 0 ? " (killed at " + std::to_string(plan.restartKillAt) + " s if work is left)" : "");
 }
 
 std::string Summary(const CampaignReport& report) {
@@ -217,7 +219,7 @@ std::string Summary(const CampaignReport& report) {
   }
   std::map<std::string, std::map<std::string, int>> byOperation;  // operation -> column -> runs
   std::map<std::string, int> leftovers, screens, aims;
-  int failed = 0;
+  int failed = 0, restartsKilled = 0;
   for (std::size_t i = 0; i < report.results.size(); ++i) {
     const RunPlan& p = report.plans[i];
     const RunResult& r = report.results[i];
@@ -231,6 +233,7 @@ std::string Summary(const CampaignReport& report) {
     ++screens[r.screen.empty() ? "(blank)" : r.screen];
     ++aims[AimName(p.aim)];
     if (!r.problems.empty()) ++failed;
+    if (r.restartKilled) ++restartsKilled;
   }
   const char* columns[] = {"runs",   "SIGKILL", "SIGTERM", "SIGHUP", "hang-up",
                            "before", "after",   "neither", "no state"};
@@ -254,6 +257,7 @@ std::string Summary(const CampaignReport& report) {
   for (const auto& [screen, n] : screens) out << "  " << n << "  " << screen << "\n";
   out << "Purge leftovers found after a kill (completed or rolled back at the next start):\n";
   for (const auto& [what, n] : leftovers) out << "  " << n << "  " << what << "\n";
+  out << "  of these, " << restartsKilled << " had the first start afterwards killed by SIGKILL too\n";
   return out.str();
 }
 

@@ -299,6 +299,7 @@ RunPlan PlanRun(std::uint64_t seed, int index, const std::vector<Timing>& timing
   }
   p.modernTerminal = pick(2) == 1;
   p.restartWith = pick(2) == 1 ? "PELWIN" : "MARDEK";
+  if (pick(2) == 1) p.restartKillAt = uniform(0, 0.04);
   return p;
 }
 
@@ -350,6 +351,14 @@ RunResult ExecuteRun(const RunPlan& plan) {
     if (r.leftovers.empty() || p.find(r.leftovers) == std::string::npos) {
       r.problems.push_back("before the next start: " + p);
     }
+  }
+  if (!r.leftovers.empty() && plan.restartKillAt >= 0) {
+    // The start's own completion or roll-back cut short in turn: the next start finishes it.
+    PtySession again(kProgramDir + "/" + plan.restartWith, dir.Path(), Environment(dir));
+    again.Drain(plan.restartKillAt);
+    ::kill(again.Pid(), SIGKILL);
+    again.WaitExit(10);
+    r.restartKilled = true;
   }
   StartAndLeave(plan.restartWith, dir, r.problems);
   for (const std::string& p : CheckClubDirectory(dir.Path())) r.problems.push_back("after the next start: " + p);

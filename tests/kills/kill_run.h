@@ -32,6 +32,9 @@ struct RunPlan {
   double killAt = 0;            // seconds from the start of the script
   bool modernTerminal = false;  // the terminal answers the keyboard enhancement's query
   std::string restartWith;      // the program started afterwards
+  // When a purge left files behind: the first start afterwards is itself killed this many
+  // seconds after it was started (negative: it is not), and another start completes the work.
+  double restartKillAt = -1;
 };
 
 struct RunResult {
@@ -40,6 +43,7 @@ struct RunResult {
   std::string screen;      // the screen title when the signal was sent
   int stepsDone = 0;       // steps of the script whose keys were all sent
   std::string leftovers;   // what a purge left before the next start
+  bool restartKilled = false;  // the first start afterwards was killed as well
   std::vector<std::string> problems;
 };
 
