@@ -217,6 +217,7 @@ const char* AimName(Aim aim) {
     case Aim::kAnyMoment: return "any moment";
     case Aim::kFirstWrite: return "first write";
     case Aim::kLastWrite: return "last write";
+    case Aim::kLastWriteClosely: return "last write, closely";
   }
   return "?";
 }
@@ -288,11 +289,17 @@ RunPlan PlanRun(std::uint64_t seed, int index, const std::vector<Timing>& timing
   // Half the hang-ups come as they do when a terminal window is closed.
   p.hangUp = p.signo == SIGHUP && pick(2) == 1;
   const double draw = uniform(0, 1);
-  p.aim = draw < 0.4 ? Aim::kAnyMoment : draw < 0.7 ? Aim::kFirstWrite : Aim::kLastWrite;
+  p.aim = draw < 0.3   ? Aim::kAnyMoment
+          : draw < 0.5 ? Aim::kFirstWrite
+          : draw < 0.75 ? Aim::kLastWrite
+                        : Aim::kLastWriteClosely;
   const Timing& t = timings[p.variant];
-  // Around a write: from a little before to a little after, where timing jitter lands.
+  // Around a write: from a little before to a little after, where timing jitter lands; closely,
+  // the few milliseconds in which a save or a purge's commit runs.
   if (p.aim == Aim::kAnyMoment || t.writes.empty()) {
     p.killAt = uniform(0, t.seconds * 1.02);
+  } else if (p.aim == Aim::kLastWriteClosely) {
+    p.killAt = std::max(0.0, t.writes.back() + uniform(-0.006, 0.002));
   } else {
     const double at = p.aim == Aim::kFirstWrite ? t.writes.front() : t.writes.back();
     p.killAt = std::max(0.0, at + uniform(-0.03, 0.03));

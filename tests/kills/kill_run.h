@@ -12,7 +12,7 @@
 namespace bravello::test {
 
 // Where in the operation the signal is aimed.
-enum class Aim { kAnyMoment, kFirstWrite, kLastWrite };
+enum class Aim { kAnyMoment, kFirstWrite, kLastWrite, kLastWriteClosely };
 const char* AimName(Aim aim);
 
 // An uninterrupted run of a variant: how long its script takes and when it changes the club's
