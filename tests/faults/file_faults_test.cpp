@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <optional>
 
 #include "fault_sweep.h"
@@ -94,6 +95,7 @@ TEST_P(FileFaults, EveryFailingOperationShowsItsErrorAndKeepsEachFileBeforeOrAft
     }
   }
   EXPECT_GT(runs, clean.operations);
+  std::printf("%s: %d file operations, %d runs with one failing\n", scenario.name.c_str(), clean.operations, runs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, FileFaults, testing::ValuesIn(Scenarios()),
