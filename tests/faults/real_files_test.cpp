@@ -4,11 +4,13 @@
 // namespace of its own; where the machine allows neither, the test is skipped and says why.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <sstream>
 
 #include "fault_sweep.h"
@@ -217,6 +219,48 @@ TEST(RealFiles, FullDisk) {
       return r.Text();
     }));
   }
+}
+
+// bravello's commands that write on a full disk: the import and a settings change are refused
+// with a message, and the golfer file and the settings file stay as they were, without a new
+// file left beside them.
+TEST(RealFiles, BravelloOnAFullDisk) {
+  TempDir dir;
+  TempDir outside;
+  std::string csv = "recordNumber,password,lastName,firstName,startDate,cardNumber,addMark,deleteMark,"
+                    "totalScores,handicap,lastScore,lastRating";
+  for (int i = 1; i <= 20; ++i) csv += ",score" + std::to_string(i) + ",rating" + std::to_string(i);
+  csv += "\n";
+  for (int n = 1; n <= 40; ++n) {
+    csv += std::to_string(n) + ",N" + std::to_string(100 + n) + ",LAST,FIRST,01-15-2026," + std::to_string(n) +
+           ",A, ,0,0,0,0";
+    for (int i = 1; i <= 20; ++i) csv += ",0,0";
+    csv += "\n";
+  }
+  outside.Write("golfers.csv", csv);
+  Check(InChild([&] {
+    MountSmallFileSystem(dir.Path(), 64 * 1024);
+    MakeFaultClub(dir);
+    int filler = ::open(dir.File("FILLER").c_str(), O_WRONLY | O_CREAT, 0644);
+    std::string page(4096, 'x');
+    while (::write(filler, page.data(), page.size()) > 0) {
+    }
+    ::close(filler);
+    ClubFiles before = Snapshot(dir);
+    Report r;
+    auto bravello = [&](const std::string& args) {
+      std::string command = std::string(BRAVELLO_PROGRAM) + " " + args + " >" + outside.File("out") + " 2>&1";
+      int status = std::system(command.c_str());
+      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    int import = bravello("golfers " + dir.Path() + " import " + outside.File("golfers.csv"));
+    r.Expect(import == 1, "the import ended with " + std::to_string(import) + ": " + outside.Read("out"));
+    r.Expect(outside.Read("out").find("Disk full") != std::string::npos, "the import said: " + outside.Read("out"));
+    int settings = bravello("settings " + dir.Path() + " clubName=Elsewhere");
+    r.Expect(settings == 1, "the settings change ended with " + std::to_string(settings) + ": " + outside.Read("out"));
+    r.Expect(outside.Read("out").find("Disk full") != std::string::npos, "the settings change said: " + outside.Read("out"));
+    return r.Text() + Unchanged(dir, before);
+  }));
 }
 
 }  // namespace
