@@ -8,7 +8,10 @@
 #include "entries.h"
 #include "frame/frame.h"
 #include "frame/module.h"
+#include "frame/program_main.h"
 #include "fuzz_machine.h"
+#include "manager/main_menu.h"
+#include "player/main_menu.h"
 #include "platform/errors.h"
 
 namespace bravello::fuzz {
@@ -52,6 +55,36 @@ void CheckEncodeDecode(const Settings& settings) {
   FUZZ_CHECK(kTarget, again && *again == *stored, "decoded settings store differently");
 }
 
+// A whole program over a club with these settings and one golfer: the player's main menu
+// (club name and location), the add screen (the notice) and the score entry (holes per round,
+// default rating) of both modules, left with F10, then F2. Only the shutdown may end it, or,
+// when the settings do not load, keys that run out at an error screen.
+void RunProgram(std::string_view settingsFile, ModuleKind kind, bool loads) {
+  FuzzMachine machine;
+  machine.files.Put(kSettingsFileName, settingsFile);
+  GolferRecord ace;
+  StorePassword(ace, "ACE");
+  ace.lastName.Set("PALMER");
+  ace.addMark = 'A';
+  GolferBytes b = EncodeGolfer(ace);
+  machine.files.Put(kGolferFileName, std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
+  const bool manager = kind == ModuleKind::kManager;
+  std::string keys = manager ? "caa\x1b\x1b" : "na\x1b\x1b";
+  keys += manager ? "ccACE\rA\r90\r" : "rcACE\rA\r90\r";
+  for (char c : keys) machine.keys.push_back(CharKey(static_cast<std::uint8_t>(c)));
+  machine.keys.push_back(ExtKey(scan::kF10));
+  machine.keys.push_back(ExtKey(scan::kF2));
+  machine.keys.push_back(CharKey(' '));
+  Module m(machine, kind);
+  try {
+    ProgramOutcome out = ProgramMain(m, manager ? MainMenu(ManagerMainMenu) : MainMenu(PlayerMainMenu));
+    FUZZ_CHECK(kTarget, out.status == 0, "the program ended with " + std::to_string(out.status) + ": " + out.report);
+  } catch (const OutOfKeys&) {
+    // An error screen took keys: the program was waiting, as it should.
+    FUZZ_CHECK(kTarget, !loads, "with settings that load, the program waited for more keys");
+  }
+}
+
 }  // namespace
 
 void SettingsInput(Input bytes) {
@@ -79,8 +112,10 @@ void SettingsInput(Input bytes) {
     FuzzMachine machine;
     machine.files.Put(kSettingsFileName, text);
     Module m(machine, kind);
+    bool loads = false;
     try {
       LoadSettings(m);
+      loads = true;
       FUZZ_CHECK(kTarget, raw.has_value(), "the loader took a file the reader refuses");
     } catch (const RunTimeError& e) {
       CheckNumber(e, err::kInputPastEnd, "loading");
@@ -89,6 +124,7 @@ void SettingsInput(Input bytes) {
     const bool letterKey = letter >= 'A' && letter <= 'Z';
     FUZZ_CHECK(kTarget, !letterKey || m.hotKeyScan != 0,
                "hot-key letter " + std::to_string(letter) + " without a scan code");
+    RunProgram(text, kind, loads);
   }
 }
 
