@@ -162,7 +162,7 @@ std::vector<std::string> InWorkers(int count, int workers, const std::function<s
   return out;
 }
 
-CampaignReport RunCampaign(std::uint64_t seed, int runs, int workers) {
+CampaignReport RunCampaign(std::uint64_t seed, int runs, int workers, const PlanFilter& filter) {
   CampaignReport report;
   const int variants = static_cast<int>(Variants().size());
   for (const std::string& blob : InWorkers(variants, workers, [](int v) {
@@ -177,7 +177,7 @@ CampaignReport RunCampaign(std::uint64_t seed, int runs, int workers) {
   for (const Timing& t : report.timings) {
     if (!t.problems.empty()) return report;  // no plan without the timings of every variant
   }
-  for (int i = 0; i < runs; ++i) report.plans.push_back(PlanRun(seed, i, report.timings));
+  for (int i = 0; i < runs; ++i) report.plans.push_back(PlanRun(seed, i, report.timings, filter));
   const std::vector<RunPlan>& plans = report.plans;
   std::vector<std::string> blobs = InWorkers(runs, workers, [&plans](int i) {
     return Serialize(ExecuteRun(plans[static_cast<std::size_t>(i)]));

@@ -5,10 +5,12 @@
 //
 // BRAVELLO_KILL_RUNS (default 40), BRAVELLO_KILL_SEED (default: a fresh one, printed),
 // BRAVELLO_KILL_WORKERS (default: the processors, at most 12), BRAVELLO_KILL_ONLY (one run of
-// the seed, for reproducing it).
+// the seed, for reproducing it), BRAVELLO_KILL_OPERATION (add, change, correction, mark or
+// purge only) and BRAVELLO_KILL_SIGNAL (KILL, TERM or HUP only) narrow a campaign.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <random>
@@ -31,6 +33,16 @@ std::uint64_t Seed() {
   return (static_cast<std::uint64_t>(device()) << 32) ^ device();
 }
 
+PlanFilter Filter() {
+  PlanFilter f;
+  if (const char* op = std::getenv("BRAVELLO_KILL_OPERATION")) f.operation = op;
+  if (const char* sig = std::getenv("BRAVELLO_KILL_SIGNAL")) {
+    const std::string name = sig;
+    f.signo = name == "KILL" ? SIGKILL : name == "TERM" ? SIGTERM : name == "HUP" ? SIGHUP : 0;
+  }
+  return f;
+}
+
 std::string Problems(const RunResult& r) {
   std::string out;
   for (const std::string& p : r.problems) out += "\n  - " + p;
@@ -48,7 +60,7 @@ TEST(KillCampaign, EveryRunLeavesTheClubAsBeforeOrAsAfter) {
   if (only >= 0) {
     std::vector<Timing> timings;
     for (std::size_t v = 0; v < Variants().size(); ++v) timings.push_back(TimeVariant(v));
-    RunPlan plan = PlanRun(seed, static_cast<int>(only), timings);
+    RunPlan plan = PlanRun(seed, static_cast<int>(only), timings, Filter());
     RunResult r = ExecuteRun(plan);
     std::cout << Describe(plan) << ": " << r.outcome << ", signal on \"" << r.screen << "\" after "
               << r.stepsDone << " steps" << Problems(r) << std::endl;
@@ -56,7 +68,7 @@ TEST(KillCampaign, EveryRunLeavesTheClubAsBeforeOrAsAfter) {
     return;
   }
 
-  CampaignReport report = RunCampaign(seed, runs, workers);
+  CampaignReport report = RunCampaign(seed, runs, workers, Filter());
   for (std::size_t v = 0; v < report.timings.size(); ++v) {
     for (const std::string& p : report.timings[v].problems) {
       ADD_FAILURE() << "uninterrupted " << Variants()[v].program << " " << Variants()[v].name << ": " << p;

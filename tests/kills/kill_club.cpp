@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 #include "data/golfer_file.h"
 #include "data/purge_files.h"
 #include "harness/club.h"
@@ -63,10 +65,28 @@ std::vector<GolferRecord> KillClubGolfers() {
 
 std::vector<GolferRecord> KillClubRemoved() { return {Golfer("OLD", "VARDON", "HARRY", 9, 4, true)}; }
 
-void WriteKillClub(const TempDir& dir) {
+std::vector<GolferRecord> LargeClubGolfers() {
+  std::vector<GolferRecord> out;
+  for (int i = 0; i < 300; ++i) {
+    const int n = (i * 7) % 300;  // out of password order
+    char password[8];
+    std::snprintf(password, sizeof password, "G%03d", n);
+    out.push_back(Golfer(password, "MEMBER", "CLUB", i + 1, n % 21, n % 3 == 0));
+  }
+  return out;
+}
+
+std::vector<GolferRecord> LargeClubRemoved() {
+  std::vector<GolferRecord> out;
+  for (int i = 0; i < 4000; ++i) out.push_back(Golfer("OLD", "LEFT", "LONG AGO", 1000 + i, i % 21, true));
+  return out;
+}
+
+void WriteKillClub(const TempDir& dir, const std::vector<GolferRecord>& golfers,
+                   const std::vector<GolferRecord>& removed) {
   WriteDefaultSettings(dir);
-  WriteGolfers(dir, KillClubGolfers());
-  dir.Write("ITEM.099", RecordBytes(KillClubRemoved()));
+  WriteGolfers(dir, golfers);
+  dir.Write("ITEM.099", RecordBytes(removed));
 }
 
 std::string RecordBytes(const std::vector<GolferRecord>& records) {

@@ -15,7 +15,13 @@ namespace bravello::test {
 std::vector<GolferRecord> KillClubGolfers();
 // The records removed by an earlier purge, already in ITEM.099.
 std::vector<GolferRecord> KillClubRemoved();
-void WriteKillClub(const TempDir& dir);
+// A larger club, whose purge takes long enough to be cut off inside its commit: 300 golfers
+// out of password order, every third marked, and 4000 records removed by earlier purges.
+std::vector<GolferRecord> LargeClubGolfers();
+std::vector<GolferRecord> LargeClubRemoved();
+// The settings, the golfer file and the removed-records file of a club.
+void WriteKillClub(const TempDir& dir, const std::vector<GolferRecord>& golfers,
+                   const std::vector<GolferRecord>& removed);
 
 // The bytes of a file holding these records.
 std::string RecordBytes(const std::vector<GolferRecord>& records);

@@ -163,6 +163,10 @@ std::vector<Variant> MakeVariants() {
                Joined(Manager('d'), {On(10, "This procedure searches the GOLF.DAT file", "d "),
                                      On(2, kMainMenu, "")}),
                purge});
+  v.push_back({Operation::kPurge, "MARDEK", "a large club's purge with a key typed ahead",
+               Joined(Manager('d'), {On(10, "This procedure searches the GOLF.DAT file", "d "),
+                                     On(2, kMainMenu, "")}),
+               purge, true});
   return v;
 }
 
@@ -184,10 +188,18 @@ const std::vector<Variant>& Variants() {
   return variants;
 }
 
-ClubAfter Before() { return ClubAfter{KillClubGolfers(), KillClubRemoved()}; }
+ClubAfter Before(const Variant& v) {
+  if (v.largeClub) return ClubAfter{LargeClubGolfers(), LargeClubRemoved()};
+  return ClubAfter{KillClubGolfers(), KillClubRemoved()};
+}
+
+void WriteBefore(const TempDir& dir, const Variant& v) {
+  const ClubAfter club = Before(v);
+  WriteKillClub(dir, club.golfers, club.removed);
+}
 
 ClubAfter After(const Variant& v, const std::string& today) {
-  ClubAfter club = Before();
+  ClubAfter club = Before(v);
   v.apply(club, today);
   return club;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/golfer_record.h"
+#include "harness/headless_machine.h"
 
 namespace bravello::test {
 
@@ -41,13 +42,15 @@ struct Variant {
   std::vector<ScriptStep> script;
   // Changes the club's records as the operation does; `today` is the date as mm-dd-yyyy.
   std::function<void(ClubAfter&, const std::string& today)> apply;
+  bool largeClub = false;  // runs over the large club instead of the kill club
 };
 
 // Every variant: adds and changes in both programs, corrections, marks and purges in MARDEK.
 const std::vector<Variant>& Variants();
 
-// The kill club as it is before any operation, and once the variant has run over it.
-ClubAfter Before();
+// The variant's club as it is before the operation, and once the variant has run over it.
+ClubAfter Before(const Variant& v);
 ClubAfter After(const Variant& v, const std::string& today);
+void WriteBefore(const TempDir& dir, const Variant& v);
 
 }  // namespace bravello::test

@@ -182,7 +182,7 @@ void StartAndLeave(const std::string& program, const TempDir& dir, std::vector<s
 // The golfer file against the states before and after the operation; the removed-records file
 // must go with it.
 void CompareFiles(const TempDir& dir, const Variant& v, const std::string& today, RunResult& r) {
-  const ClubAfter before = Before();
+  const ClubAfter before = Before(v);
   std::vector<ClubAfter> afters{After(v, today)};
   if (Today() != today) afters.push_back(After(v, Today()));
   const std::string golfers = dir.Read("ITEM.001");
@@ -244,7 +244,7 @@ Timing TimeVariant(std::size_t variant) {
   const Variant& v = Variants()[variant];
   Timing t;
   TempDir dir;
-  WriteKillClub(dir);
+  WriteBefore(dir, v);
   const std::string today = Today();
   {
     PtySession s(kProgramDir + "/" + v.program, dir.Path(), Environment(dir));
@@ -271,14 +271,17 @@ Timing TimeVariant(std::size_t variant) {
   return t;
 }
 
-RunPlan PlanRun(std::uint64_t seed, int index, const std::vector<Timing>& timings) {
+RunPlan PlanRun(std::uint64_t seed, int index, const std::vector<Timing>& timings, const PlanFilter& filter) {
   std::mt19937_64 rng(seed ^ (0x9E3779B97F4A7C15ULL * static_cast<std::uint64_t>(index + 1)));
   auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
   auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
   RunPlan p;
   p.index = index;
   // An operation first, then one of its variants, so that each operation gets its share.
-  const auto op = static_cast<Operation>(pick(5));
+  auto op = static_cast<Operation>(pick(5));
+  for (int k = 0; k < 5; ++k) {
+    if (filter.operation == OperationName(static_cast<Operation>(k))) op = static_cast<Operation>(k);
+  }
   std::vector<std::size_t> ofOp;
   for (std::size_t i = 0; i < Variants().size(); ++i) {
     if (Variants()[i].op == op) ofOp.push_back(i);
@@ -286,6 +289,7 @@ RunPlan PlanRun(std::uint64_t seed, int index, const std::vector<Timing>& timing
   p.variant = ofOp[pick(ofOp.size())];
   const int signals[] = {SIGKILL, SIGTERM, SIGHUP};
   p.signo = signals[pick(3)];
+  if (filter.signo != 0) p.signo = filter.signo;
   // Half the hang-ups come as they do when a terminal window is closed.
   p.hangUp = p.signo == SIGHUP && pick(2) == 1;
   const double draw = uniform(0, 1);
@@ -299,7 +303,10 @@ RunPlan PlanRun(std::uint64_t seed, int index, const std::vector<Timing>& timing
   if (p.aim == Aim::kAnyMoment || t.writes.empty()) {
     p.killAt = uniform(0, t.seconds * 1.02);
   } else if (p.aim == Aim::kLastWriteClosely) {
-    p.killAt = std::max(0.0, t.writes.back() + uniform(-0.006, 0.002));
+    // The burst of changes that ends with the last one (a save; a purge's work files and commit).
+    std::size_t first = t.writes.size() - 1;
+    while (first > 0 && t.writes[first] - t.writes[first - 1] < 0.005) --first;
+    p.killAt = std::max(0.0, uniform(t.writes[first] - 0.003, t.writes.back() + 0.002));
   } else {
     const double at = p.aim == Aim::kFirstWrite ? t.writes.front() : t.writes.back();
     p.killAt = std::max(0.0, at + uniform(-0.03, 0.03));
@@ -315,7 +322,7 @@ RunResult ExecuteRun(const RunPlan& plan) {
   RunResult r;
   r.index = plan.index;
   TempDir dir;
-  WriteKillClub(dir);
+  WriteBefore(dir, v);
   const std::string today = Today();
   {
     PtySession s(kProgramDir + "/" + v.program, dir.Path(), Environment(dir));
@@ -350,6 +357,7 @@ RunResult ExecuteRun(const RunPlan& plan) {
     }
   }
   r.leftovers = PurgeLeftovers(dir.Path());
+  const bool newRemoved = dir.Exists("ITEM.099.new");
   // Only a purge cut off where nothing can act on a signal leaves work files behind.
   if (!r.leftovers.empty() && (plan.signo != SIGKILL || v.op != Operation::kPurge)) {
     r.problems.push_back("left behind: " + r.leftovers);
@@ -368,6 +376,7 @@ RunResult ExecuteRun(const RunPlan& plan) {
     r.restartKilled = true;
   }
   StartAndLeave(plan.restartWith, dir, r.problems);
+  if (newRemoved) r.leftovers += " (and ITEM.099.new)";
   for (const std::string& p : CheckClubDirectory(dir.Path())) r.problems.push_back("after the next start: " + p);
   CompareFiles(dir, v, today, r);
   return r;

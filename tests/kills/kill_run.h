@@ -53,8 +53,14 @@ std::string Today();
 Timing TimeVariant(std::size_t variant);
 RunResult ExecuteRun(const RunPlan& plan);
 
+// Narrows a campaign to one operation or one signal (empty: any).
+struct PlanFilter {
+  std::string operation;  // "add", "change", "correction", "mark", "purge"
+  int signo = 0;
+};
+
 // The plan of run `index` of the campaign of `seed`: it depends on nothing else.
-RunPlan PlanRun(std::uint64_t seed, int index, const std::vector<Timing>& timings);
+RunPlan PlanRun(std::uint64_t seed, int index, const std::vector<Timing>& timings, const PlanFilter& filter = {});
 
 std::string SignalName(int signo);
 
