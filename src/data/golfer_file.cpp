@@ -111,6 +111,8 @@ void WriteGolfer(Module& m, int n, const GolferRecord& record) {
                                                   std::to_string(m.recordCount)};
   }
   WriteGolferRecord(file, n, record);
+  // A save the user has seen done stays done, also through a power cut.
+  file.Sync();
 }
 
 bool GolferFileFull(const Module& m) { return m.recordCount >= kMaxGolfers; }
