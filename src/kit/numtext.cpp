@@ -1,8 +1,11 @@
 #include "kit/numtext.h"
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 
 namespace bravello {
@@ -21,11 +24,27 @@ void StripTrailingZeros(Decimal& d) {
   if (d.digits.empty()) d.point = 0;
 }
 
-// The exact decimal expansion of |value| (finite). A double has at most 767 significant
-// decimal digits, and glibc prints the exact expansion at any precision.
+// Digits after the first that the exact decimal expansion of a (finite, non-negative) can
+// need: a = m * 2^low with m odd has exactly -low decimal places when low < 0, and its integer
+// part at most the digits of a itself. Asking printf for no more keeps it fast; a double never
+// needs more than 767.
+int ExactPrecision(double a) {
+  if (a == 0) return 0;
+  int e = 0;
+  const double f = std::frexp(a, &e);
+  const auto m = static_cast<std::uint64_t>(std::ldexp(f, 53));
+  const int low = e - 53 + std::countr_zero(m);
+  const int places = low < 0 ? -low : 0;
+  const int integerDigits = a >= 1 ? static_cast<int>(std::floor(std::log10(a))) + 1 : 0;
+  return std::min(integerDigits + places + 1, 800);
+}
+
+// The exact decimal expansion of |value| (finite); glibc prints the exact expansion at any
+// precision.
 Decimal ExactDecimal(double value) {
   char buf[840];
-  std::snprintf(buf, sizeof buf, "%.800e", std::fabs(value));
+  const double a = std::fabs(value);
+  std::snprintf(buf, sizeof buf, "%.*e", ExactPrecision(a), a);
   Decimal d;
   const char* p = buf;
   for (; *p != 'e'; ++p) {
