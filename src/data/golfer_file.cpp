@@ -115,6 +115,14 @@ void WriteGolfer(Module& m, int n, const GolferRecord& record) {
   file.Sync();
 }
 
+void WriteFoundRecord(Module& m, const GolferRecord& record) {
+  if (m.foundPosition < 1 || m.foundPosition > m.recordCount) {
+    throw RunTimeError{err::kBadRecordNumber,
+                       "no golfer found at index position " + std::to_string(m.foundPosition)};
+  }
+  WriteGolfer(m, m.index[static_cast<std::size_t>(m.foundPosition - 1)].recordNumber, record);
+}
+
 bool GolferFileFull(const Module& m) { return m.recordCount >= kMaxGolfers; }
 
 void AppendGolfer(Module& m, const GolferRecord& record) {

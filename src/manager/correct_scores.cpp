@@ -13,6 +13,7 @@
 #include "manager/golfer_password.h"
 #include "records/handicap.h"
 #include "records/record_view.h"
+#include "records/save_record.h"
 #include "records/score_lists.h"
 
 namespace bravello {
@@ -143,21 +144,6 @@ void Recompute(Module& m, GolferRecord& record) {
   StoreScoreLists(m, record);
 }
 
-bool Save(Module& m, GolferRecord& record) {
-  Kit& kit = m.kit;
-  DrawHeader(kit, 11, kTitle, " ave record");
-  ShowRecord(m, record);
-  for (;;) {
-    GetKey(kit);
-    if (IsEscOrQ(kit)) return false;
-    if (kit.lastKey == "S") break;
-  }
-  StorePassword(record, m.currentPassword);
-  WriteFoundRecord(m, record);
-  BuildIndex(m);
-  return true;
-}
-
 }  // namespace
 
 bool CorrectScores(Module& m, GolferRecord& record) {
@@ -190,7 +176,7 @@ bool CorrectScores(Module& m, GolferRecord& record) {
     if (choice != "R") CorrectPart(m, record, Part::kScore);
     if (choice != "S") CorrectPart(m, record, Part::kRating);
     Recompute(m, record);
-    return Save(m, record);
+    return SaveShownRecord(m, record, kTitle, " ave record");
   }
 }
 

@@ -3,7 +3,6 @@
 #include "data/golfer_file.h"
 #include "kit/input.h"
 #include "kit/screen.h"
-#include "platform/errors.h"
 
 namespace bravello {
 
@@ -14,14 +13,6 @@ std::string AskGolferPassword(Module& m) {
   kit.screen.MoveCursor(8, 9);
   m.currentPassword = UpperKey(ReadLine(kit, " "));
   return m.currentPassword;
-}
-
-void WriteFoundRecord(Module& m, const GolferRecord& record) {
-  if (m.foundPosition < 1 || m.foundPosition > m.recordCount) {
-    throw RunTimeError{err::kBadRecordNumber,
-                       "no golfer found at index position " + std::to_string(m.foundPosition)};
-  }
-  WriteGolfer(m, m.index[static_cast<std::size_t>(m.foundPosition - 1)].recordNumber, record);
 }
 
 }  // namespace bravello

@@ -1,5 +1,4 @@
-// The golfer's password box of the correction and of the view for marking, and the write-back
-// of the record a look-up found.
+// The golfer's password box of the correction and of the view for marking.
 #pragma once
 
 #include <string>
@@ -12,8 +11,5 @@ namespace bravello {
 // column 9 and makes it, upper-cased, the current password. Returns it; empty when nothing was
 // typed.
 std::string AskGolferPassword(Module& m);
-
-// Writes the record at the record number of the index entry at the found position.
-void WriteFoundRecord(Module& m, const GolferRecord& record);
 
 }  // namespace bravello

@@ -1,5 +1,6 @@
 #include "manager/mark_record.h"
 
+#include "data/golfer_file.h"
 #include "data/password_index.h"
 #include "kit/input.h"
 #include "kit/messages.h"

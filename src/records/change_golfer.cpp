@@ -10,6 +10,7 @@
 #include "kit/screen.h"
 #include "records/field_prompt.h"
 #include "records/record_view.h"
+#include "records/save_record.h"
 #include "records/scores.h"
 
 namespace bravello {
@@ -156,17 +157,7 @@ Outcome AddScores(Module& m, GolferRecord& r) {
 
 // Enter alone: S writes the record over the one that was read; Esc or Q drops the changes.
 Outcome SaveStep(Module& m, GolferRecord& r) {
-  Kit& kit = m.kit;
-  DrawHeader(kit, 11, kTitle, " ave Record");
-  ShowRecord(m, r);
-  for (;;) {
-    GetKey(kit);
-    if (IsEscOrQ(kit)) return Outcome::kDone;
-    if (kit.lastKey == "S") break;
-  }
-  StorePassword(r, m.currentPassword);
-  WriteGolfer(m, m.index[static_cast<std::size_t>(m.foundPosition - 1)].recordNumber, r);
-  BuildIndex(m);
+  SaveShownRecord(m, r, kTitle, " ave Record");
   return Outcome::kDone;
 }
 

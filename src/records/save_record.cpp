@@ -1,0 +1,29 @@
+#include "records/save_record.h"
+
+
+#include "data/golfer_file.h"
+#include "data/password_index.h"
+#include "frame/module.h"
+#include "kit/input.h"
+#include "kit/screen.h"
+#include "records/record_view.h"
+
+namespace bravello {
+
+bool SaveShownRecord(Module& m, GolferRecord& record, std::string_view title,
+                     std::string_view menuLabel) {
+  Kit& kit = m.kit;
+  DrawHeader(kit, 11, title, menuLabel);
+  ShowRecord(m, record);
+  for (;;) {
+    GetKey(kit);
+    if (IsEscOrQ(kit)) return false;
+    if (kit.lastKey == "S") break;
+  }
+  StorePassword(record, m.currentPassword);
+  WriteFoundRecord(m, record);
+  BuildIndex(m);
+  return true;
+}
+
+}  // namespace bravello

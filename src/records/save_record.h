@@ -1,0 +1,19 @@
+// The save step that the change and the correction share: the record shown under its header,
+// S writes it back over the golfer it was found as, Esc or Q drops the changes.
+#pragma once
+
+#include <string_view>
+
+#include "data/golfer_record.h"
+
+namespace bravello {
+
+struct Module;
+
+// Draws the header (menu code 11) and the record, waits for S, Esc or Q (other keys are
+// ignored); on S stores the current password, writes the record at the found position and
+// rebuilds the index. True when it was saved.
+bool SaveShownRecord(Module& m, GolferRecord& record, std::string_view title,
+                     std::string_view menuLabel);
+
+}  // namespace bravello
