@@ -6,25 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "harness/settings_bytes.h"
 #include "platform/errors.h"
 
 namespace bravello {
 namespace {
 
-// The field constants, written out here so that the fixtures do not come from the codec.
-constexpr int kConstants[kSettingsFields] = {47, 50, 53, 56, 59, 62, 65, 68, 71,
-                                             74, 77, 80, 83, 86, 89, 92, 95, 98};
-
-std::string Raise(int field, std::string_view plain) {
-  std::string out;
-  for (char c : plain) {
-    out.push_back(static_cast<char>(static_cast<unsigned char>(c) + kConstants[field]));
-  }
-  return out;
-}
-std::string RaiseNumber(int field, int value) {
-  return std::string(1, static_cast<char>(value + kConstants[field]));
-}
+using test::kConstants;
+using test::Raise;
+using test::RaiseNumber;
 
 // One set of 18 stored values for a club, in the order of the file.
 std::vector<std::string> ClubValues(std::string_view name, int exit1 = -1) {

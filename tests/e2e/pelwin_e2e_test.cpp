@@ -32,13 +32,6 @@ std::string Today() {
   return buf;
 }
 
-std::string ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // Environments: no spooler and no printer device unless the test says otherwise.
 std::vector<std::string> NoPrinter(const TempDir& dir) {
   return {"CUPS_SERVER=" + dir.File("no-cupsd.sock"), "BRAVELLO_PRINTER_DEVICE=", "LPDEST=", "PRINTER="};
@@ -132,7 +125,7 @@ TEST(PelwinEndToEnd, PrintsTheRecordThroughTheSpoolerByteForByte) {
   const std::string expected = PalmerGolfListElite(dayBefore);
   for (int i = 0; i < 200 && bytes.size() < expected.size(); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    bytes = ReadWhole(printed);
+    bytes = ReadFileBytes(printed);
   }
   if (dayAfter != dayBefore && bytes != expected) {
     EXPECT_EQ(bytes, PalmerGolfListElite(dayAfter));

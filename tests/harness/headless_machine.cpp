@@ -49,12 +49,14 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ec);
 }
 
-std::string TempDir::Read(std::string_view name) const {
-  std::ifstream in(File(name), std::ios::binary);
+std::string ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
   std::ostringstream out;
   out << in.rdbuf();
   return out.str();
 }
+
+std::string TempDir::Read(std::string_view name) const { return ReadFileBytes(File(name)); }
 
 void TempDir::Write(std::string_view name, std::string_view bytes) const {
   std::ofstream out(File(name), std::ios::binary | std::ios::trunc);

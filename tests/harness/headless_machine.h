@@ -22,6 +22,9 @@ struct ScriptExhausted {
   std::string why;
 };
 
+// The whole content of a file ("" when it cannot be read).
+std::string ReadFileBytes(const std::string& path);
+
 // A temporary directory, removed with its files at the end.
 class TempDir {
  public:

@@ -18,13 +18,6 @@
 namespace bravello::test {
 namespace {
 
-std::string ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // Sets an environment variable for the life of the object and restores it afterwards.
 class ScopedEnv {
  public:
@@ -146,7 +139,7 @@ class SpoolerTest : public ::testing::Test {
       if (active == 0) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    return ReadWhole(out_ + "/" + queue + ".prn");
+    return ReadFileBytes(out_ + "/" + queue + ".prn");
   }
 
   std::string out_;

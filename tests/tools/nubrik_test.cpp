@@ -6,6 +6,7 @@
 #include "data/golfer_file.h"
 #include "data/member_list.h"
 #include "harness/club.h"
+#include "tools/members_club.h"
 #include "tool_bench.h"
 #include "tools/nubrik/list_printer.h"
 
@@ -20,30 +21,10 @@ std::string Fixture(const std::string& name) {
   return out.str();
 }
 
-// Four golfers in file order: two of one family, one marked for deletion, one whose name
-// holds an apostrophe.
-std::vector<GolferRecord> Club() {
-  GolferRecord arnold = MakeGolfer("ACE", "PALMER", "ARNOLD", 7);
-  arnold.handicap = 7.68f;
-  arnold.totalScores = 12;
-  GolferRecord jack = MakeGolfer("BEAR", "NICKLAUS", "JACK", 3);
-  jack.handicap = 3.2f;
-  jack.totalScores = 20;
-  jack.deleteMark = '*';
-  GolferRecord sean = MakeGolfer("IRISH", "O'BRIEN", "SEAN", 12);
-  sean.handicap = 15;
-  sean.totalScores = 4;
-  sean.startDate.Set("03-02-2025");
-  GolferRecord anne = MakeGolfer("ANNE1", "PALMER", "ANNE", 2);
-  anne.handicap = 22.4f;
-  anne.totalScores = 1;
-  return {arnold, jack, sean, anne};
-}
-
 struct Printing : ToolRun {
   Printing() : ToolRun("NUBRIK") {
     WriteDefaultSettings(dir);
-    WriteGolfers(dir, Club());
+    WriteGolfers(dir, MembersClub());
   }
 };
 

@@ -4,26 +4,13 @@
 #include <set>
 
 #include "data/settings.h"
+#include "harness/settings_bytes.h"
 #include "platform/posix_filesystem.h"
 #include "tool_fixture.h"
 
 namespace bravello::test {
 namespace {
 
-// The field constants, written out so that the fixtures do not come from the codec.
-constexpr int kConstants[kSettingsFields] = {47, 50, 53, 56, 59, 62, 65, 68, 71,
-                                             74, 77, 80, 83, 86, 89, 92, 95, 98};
-
-std::string Raise(int field, std::string_view plain) {
-  std::string out;
-  for (char c : plain) {
-    out.push_back(static_cast<char>(static_cast<unsigned char>(c) + kConstants[field]));
-  }
-  return out;
-}
-std::string RaiseNumber(int field, int value) {
-  return std::string(1, static_cast<char>(value + kConstants[field]));
-}
 
 // A settings file as another writer might leave it: two sets on LF lines, plain and quoted
 // values, and values that decode but that no encoder makes: more than one character in the

@@ -10,19 +10,13 @@
 
 #include "frame/program_main.h"
 #include "harness/club.h"
+#include "tools/members_club.h"
 #include "harness/headless_machine.h"
 #include "platform/real/printer.h"
 #include "tools/nubrik/list_printer.h"
 
 namespace bravello::test {
 namespace {
-
-std::string ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // The headless machine's keys, clock and files with the computer's own printer.
 class SpoolingMachine final : public Machine {
@@ -43,24 +37,6 @@ class SpoolingMachine final : public Machine {
   HeadlessMachine& h_;
 };
 
-std::vector<GolferRecord> Club() {
-  GolferRecord arnold = MakeGolfer("ACE", "PALMER", "ARNOLD", 7);
-  arnold.handicap = 7.68f;
-  arnold.totalScores = 12;
-  GolferRecord jack = MakeGolfer("BEAR", "NICKLAUS", "JACK", 3);
-  jack.handicap = 3.2f;
-  jack.totalScores = 20;
-  jack.deleteMark = '*';
-  GolferRecord sean = MakeGolfer("IRISH", "O'BRIEN", "SEAN", 12);
-  sean.handicap = 15;
-  sean.totalScores = 4;
-  sean.startDate.Set("03-02-2025");
-  GolferRecord anne = MakeGolfer("ANNE1", "PALMER", "ANNE", 2);
-  anne.handicap = 22.4f;
-  anne.totalScores = 1;
-  return {arnold, jack, sean, anne};
-}
-
 TEST(NubrikSpoolerTest, MemberListReachesTheDefaultQueueAsTheFixture) {
   const char* out = std::getenv("BRAVELLO_SPOOL_OUT");
   if (out == nullptr) GTEST_SKIP() << "no private cupsd (run through with_cupsd.sh)";
@@ -71,7 +47,7 @@ TEST(NubrikSpoolerTest, MemberListReachesTheDefaultQueueAsTheFixture) {
 
   TempDir dir;
   WriteDefaultSettings(dir);
-  WriteGolfers(dir, Club());
+  WriteGolfers(dir, MembersClub());
   HeadlessMachine head(dir.Path());
   SpoolingMachine machine(head);
   Module module(machine, ModuleKind::kManager);
@@ -92,8 +68,8 @@ TEST(NubrikSpoolerTest, MemberListReachesTheDefaultQueueAsTheFixture) {
     if (active == 0) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  EXPECT_EQ(ReadWhole(queueFile),
-            ReadWhole(std::string(BRAVELLO_TOOLS_FIXTURES) + "/members_by_name_elite.prn"));
+  EXPECT_EQ(ReadFileBytes(queueFile),
+            ReadFileBytes(std::string(BRAVELLO_TOOLS_FIXTURES) + "/members_by_name_elite.prn"));
 }
 
 }  // namespace
