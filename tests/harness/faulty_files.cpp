@@ -1,5 +1,7 @@
 #include "harness/faulty_files.h"
 
+#include <algorithm>
+
 namespace bravello::test {
 
 namespace {
@@ -14,7 +16,9 @@ class HookedFile final : public FileHandle {
     return inner_->ReadAt(offset, buf);
   }
   void WriteAt(std::uint64_t offset, std::span<const std::uint8_t> data) override {
-    files_.Report(FileOpKind::kWrite, name_);
+    files_.Report(FileOp{FileOpKind::kWrite, name_, {}, [&](std::size_t bytes) {
+                           inner_->WriteAt(offset, data.first(std::min(bytes, data.size())));
+                         }});
     inner_->WriteAt(offset, data);
   }
   std::uint64_t Length() override { return inner_->Length(); }

@@ -2,6 +2,7 @@
 // fail it (throw a RunTimeError) or end the process at that exact point.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -16,12 +17,15 @@ struct FileOp {
   FileOpKind kind;
   std::string name;  // the file (for a rename, the one renamed)
   std::string to;    // a rename's new name
+  // A write through an open file: lets the hook write the first bytes of it before it fails
+  // the rest, as a disk that fills up in the middle of a write does.
+  std::function<void(std::size_t bytes)> writeFirst;
 };
 
 // "write ITEM.010", "rename ITEM.001 ITEM.050": for failure messages.
 std::string Describe(const FileOp& op);
 
-class HookedFileSystem final : public FileSystem {
+class HookedFileSystem : public FileSystem {
  public:
   using Hook = std::function<void(const FileOp&)>;
   HookedFileSystem(FileSystem& inner, Hook hook) : inner_(inner), hook_(std::move(hook)) {}
@@ -36,7 +40,10 @@ class HookedFileSystem final : public FileSystem {
   void WriteAtomically(std::string_view name, std::string_view bytes) override;
 
   void Report(FileOpKind kind, std::string_view name, std::string_view to = {}) {
-    if (hook_) hook_(FileOp{kind, std::string(name), std::string(to)});
+    if (hook_) hook_(FileOp{kind, std::string(name), std::string(to), {}});
+  }
+  void Report(FileOp op) {
+    if (hook_) hook_(op);
   }
 
  private:

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "harness/faulty_files.h"
-#include "platform/filesystem.h"
 
 namespace bravello::test {
 
@@ -21,34 +20,22 @@ struct Fault {
   std::optional<std::size_t> writtenFirst;  // a write: bytes that reach the file before it fails
 };
 
-class FaultyFileSystem final : public FileSystem {
+class FaultyFileSystem final : public HookedFileSystem {
  public:
-  FaultyFileSystem(FileSystem& inner, Fault fault) : inner_(inner), fault_(fault) {}
+  FaultyFileSystem(FileSystem& inner, Fault fault)
+      : HookedFileSystem(inner, [this](const FileOp& op) { Count(op); }), fault_(fault) {}
 
   // Runs just before the fault is thrown.
   std::function<void()> onFault;
 
-  std::unique_ptr<FileHandle> Open(std::string_view name, OpenMode mode) override;
-  bool Exists(std::string_view name) override { return inner_.Exists(name); }
-  void Rename(std::string_view from, std::string_view to) override;
-  void Replace(std::string_view from, std::string_view to) override;
-  void Remove(std::string_view name) override;
-  void SyncDirectory() override;
-  std::string ReadAll(std::string_view name) override;
-  void WriteAtomically(std::string_view name, std::string_view bytes) override;
-
-  // Counts the operation; true when it is the one to fail.
-  bool Count(FileOpKind kind, std::string_view name, std::string_view to = {});
-  // Throws the fault's error for the operation that fails.
-  [[noreturn]] void Fail() const;
-
   [[nodiscard]] const std::vector<FileOp>& Ops() const { return ops_; }
-  [[nodiscard]] const Fault& TheFault() const { return fault_; }
   // The operation that failed, described; "" while none has.
   [[nodiscard]] std::string Failed() const { return failed_; }
 
  private:
-  FileSystem& inner_;
+  // Counts the operation and throws the fault's error when it is the one to fail.
+  void Count(const FileOp& op);
+
   Fault fault_;
   std::vector<FileOp> ops_;
   std::string failed_;
