@@ -13,10 +13,10 @@ namespace bravello::bench {
 
 struct MenuFrames {
   test::TempDir dir;
-  TextPage mainMenu;                // at the main menu's first wait
-  TextPage managersMenu;            // after C
-  std::vector<TextPage> idle;       // the main menu, one page a second while it waits
-  double presentsPerSecond = 0;     // how often an idle program shows its page
+  TextPage mainMenu;             // at the main menu's first wait
+  TextPage managersMenu;         // after C
+  std::vector<TextPage> idle;    // the main menu, one page a second while it waits
+  double presentsPerSecond = 0;  // how often an idle program shows its page
 
   MenuFrames() {
     test::WriteDefaultSettings(dir);
@@ -35,7 +35,8 @@ struct MenuFrames {
       p.machine.Idle(1.0);
       p.machine.Then([&] { idle.push_back(p.Screen()); });
     }
-    p.machine.Then([&] { presentsPerSecond = double(p.machine.presents - startPresents) / kSeconds; });
+    p.machine.Then(
+        [&] { presentsPerSecond = double(p.machine.presents - startPresents) / kSeconds; });
     p.Run(ManagerMainMenu);
   }
 };

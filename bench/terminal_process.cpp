@@ -21,7 +21,9 @@ using Clock = std::chrono::steady_clock;
 const std::string kMardek = std::string(BRAVELLO_PROGRAM_DIR) + "/MARDEK";
 const std::vector<std::string> kTerminal = {"TERM=xterm-256color", "COLORTERM=truecolor"};
 
-bool IsClock(int row, int col) { return row == 2 && ((col >= 3 && col <= 12) || (col >= 67 && col <= 76)); }
+bool IsClock(int row, int col) {
+  return row == 2 && ((col >= 3 && col <= 12) || (col >= 67 && col <= 76));
+}
 
 bool Shows(test::PtySession& s, const TextPage& page) {
   return s.Vt().DiffWithPage(page, ColourMode::kTrueColour, IsClock).empty();
@@ -66,7 +68,8 @@ void KeyToScreen(benchmark::State& state) {
     auto start = Clock::now();
     s.Send(forth ? "c" : "q");
     const TextPage& want = forth ? f.managersMenu : f.mainMenu;
-    if (!s.WaitFor([&] { return Shows(s, want); }, 5)) state.SkipWithError("the screen did not come");
+    if (!s.WaitFor([&] { return Shows(s, want); }, 5))
+      state.SkipWithError("the screen did not come");
     state.SetIterationTime(Seconds(Clock::now() - start));
     if (forth) bytes = s.Output().size() - before;
     forth = !forth;

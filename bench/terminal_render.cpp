@@ -15,7 +15,8 @@ namespace {
 constexpr CursorState kHidden{1, 1, false};
 
 // Renders `to` over `from`; the naive renderer forgets what the terminal shows first.
-std::size_t Render(Renderer& r, const TextPage& from, const TextPage& to, bool naive, std::string& out) {
+std::size_t Render(Renderer& r, const TextPage& from, const TextPage& to, bool naive,
+                   std::string& out) {
   out.clear();
   r.Render(from, kHidden, out);
   out.clear();

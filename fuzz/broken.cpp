@@ -6,7 +6,8 @@
 namespace bravello::fuzz {
 
 void Broken(std::string_view target, const std::string& what) {
-  std::fprintf(stderr, "fuzz %.*s: %s\n", static_cast<int>(target.size()), target.data(), what.c_str());
+  std::fprintf(stderr, "fuzz %.*s: %s\n", static_cast<int>(target.size()), target.data(),
+               what.c_str());
   std::abort();
 }
 

@@ -24,7 +24,9 @@ namespace {
 
 constexpr std::string_view kTarget = "club_files";
 
-std::string Text(std::string_view what, long n) { return std::string(what) + " " + std::to_string(n); }
+std::string Text(std::string_view what, long n) {
+  return std::string(what) + " " + std::to_string(n);
+}
 
 // Every record decodes and encodes back to the same bytes.
 void CheckCodecs(std::string_view golfers, std::string_view courses) {
@@ -48,9 +50,8 @@ void CheckCodecs(std::string_view golfers, std::string_view courses) {
 // one above the blank, so that the raised order and the plain order agree.
 bool WellFormedKey(const FixedText<kPasswordWidth>& key) {
   std::string trimmed = key.Trimmed();
-  return std::all_of(trimmed.begin(), trimmed.end(), [](char c) {
-    return static_cast<unsigned char>(c) > ' ' + kPasswordOffset;
-  });
+  return std::all_of(trimmed.begin(), trimmed.end(),
+                     [](char c) { return static_cast<unsigned char>(c) > ' ' + kPasswordOffset; });
 }
 
 void CheckIndex(Module& m, std::string_view golfers) {
@@ -65,18 +66,21 @@ void CheckIndex(Module& m, std::string_view golfers) {
     numbers.insert(e.recordNumber);
     keys.insert(e.key.Text());
     wellFormed = wellFormed && WellFormedKey(e.key);
-    FUZZ_CHECK(kTarget,
-               std::memcmp(e.key.Bytes().data(),
-                           golfers.data() + (e.recordNumber - 1) * kGolferRecordSize, kPasswordWidth) == 0,
-               Text("index entry", p) + " holds another record's key");
+    FUZZ_CHECK(
+        kTarget,
+        std::memcmp(e.key.Bytes().data(), golfers.data() + (e.recordNumber - 1) * kGolferRecordSize,
+                    kPasswordWidth) == 0,
+        Text("index entry", p) + " holds another record's key");
     if (p > 1) {
       const IndexEntry& before = m.index[static_cast<std::size_t>(p - 2)];
-      FUZZ_CHECK(kTarget, std::memcmp(before.key.Bytes().data(), e.key.Bytes().data(), kPasswordWidth) <= 0,
+      FUZZ_CHECK(kTarget,
+                 std::memcmp(before.key.Bytes().data(), e.key.Bytes().data(), kPasswordWidth) <= 0,
                  Text("index out of order at", p));
     }
   }
-  FUZZ_CHECK(kTarget, static_cast<long>(numbers.size()) == count &&
-                          (count == 0 || (*numbers.begin() == 1 && *numbers.rbegin() == count)),
+  FUZZ_CHECK(kTarget,
+             static_cast<long>(numbers.size()) == count &&
+                 (count == 0 || (*numbers.begin() == 1 && *numbers.rbegin() == count)),
              "index record numbers are not 1 to recordCount");
 
   // Walking in order: look every entry up and compute its handicap (the browse shows them).
@@ -87,7 +91,8 @@ void CheckIndex(Module& m, std::string_view golfers) {
     bool found = LookUpPassword(m, plain, buffer);
     FUZZ_CHECK(kTarget, found || !mustFind, Text("well-formed unique key not found at", p));
     if (!found) continue;
-    FUZZ_CHECK(kTarget, !mustFind || m.foundPosition == p, Text("found at another position for", p));
+    FUZZ_CHECK(kTarget, !mustFind || m.foundPosition == p,
+               Text("found at another position for", p));
     LoadScoreLists(m, buffer);
     float h = ComputeHandicap(m, std::clamp<int>(buffer.totalScores, 1, kScoreSlots));
     FUZZ_CHECK(kTarget, !(h > 36.0F), "handicap above the cap");
@@ -95,7 +100,8 @@ void CheckIndex(Module& m, std::string_view golfers) {
 }
 
 void CheckCourses(Module& m, std::string_view courses) {
-  const long count = std::min<long>(static_cast<long>(courses.size() / kCourseRecordSize), kMaxCourses);
+  const long count =
+      std::min<long>(static_cast<long>(courses.size() / kCourseRecordSize), kMaxCourses);
   FUZZ_CHECK(kTarget, m.courseCount == count, Text("courseCount", m.courseCount));
   bool ordered = true;
   std::string last;
@@ -106,7 +112,8 @@ void CheckCourses(Module& m, std::string_view courses) {
   }
   for (long n = 1; n <= count; ++n) {
     CourseRecord buffer;
-    bool found = LookUpCourse(m, m.courses[static_cast<std::size_t>(n - 1)].courseId.Text(), buffer);
+    bool found =
+        LookUpCourse(m, m.courses[static_cast<std::size_t>(n - 1)].courseId.Text(), buffer);
     FUZZ_CHECK(kTarget, found || !ordered, Text("course of an ordered file not found:", n));
     if (found) ShowCourse(m, buffer);
   }
@@ -138,7 +145,8 @@ void ClubFilesInput(Input bytes) {
     Broken(kTarget, "building failed with error " + std::to_string(e.number) + ": " + e.detail);
   }
   const std::string* golferFile = machine.files.Find(kGolferFileName);
-  FUZZ_CHECK(kTarget, golferFile && *golferFile == golfers, "the index build changed the golfer file");
+  FUZZ_CHECK(kTarget, golferFile && *golferFile == golfers,
+             "the index build changed the golfer file");
   CheckIndex(m, golfers);
   CheckCourses(m, courses);
 
@@ -162,7 +170,8 @@ void ClubFilesInput(Input bytes) {
   } catch (const RunTimeError& e) {
     Broken(kTarget, "browsing failed with error " + std::to_string(e.number) + ": " + e.detail);
   }
-  FUZZ_CHECK(kTarget, *machine.files.Find(kGolferFileName) == golfers, "browsing changed the golfer file");
+  FUZZ_CHECK(kTarget, *machine.files.Find(kGolferFileName) == golfers,
+             "browsing changed the golfer file");
 }
 
 }  // namespace bravello::fuzz

@@ -38,7 +38,8 @@ void CheckLineRoundTrip(const GolferRecord& r) {
   } catch (const tool::CsvError& e) {
     Broken(kTarget, "an exported line is not CSV: " + e.reason);
   }
-  FUZZ_CHECK(kTarget, rows.size() == 1, "an exported line reads as " + std::to_string(rows.size()) + " rows");
+  FUZZ_CHECK(kTarget, rows.size() == 1,
+             "an exported line reads as " + std::to_string(rows.size()) + " rows");
   std::string reason;
   std::optional<GolferRecord> again = tool::GolferFromCsv(rows[0].fields, reason);
   FUZZ_CHECK(kTarget, again.has_value(), "an exported line does not import: " + reason);
@@ -51,7 +52,8 @@ void CheckCsvRoundTrip(const std::vector<tool::CsvRow>& rows) {
   std::vector<std::vector<std::string>> kept;
   for (const tool::CsvRow& row : rows) {
     if (row.fields.size() == 1 && row.fields[0].empty()) continue;
-    for (std::size_t k = 0; k < row.fields.size(); ++k) text += (k ? "," : "") + tool::CsvField(row.fields[k]);
+    for (std::size_t k = 0; k < row.fields.size(); ++k)
+      text += (k ? "," : "") + tool::CsvField(row.fields[k]);
     text += "\n";
     kept.push_back(row.fields);
   }
@@ -61,9 +63,11 @@ void CheckCsvRoundTrip(const std::vector<tool::CsvRow>& rows) {
   } catch (const tool::CsvError& e) {
     Broken(kTarget, "written rows are not CSV: " + e.reason);
   }
-  FUZZ_CHECK(kTarget, again.size() == kept.size(), "written rows read back as another number of rows");
+  FUZZ_CHECK(kTarget, again.size() == kept.size(),
+             "written rows read back as another number of rows");
   for (std::size_t i = 0; i < kept.size(); ++i) {
-    FUZZ_CHECK(kTarget, again[i].fields == kept[i], "row " + std::to_string(i + 1) + " reads back otherwise");
+    FUZZ_CHECK(kTarget, again[i].fields == kept[i],
+               "row " + std::to_string(i + 1) + " reads back otherwise");
   }
 }
 
@@ -75,7 +79,8 @@ struct Workplace {
   std::string golfers;  // ITEM.001 before every import
 
   Workplace() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "bravello-fuzz-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "bravello-fuzz-XXXXXX").string();
     root = ::mkdtemp(pattern.data());
     club = root / "club";
     csv = root / "golfers.csv";
@@ -101,7 +106,8 @@ struct Workplace {
 };
 
 void Write(const std::filesystem::path& path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string Read(const std::filesystem::path& path) {
@@ -129,15 +135,20 @@ void CheckImport(std::string_view text, const std::vector<tool::CsvRow>* rows) {
   FUZZ_CHECK(kTarget, after.size() == w.golfers.size() + (rows->size() - 1) * kGolferRecordSize,
              "the import added " + std::to_string(after.size()) + " bytes for " +
                  std::to_string(rows->size() - 1) + " lines");
-  FUZZ_CHECK(kTarget, after.compare(0, w.golfers.size(), w.golfers) == 0, "the import changed a golfer");
+  FUZZ_CHECK(kTarget, after.compare(0, w.golfers.size(), w.golfers) == 0,
+             "the import changed a golfer");
   std::set<std::string> passwords;
-  for (std::size_t at = 0; at < after.size(); at += kGolferRecordSize) passwords.insert(after.substr(at, 8));
-  FUZZ_CHECK(kTarget, passwords.size() * kGolferRecordSize == after.size(), "the import added a password twice");
+  for (std::size_t at = 0; at < after.size(); at += kGolferRecordSize)
+    passwords.insert(after.substr(at, 8));
+  FUZZ_CHECK(kTarget, passwords.size() * kGolferRecordSize == after.size(),
+             "the import added a password twice");
   for (std::size_t k = 1; k < rows->size(); ++k) {
     std::string reason;
     std::optional<GolferRecord> r = tool::GolferFromCsv((*rows)[k].fields, reason);
     FUZZ_CHECK(kTarget, r.has_value(), "the import took a line the codec refuses: " + reason);
-    FUZZ_CHECK(kTarget, after.compare(w.golfers.size() + (k - 1) * kGolferRecordSize, kGolferRecordSize, Bytes(*r)) == 0,
+    FUZZ_CHECK(kTarget,
+               after.compare(w.golfers.size() + (k - 1) * kGolferRecordSize, kGolferRecordSize,
+                             Bytes(*r)) == 0,
                "line " + std::to_string(k + 1) + " was added as another record");
   }
 }

@@ -29,11 +29,8 @@ struct Target {
   void (*run)(Input);
 };
 inline constexpr Target kTargets[] = {
-    {"settings", SettingsInput},
-    {"club_files", ClubFilesInput},
-    {"music", MusicInput},
-    {"keys", KeysInput},
-    {"csv_import", CsvImportInput},
+    {"settings", SettingsInput}, {"club_files", ClubFilesInput}, {"music", MusicInput},
+    {"keys", KeysInput},         {"csv_import", CsvImportInput},
 };
 
 // Reports a broken property of the target and aborts.
@@ -41,7 +38,7 @@ inline constexpr Target kTargets[] = {
 
 }  // namespace bravello::fuzz
 
-#define FUZZ_CHECK(target, condition, what)                  \
-  do {                                                       \
+#define FUZZ_CHECK(target, condition, what)                   \
+  do {                                                        \
     if (!(condition)) ::bravello::fuzz::Broken(target, what); \
   } while (false)

@@ -39,7 +39,8 @@ void MusicInput(Input bytes) {
   for (std::string_view music : strings) {
     for (const MusicEntry& e : parser.Parse(music)) {
       FUZZ_CHECK(kTarget, e.units >= 1, "an entry of " + std::to_string(e.units) + " units");
-      FUZZ_CHECK(kTarget, e.frequency == 0 || (e.frequency >= kLowestPitch && e.frequency <= kHighestPitch),
+      FUZZ_CHECK(kTarget,
+                 e.frequency == 0 || (e.frequency >= kLowestPitch && e.frequency <= kHighestPitch),
                  "a tone of " + std::to_string(e.frequency) + " Hz");
     }
   }
@@ -54,7 +55,8 @@ void MusicInput(Input bytes) {
     Broken(kTarget, "the tone queue waited without end");
   }
   FUZZ_CHECK(kTarget, machine.Now() >= before, "the clock went back");
-  FUZZ_CHECK(kTarget, kit.sound.Pending() <= kToneQueueEntries, "more entries queued than the queue holds");
+  FUZZ_CHECK(kTarget, kit.sound.Pending() <= kToneQueueEntries,
+             "more entries queued than the queue holds");
 }
 
 }  // namespace bravello::fuzz

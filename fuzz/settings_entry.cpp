@@ -11,8 +11,8 @@
 #include "frame/program_main.h"
 #include "fuzz_machine.h"
 #include "manager/main_menu.h"
-#include "player/main_menu.h"
 #include "platform/errors.h"
+#include "player/main_menu.h"
 
 namespace bravello::fuzz {
 
@@ -21,8 +21,9 @@ namespace {
 constexpr std::string_view kTarget = "settings";
 
 void CheckNumber(const RunTimeError& e, int expected, std::string_view step) {
-  FUZZ_CHECK(kTarget, e.number == expected,
-             std::string(step) + " failed with error " + std::to_string(e.number) + ": " + e.detail);
+  FUZZ_CHECK(
+      kTarget, e.number == expected,
+      std::string(step) + " failed with error " + std::to_string(e.number) + ": " + e.detail);
 }
 
 // The stored values written as a file and read back are the same values.
@@ -67,7 +68,8 @@ void RunProgram(std::string_view settingsFile, ModuleKind kind, bool loads) {
   ace.lastName.Set("PALMER");
   ace.addMark = 'A';
   GolferBytes b = EncodeGolfer(ace);
-  machine.files.Put(kGolferFileName, std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
+  machine.files.Put(kGolferFileName,
+                    std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
   const bool manager = kind == ModuleKind::kManager;
   std::string keys = manager ? "caa\x1b\x1b" : "na\x1b\x1b";
   keys += manager ? "ccACE\rA\r90\r" : "rcACE\rA\r90\r";
@@ -77,8 +79,10 @@ void RunProgram(std::string_view settingsFile, ModuleKind kind, bool loads) {
   machine.keys.push_back(CharKey(' '));
   Module m(machine, kind);
   try {
-    ProgramOutcome out = ProgramMain(m, manager ? MainMenu(ManagerMainMenu) : MainMenu(PlayerMainMenu));
-    FUZZ_CHECK(kTarget, out.status == 0, "the program ended with " + std::to_string(out.status) + ": " + out.report);
+    ProgramOutcome out =
+        ProgramMain(m, manager ? MainMenu(ManagerMainMenu) : MainMenu(PlayerMainMenu));
+    FUZZ_CHECK(kTarget, out.status == 0,
+               "the program ended with " + std::to_string(out.status) + ": " + out.report);
   } catch (const OutOfKeys&) {
     // An error screen took keys: the program was waiting, as it should.
     FUZZ_CHECK(kTarget, !loads, "with settings that load, the program waited for more keys");

@@ -28,8 +28,8 @@ void BuildCourseTable(Module& m) {
   m.courseFile.reset();
   m.courses.clear();
   m.courseCount = 0;
-  m.courseFile = std::make_unique<RecordFile>(m.files(), std::string(kCourseFileName),
-                                              kCourseRecordSize);
+  m.courseFile =
+      std::make_unique<RecordFile>(m.files(), std::string(kCourseFileName), kCourseRecordSize);
   std::int64_t count = std::min<std::int64_t>(
       static_cast<std::int64_t>(m.courseFile->Length() / kCourseRecordSize), kMaxCourses);
   if (count > 0) {

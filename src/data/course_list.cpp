@@ -33,7 +33,8 @@ std::string_view CourseRefusalText(CourseRefusal refusal) {
     case CourseRefusal::kDuplicateId: return "That course id is already in use.";
     case CourseRefusal::kBadName: return "A course name is 1 to 34 characters.";
     case CourseRefusal::kBadRating: return "A rating is 0 (unused tee), 26 to 44 or 64 to 84.";
-    case CourseRefusal::kFull: return "The course file holds 50 courses, as many as the modules keep.";
+    case CourseRefusal::kFull:
+      return "The course file holds 50 courses, as many as the modules keep.";
     case CourseRefusal::kNotFound: return "There is no course with that id.";
   }
   return "";
@@ -122,10 +123,9 @@ CourseRefusal CourseList::Check(const CourseRecord& course, int except) const {
 
 void CourseList::Insert(const CourseRecord& course) {
   std::string key = CourseKey(course);
-  auto at = std::upper_bound(courses_.begin(), courses_.end(), key,
-                             [](const std::string& k, const CourseRecord& c) {
-                               return CourseKeyLess(k, CourseKey(c));
-                             });
+  auto at = std::upper_bound(
+      courses_.begin(), courses_.end(), key,
+      [](const std::string& k, const CourseRecord& c) { return CourseKeyLess(k, CourseKey(c)); });
   courses_.insert(at, course);
 }
 

@@ -16,7 +16,7 @@ struct CourseRecord {
   FixedText<4> courseId;
   std::array<std::uint8_t, 10> extraA{};  // bytes 4-13, the course module's own
   FixedText<34> courseName;
-  std::array<std::uint8_t, 41> extraB{};  // bytes 48-88, the course module's own
+  std::array<std::uint8_t, 41> extraB{};                  // bytes 48-88, the course module's own
   std::array<float, kCourseRatings + 1> courseRatings{};  // ratings 1..6; [0] unused
 
   friend bool operator==(const CourseRecord&, const CourseRecord&) = default;

@@ -87,7 +87,8 @@ std::vector<GolferRecord> ReadAllGolferRecords(RecordFile& file) {
     std::int64_t got = file.ReadBlock(first, want, block);
     for (std::int64_t k = 0; k < got; ++k) {
       auto at = block.data() + static_cast<std::size_t>(k) * kGolferRecordSize;
-      out.push_back(DecodeGolfer(std::span<const std::uint8_t, kGolferRecordSize>(at, kGolferRecordSize)));
+      out.push_back(
+          DecodeGolfer(std::span<const std::uint8_t, kGolferRecordSize>(at, kGolferRecordSize)));
     }
     if (got < want) break;  // the file shrank meanwhile
   }
@@ -130,7 +131,8 @@ void AppendGolfer(Module& m, const GolferRecord& record) {
   WriteGolfer(m, n, record);
   m.recordCount = static_cast<std::int16_t>(n);
   m.index.resize(static_cast<std::size_t>(n));
-  m.index[static_cast<std::size_t>(n - 1)] = IndexEntry{static_cast<std::int16_t>(n), record.password};
+  m.index[static_cast<std::size_t>(n - 1)] =
+      IndexEntry{static_cast<std::int16_t>(n), record.password};
 }
 
 void EnsureRemovedFile(Module& m) { OpenGolferRecords(m.files(), kRemovedFileName).reset(); }

@@ -40,15 +40,18 @@ std::vector<GolferRecord> ReadMembers(FileSystem& files) {
 }
 
 void SortMembers(std::vector<GolferRecord>& members, MemberOrder order) {
-  auto names = [](const GolferRecord& r) { return std::make_tuple(r.lastName.Trimmed(), r.firstName.Trimmed()); };
-  std::stable_sort(members.begin(), members.end(), [&](const GolferRecord& a, const GolferRecord& b) {
-    if (order == MemberOrder::kName) {
-      return std::tuple_cat(names(a), std::make_tuple(a.cardNumber)) <
-             std::tuple_cat(names(b), std::make_tuple(b.cardNumber));
-    }
-    return std::tuple_cat(std::make_tuple(a.cardNumber), names(a)) <
-           std::tuple_cat(std::make_tuple(b.cardNumber), names(b));
-  });
+  auto names = [](const GolferRecord& r) {
+    return std::make_tuple(r.lastName.Trimmed(), r.firstName.Trimmed());
+  };
+  std::stable_sort(members.begin(), members.end(),
+                   [&](const GolferRecord& a, const GolferRecord& b) {
+                     if (order == MemberOrder::kName) {
+                       return std::tuple_cat(names(a), std::make_tuple(a.cardNumber)) <
+                              std::tuple_cat(names(b), std::make_tuple(b.cardNumber));
+                     }
+                     return std::tuple_cat(std::make_tuple(a.cardNumber), names(a)) <
+                            std::tuple_cat(std::make_tuple(b.cardNumber), names(b));
+                   });
 }
 
 std::string MemberCsv(const std::vector<GolferRecord>& members) {

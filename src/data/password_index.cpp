@@ -53,12 +53,14 @@ void FillIndex(Module& m, int count) {
     for (std::int64_t k = 0; k < want; ++k) {
       IndexEntry& e = m.index[static_cast<std::size_t>(first - 1 + k)];
       e.recordNumber = static_cast<std::int16_t>(first + k);
-      std::memcpy(e.key.Bytes().data(), block.data() + k * static_cast<std::int64_t>(kGolferRecordSize),
-                  kPasswordWidth);
+      std::memcpy(e.key.Bytes().data(),
+                  block.data() + k * static_cast<std::int64_t>(kGolferRecordSize), kPasswordWidth);
     }
     if (first + want > count) {
-      const std::uint8_t* last = block.data() + (want - 1) * static_cast<std::int64_t>(kGolferRecordSize);
-      m.recordBuffer = DecodeGolfer(std::span<const std::uint8_t, kGolferRecordSize>(last, kGolferRecordSize));
+      const std::uint8_t* last =
+          block.data() + (want - 1) * static_cast<std::int64_t>(kGolferRecordSize);
+      m.recordBuffer =
+          DecodeGolfer(std::span<const std::uint8_t, kGolferRecordSize>(last, kGolferRecordSize));
     }
   }
 }
@@ -111,7 +113,8 @@ int FindPassword(const Module& m, std::string_view typed) {
   while (low <= high) {
     int middle = (low + high) / 2;
     char plain[kPasswordWidth];
-    std::string_view key(plain, LowerPasswordInto(m.index[static_cast<std::size_t>(middle - 1)].key, plain));
+    std::string_view key(
+        plain, LowerPasswordInto(m.index[static_cast<std::size_t>(middle - 1)].key, plain));
     int order = typed.compare(key);  // by character code; a leading part is the smaller
     if (order == 0) return middle;
     if (order > 0) {

@@ -54,14 +54,14 @@ PurgeState ReadPurgeState(FileSystem& files) {
 std::optional<std::string> DescribePurgeLeftovers(FileSystem& files) {
   switch (ReadPurgeState(files)) {
     case PurgeState::kClean:
-      if (files.Exists(kNewRemoved)) return "ITEM.099.new left by a purge cut off before its renames";
+      if (files.Exists(kNewRemoved))
+        return "ITEM.099.new left by a purge cut off before its renames";
       return std::nullopt;
     case PurgeState::kNotCommitted:
       return "ITEM.010 left by a purge cut off before its renames (ITEM.001 is whole)";
     case PurgeState::kBetweenRenames:
       return "ITEM.001 missing, ITEM.050 and ITEM.010 left by a purge cut off between its renames";
-    case PurgeState::kNotCleanedUp:
-      return "ITEM.050 left by a purge cut off after its renames";
+    case PurgeState::kNotCleanedUp: return "ITEM.050 left by a purge cut off after its renames";
     case PurgeState::kWorkFileLost:
       return "ITEM.001 missing, ITEM.050 left by an interrupted purge";
     case PurgeState::kWorkFileOnly:
@@ -72,17 +72,19 @@ std::optional<std::string> DescribePurgeLeftovers(FileSystem& files) {
   return std::nullopt;
 }
 
-void WriteNewRemovedFile(FileSystem& files, RecordFile& removedFile, const std::vector<GolferRecord>& removed) {
+void WriteNewRemovedFile(FileSystem& files, RecordFile& removedFile,
+                         const std::vector<GolferRecord>& removed) {
   if (removed.empty()) return;
   auto out = OpenGolferRecords(files, kNewRemoved, OpenMode::kCreateEmpty);
   std::vector<std::uint8_t> block(static_cast<std::size_t>(kCopyRecords) * kGolferRecordSize);
   std::int64_t n = 0;
   const std::int64_t count = removedFile.Count();
   for (std::int64_t first = 1; first <= count; first += kCopyRecords) {
-    const std::int64_t got = removedFile.ReadBlock(first, std::min(kCopyRecords, count - first + 1), block);
+    const std::int64_t got =
+        removedFile.ReadBlock(first, std::min(kCopyRecords, count - first + 1), block);
     for (std::int64_t k = 0; k < got; ++k) {
-      out->Write(++n, std::span<const std::uint8_t>(block).subspan(static_cast<std::size_t>(k) * kGolferRecordSize,
-                                                                     kGolferRecordSize));
+      out->Write(++n, std::span<const std::uint8_t>(block).subspan(
+                          static_cast<std::size_t>(k) * kGolferRecordSize, kGolferRecordSize));
     }
   }
   for (const GolferRecord& r : removed) WriteGolferRecord(*out, ++n, r);
@@ -96,12 +98,8 @@ void DropPurgeWorkFiles(FileSystem& files) {
 
 void RecoverInterruptedPurge(FileSystem& files) {
   switch (ReadPurgeState(files)) {
-    case PurgeState::kClean:
-      DropNewRemovedFile(files);
-      return;
-    case PurgeState::kNotCommitted:
-      DropPurgeWorkFiles(files);
-      return;
+    case PurgeState::kClean: DropNewRemovedFile(files); return;
+    case PurgeState::kNotCommitted: DropPurgeWorkFiles(files); return;
     case PurgeState::kAmbiguous:
       if (IsEmptyFile(files, kGolfers)) {
         Durably(files, [&] { files.Remove(kGolfers); });

@@ -41,7 +41,8 @@ std::optional<std::string> DescribePurgeLeftovers(FileSystem& files);
 
 // Writes ITEM.099.new: the whole records of `removedFile` (ITEM.099) followed by `removed`,
 // flushed and closed. Nothing is written when `removed` is empty.
-void WriteNewRemovedFile(FileSystem& files, RecordFile& removedFile, const std::vector<GolferRecord>& removed);
+void WriteNewRemovedFile(FileSystem& files, RecordFile& removedFile,
+                         const std::vector<GolferRecord>& removed);
 
 // Drops the work files of a purge abandoned before its commit (ITEM.001 holds every golfer).
 void DropPurgeWorkFiles(FileSystem& files);

@@ -15,8 +15,7 @@ void CheckRecordNumber(std::int64_t n, const std::string& name) {
 
 }  // namespace
 
-RecordFile::RecordFile(FileSystem& files, std::string name, std::size_t recordLength,
-                       OpenMode mode)
+RecordFile::RecordFile(FileSystem& files, std::string name, std::size_t recordLength, OpenMode mode)
     : handle_(files.Open(name, mode)), name_(std::move(name)), recordLength_(recordLength) {
   if (recordLength_ == 0) throw RunTimeError{err::kBadRecordLength, name_};
 }

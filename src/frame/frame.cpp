@@ -5,9 +5,9 @@
 #include "data/golfer_file.h"
 #include "data/manager_password.h"
 #include "data/purge_files.h"
+#include "data/settings.h"
 #include "frame/club_hold.h"
 #include "frame/manager_gate.h"
-#include "data/settings.h"
 #include "kit/input.h"
 #include "kit/numtext.h"
 #include "platform/errors.h"
@@ -30,7 +30,8 @@ Traps::Handler HotKeyHandler(Module& m) {
 
 void DefineHotKeys(Module& m) {
   for (std::size_t i = 0; i < 4; ++i) {
-    m.traps.DefineCombination(kHotKeyTraps[i], kHotKeyShiftStates[i], m.hotKeyScan, HotKeyHandler(m));
+    m.traps.DefineCombination(kHotKeyTraps[i], kHotKeyShiftStates[i], m.hotKeyScan,
+                              HotKeyHandler(m));
   }
 }
 
@@ -150,12 +151,29 @@ void Shutdown(Module& m) {
 
 bool IsTrappedError(int n) {
   switch (n) {
-    case 7: case 24: case 25: case 27: case 52: case 53: case 54:   // first list
-    case 55: case 57: case 58: case 59: case 61: case 62: case 63:  // second list
-    case 64: case 68: case 70: case 71: case 72: case 75: case 76:  // third list
+    case 7:
+    case 24:
+    case 25:
+    case 27:
+    case 52:
+    case 53:
+    case 54:  // first list
+    case 55:
+    case 57:
+    case 58:
+    case 59:
+    case 61:
+    case 62:
+    case 63:  // second list
+    case 64:
+    case 68:
+    case 70:
+    case 71:
+    case 72:
+    case 75:
+    case 76:  // third list
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -163,7 +181,8 @@ void ErrorTrap(Module& m, int number) {
   Kit& kit = m.kit;
   for (;;) {
     DrawBox(kit, 9, 12, 13, 68, 28, 0, 7, " F L A S H ");
-    PutCentred(kit, 10, 14, 66, 15, 0, " System/program has detected error #: " + JoinedNumber(number));
+    PutCentred(kit, 10, 14, 66, 15, 0,
+               " System/program has detected error #: " + JoinedNumber(number));
     PutCentred(kit, 11, 14, 66, 15, 0, " Consult your manuals & fix your problem, then ... ");
     PutCentred(kit, 12, 14, 66, 15, 0, " Press any key to continue! ");
     CloseAllFiles(m);

@@ -27,8 +27,8 @@ ProgramOutcome ProgramMain(Module& m, const MainMenu& mainMenu) {
     return ProgramOutcome{128 + t.signo, {}};
   } catch (const RunTimeError& e) {
     CloseAllFiles(m);
-    std::string report = ProgramName(m) + ": error " + std::to_string(e.number) + ": " +
-                         ErrorText(e.number);
+    std::string report =
+        ProgramName(m) + ": error " + std::to_string(e.number) + ": " + ErrorText(e.number);
     if (!e.detail.empty()) report += " (" + e.detail + ")";
     return ProgramOutcome{1, report};
   } catch (const std::bad_alloc&) {

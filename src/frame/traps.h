@@ -15,10 +15,10 @@ enum class TrapId : std::uint8_t {
   kCtrlBreak,
   kCtrlAltIns,
   kCtrlAltDel,
-  kHotKey,         // shift state 12
-  kHotKeyCaps,     // 76
-  kHotKeyNum,      // 44
-  kHotKeyBoth,     // 108
+  kHotKey,      // shift state 12
+  kHotKeyCaps,  // 76
+  kHotKeyNum,   // 44
+  kHotKeyBoth,  // 108
 };
 constexpr int kTrapCount = 9;
 
@@ -32,7 +32,8 @@ class Traps {
   void DefineFunctionKey(TrapId id, std::uint8_t scanCode, Handler handler);
   // A combination trap: taken by the key with this scan code while the shift state is exactly
   // `shiftState`, lock bits included.
-  void DefineCombination(TrapId id, std::uint8_t shiftState, std::uint8_t scanCode, Handler handler);
+  void DefineCombination(TrapId id, std::uint8_t shiftState, std::uint8_t scanCode,
+                         Handler handler);
   void Arm(TrapId id);
   void Disarm(TrapId id);  // back to defined
   void Undefine(TrapId id) { At(id) = Trap{}; }

@@ -106,8 +106,8 @@ namespace {
 enum class EscAction { kClearLine, kAbandon };
 
 // The line editor behind ReadLine and ReadSecret.
-std::optional<std::string> EditLine(Kit& kit, std::string_view prompt, bool masked,
-                                    EscAction esc, std::size_t maximum) {
+std::optional<std::string> EditLine(Kit& kit, std::string_view prompt, bool masked, EscAction esc,
+                                    std::size_t maximum) {
   Screen& s = kit.screen;
   s.WriteText(prompt);
   std::string text;

@@ -15,7 +15,8 @@ namespace bravello {
 enum class ModuleKind { kManager, kPlayer };
 
 struct Kit {
-  Kit(Machine& m, ModuleKind kind) : machine(m), module(kind), keyboard(m, screen), sound(m, keyboard) {}
+  Kit(Machine& m, ModuleKind kind)
+      : machine(m), module(kind), keyboard(m, screen), sound(m, keyboard) {}
   Kit(const Kit&) = delete;
   Kit& operator=(const Kit&) = delete;
 

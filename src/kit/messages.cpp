@@ -58,16 +58,16 @@ std::vector<HelpLine> HelpLines(const Kit& kit, int code) {
               {18, 7, 73, " Please remember this - you will not be allowed back into the"},
               {19, 7, 73, " system without a password.  Maximum characters allowed - 8 !"}};
     case 5:
-      return {{17, 8, 72,
-               manager ? " Please enter correct last name." : " Please enter your proper last name."},
-              {18, 8, 72, " Maximum characters allowed - 18 !"}};
+      return {
+          {17, 8, 72,
+           manager ? " Please enter correct last name." : " Please enter your proper last name."},
+          {18, 8, 72, " Maximum characters allowed - 18 !"}};
     case 6:
       return {{17, 8, 72,
                manager ? " Please enter correct first name or nickname."
                        : " Please enter your full first name or nickname."},
               {18, 8, 72, " Maximum characters allowed - 12 !"}};
-    default:
-      return {{18, 8, 72, " There is no Help available for that function ! "}};
+    default: return {{18, 8, 72, " There is no Help available for that function ! "}};
   }
 }
 

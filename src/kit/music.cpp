@@ -10,8 +10,8 @@
 namespace bravello {
 namespace {
 
-constexpr int kLowestNote = 0;   // C of octave 0
-constexpr int kHighestNote = 83; // B of octave 6
+constexpr int kLowestNote = 0;    // C of octave 0
+constexpr int kHighestNote = 83;  // B of octave 6
 // The longest note or rest, in 2.5 ms units (about 44 minutes): every dot lengthens a note by
 // half, so a long run of dots is held here instead of overflowing the count.
 constexpr int kLongestUnits = 1 << 20;
@@ -161,7 +161,13 @@ std::vector<MusicEntry> MusicParser::Parse(std::string_view music) {
         }
         break;
       }
-      case 'A': case 'B': case 'C': case 'D': case 'E': case 'F': case 'G': {
+      case 'A':
+      case 'B':
+      case 'C':
+      case 'D':
+      case 'E':
+      case 'F':
+      case 'G': {
         int number = 12 * octave_ + LetterSemitone(c);
         char accidental = in.Peek();
         if (accidental == '#' || accidental == '+') {
@@ -178,8 +184,7 @@ std::vector<MusicEntry> MusicParser::Parse(std::string_view music) {
         if (number >= kLowestNote && number <= kHighestNote) note(number, length, dots);
         break;
       }
-      default:
-        break;  // not a command of the notation: skipped
+      default: break;  // not a command of the notation: skipped
     }
   }
   return out;

@@ -4,8 +4,8 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 namespace bravello {
@@ -237,8 +237,8 @@ double ReadNumber(std::string_view text) {
     // Too many digits before the point overflows; a tiny fraction underflows to 0.
     const std::size_t firstNonZero = digits.find_first_not_of("0.");
     const std::size_t point = digits.find('.');
-    const bool large = firstNonZero != std::string::npos && (point == std::string::npos ||
-                                                            firstNonZero < point);
+    const bool large =
+        firstNonZero != std::string::npos && (point == std::string::npos || firstNonZero < point);
     value = large ? HUGE_VAL : 0.0;
   }
   if (value == 0) return 0;

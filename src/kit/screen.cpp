@@ -42,7 +42,8 @@ void Screen::NewLine() {
   // Past the last row the visible page scrolls up by one row.
   TextPage& p = pages_[0];
   std::copy(p.cells.begin() + kCols, p.cells.end(), p.cells.begin());
-  Cell blank{' ', static_cast<std::uint8_t>(fg_ & 15), static_cast<std::uint8_t>(bg_ & 7), fg_ > 15};
+  Cell blank{' ', static_cast<std::uint8_t>(fg_ & 15), static_cast<std::uint8_t>(bg_ & 7),
+             fg_ > 15};
   std::fill(p.cells.end() - kCols, p.cells.end(), blank);
 }
 
@@ -83,7 +84,8 @@ void Screen::WriteLine(std::string_view text) {
 }
 
 void Screen::ClearScreen() {
-  Cell blank{' ', static_cast<std::uint8_t>(fg_ & 15), static_cast<std::uint8_t>(bg_ & 7), fg_ > 15};
+  Cell blank{' ', static_cast<std::uint8_t>(fg_ & 15), static_cast<std::uint8_t>(bg_ & 7),
+             fg_ > 15};
   pages_[0].cells.fill(blank);
   cursor_.row = 1;
   cursor_.col = 1;
@@ -137,7 +139,8 @@ void DrawBox(Kit& kit, int top, int left, int bottom, int right, int fg, int bg,
       s.WriteLine(two);
     }
     s.MoveCursor(bottom + 1, left + 2);
-    s.WriteLine(std::string(static_cast<std::size_t>(std::max(right - left, 0)), static_cast<char>(219)));
+    s.WriteLine(
+        std::string(static_cast<std::size_t>(std::max(right - left, 0)), static_cast<char>(219)));
   }
   s.SetColour(fg, bg);
   if (hasTitle) {

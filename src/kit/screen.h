@@ -28,7 +28,9 @@ class Screen {
   // Copies every cell of one page over another; pages 0-5, else error 5.
   void CopyPage(int source, int destination);
 
-  [[nodiscard]] const TextPage& Page(int n = 0) const { return pages_.at(static_cast<std::size_t>(n)); }
+  [[nodiscard]] const TextPage& Page(int n = 0) const {
+    return pages_.at(static_cast<std::size_t>(n));
+  }
   TextPage& Page(int n = 0) { return pages_.at(static_cast<std::size_t>(n)); }
   [[nodiscard]] const CursorState& Cursor() const { return cursor_; }
   [[nodiscard]] int Foreground() const { return fg_; }

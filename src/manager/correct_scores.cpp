@@ -35,10 +35,30 @@ struct PartLayout {
 };
 
 const PartLayout& Layout(Part part) {
-  static const PartLayout kScore{64, " Enter # of Golf Score to be corrected:", 57, 59,
-                                 16, 54, " Corrected Score is: ", 16, 42, 18, 52, 42};
-  static const PartLayout kRating{66, " Enter # of Course Rating to be corrected:", 60, 61,
-                                  18, 58, " Corrected Course Rating is: ", 20, 52, 20, 54, 52};
+  static const PartLayout kScore{64,
+                                 " Enter # of Golf Score to be corrected:",
+                                 57,
+                                 59,
+                                 16,
+                                 54,
+                                 " Corrected Score is: ",
+                                 16,
+                                 42,
+                                 18,
+                                 52,
+                                 42};
+  static const PartLayout kRating{66,
+                                  " Enter # of Course Rating to be corrected:",
+                                  60,
+                                  61,
+                                  18,
+                                  58,
+                                  " Corrected Course Rating is: ",
+                                  20,
+                                  52,
+                                  20,
+                                  54,
+                                  52};
   return part == Part::kScore ? kScore : kRating;
 }
 

@@ -30,14 +30,13 @@ void DrawManagersMenu(Module& m) {
   DrawBox(kit, 19, 11, 21, 68, 14, 5, 0, "");
   const std::string count = "    ";  // columns 33-36, where the count goes
   PutCentred(kit, 20, 12, 68, 10, 5,
-             m.recordCount == 1 ? " There is currently " + count + " record in the GOLF.DAT file."
-                                : " There are currently " + count + " records in the GOLF.DAT file.");
+             m.recordCount == 1
+                 ? " There is currently " + count + " record in the GOLF.DAT file."
+                 : " There are currently " + count + " records in the GOLF.DAT file.");
   WriteAt(kit, 20, 33, 10, 5, FormatMask("**##", m.recordCount));
 }
 
-BrowseHooks ManagersBrowseHooks() {
-  return BrowseHooks{MarkRecord, CorrectScores};
-}
+BrowseHooks ManagersBrowseHooks() { return BrowseHooks{MarkRecord, CorrectScores}; }
 
 }  // namespace
 

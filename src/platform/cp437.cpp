@@ -10,7 +10,7 @@ namespace bravello {
 namespace {
 
 constexpr std::array<char16_t, 32> kLow = {
-    u' ',    u'\u263A', u'\u263B', u'\u2665', u'\u2666', u'\u2663', u'\u2660', u'\u2022',
+    u' ',      u'\u263A', u'\u263B', u'\u2665', u'\u2666', u'\u2663', u'\u2660', u'\u2022',
     u'\u25D8', u'\u25CB', u'\u25D9', u'\u2642', u'\u2640', u'\u266A', u'\u266B', u'\u263C',
     u'\u25BA', u'\u25C4', u'\u2195', u'\u203C', u'\u00B6', u'\u00A7', u'\u25AC', u'\u21A8',
     u'\u2191', u'\u2193', u'\u2192', u'\u2190', u'\u221F', u'\u2194', u'\u25B2', u'\u25BC'};
@@ -46,9 +46,11 @@ struct Tables {
   std::array<std::pair<char32_t, std::uint8_t>, 128> reverse{};
 
   Tables() {
-    for (int c = 0; c < 256; ++c) AppendUtf8(Lookup(static_cast<std::uint8_t>(c)), utf8[static_cast<std::size_t>(c)]);
+    for (int c = 0; c < 256; ++c)
+      AppendUtf8(Lookup(static_cast<std::uint8_t>(c)), utf8[static_cast<std::size_t>(c)]);
     for (int c = 128; c < 256; ++c) {
-      reverse[static_cast<std::size_t>(c - 128)] = {Lookup(static_cast<std::uint8_t>(c)), static_cast<std::uint8_t>(c)};
+      reverse[static_cast<std::size_t>(c - 128)] = {Lookup(static_cast<std::uint8_t>(c)),
+                                                    static_cast<std::uint8_t>(c)};
     }
     std::sort(reverse.begin(), reverse.end());
   }

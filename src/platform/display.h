@@ -24,7 +24,9 @@ struct Cell {
 struct TextPage {
   std::array<Cell, kRows * kCols> cells{};
 
-  Cell& At(int row, int col) { return cells[static_cast<std::size_t>((row - 1) * kCols + (col - 1))]; }
+  Cell& At(int row, int col) {
+    return cells[static_cast<std::size_t>((row - 1) * kCols + (col - 1))];
+  }
   [[nodiscard]] const Cell& At(int row, int col) const {
     return cells[static_cast<std::size_t>((row - 1) * kCols + (col - 1))];
   }

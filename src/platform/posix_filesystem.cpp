@@ -39,8 +39,8 @@ class PosixFile final : public FileHandle {
   std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> buf) override {
     std::size_t done = 0;
     while (done < buf.size()) {
-      ssize_t n = ::pread(fd_, buf.data() + done, buf.size() - done,
-                          static_cast<off_t>(offset + done));
+      ssize_t n =
+          ::pread(fd_, buf.data() + done, buf.size() - done, static_cast<off_t>(offset + done));
       if (n < 0) {
         if (errno == EINTR) continue;
         ThrowErrno(errno, "read " + name_);
@@ -55,8 +55,8 @@ class PosixFile final : public FileHandle {
     CheckStillNamed();
     std::size_t done = 0;
     while (done < data.size()) {
-      ssize_t n = ::pwrite(fd_, data.data() + done, data.size() - done,
-                           static_cast<off_t>(offset + done));
+      ssize_t n =
+          ::pwrite(fd_, data.data() + done, data.size() - done, static_cast<off_t>(offset + done));
       if (n < 0) {
         if (errno == EINTR) continue;
         ThrowErrno(errno, "write " + name_);
@@ -72,8 +72,8 @@ class PosixFile final : public FileHandle {
     struct stat own {};
     struct stat named {};
     if (::fstat(fd_, &own) != 0) ThrowErrno(errno, "stat " + name_);
-    if (dirFd_ < 0 || ::fstatat(dirFd_, name_.c_str(), &named, 0) != 0 || own.st_dev != named.st_dev ||
-        own.st_ino != named.st_ino) {
+    if (dirFd_ < 0 || ::fstatat(dirFd_, name_.c_str(), &named, 0) != 0 ||
+        own.st_dev != named.st_dev || own.st_ino != named.st_ino) {
       ThrowErrno(ENOENT, "write " + name_ + ": the file is no longer in the club directory");
     }
   }
@@ -227,7 +227,8 @@ void PosixFileSystem::SyncDirectory() {
 std::string PosixFileSystem::ReadAll(std::string_view name) {
   auto file = Open(name, OpenMode::kReadOnly);
   std::string out(static_cast<std::size_t>(file->Length()), '\0');
-  std::size_t n = file->ReadAt(0, std::span(reinterpret_cast<std::uint8_t*>(out.data()), out.size()));
+  std::size_t n =
+      file->ReadAt(0, std::span(reinterpret_cast<std::uint8_t*>(out.data()), out.size()));
   out.resize(n);
   return out;
 }
@@ -238,7 +239,8 @@ void PosixFileSystem::WriteAtomically(std::string_view name, std::string_view by
   {
     auto file = Open(tmp, OpenMode::kCreateEmpty);
     try {
-      file->WriteAt(0, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+      file->WriteAt(0,
+                    std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
       file->Sync();
     } catch (...) {
       file.reset();

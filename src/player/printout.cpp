@@ -62,23 +62,49 @@ std::vector<std::string> PrintoutLines(const GolferRecord& r, std::string_view p
   lines.emplace_back();
   lines.push_back(Rule('-'));
   lines.push_back(Rule('='));
-  lines.push_back(PrintLine().Tab(4).Add(passwordItem)
-                      .Tab(40).Add(" Last Name       : ").Add(r.lastName.Text()).Text());
-  lines.push_back(PrintLine().Tab(4).Add(" Start Date  : ").Add(r.startDate.Text())
-                      .Tab(40).Add(" First Name      : ").Add(r.firstName.Text()).Text());
-  lines.push_back(PrintLine().Tab(4).Add(" Card Number : ").Add(NumberText(r.cardNumber))
-                      .Tab(40).Add(FormatMask(" Current Handicap: ##.##", r.handicap)).Text());
-  lines.push_back(PrintLine().Tab(4).Add(" Total Scores:").Add(NumberText(r.totalScores))
-                      .Tab(40).Add(" Current Date    : ").Add(date).Text());
+  lines.push_back(PrintLine()
+                      .Tab(4)
+                      .Add(passwordItem)
+                      .Tab(40)
+                      .Add(" Last Name       : ")
+                      .Add(r.lastName.Text())
+                      .Text());
+  lines.push_back(PrintLine()
+                      .Tab(4)
+                      .Add(" Start Date  : ")
+                      .Add(r.startDate.Text())
+                      .Tab(40)
+                      .Add(" First Name      : ")
+                      .Add(r.firstName.Text())
+                      .Text());
+  lines.push_back(PrintLine()
+                      .Tab(4)
+                      .Add(" Card Number : ")
+                      .Add(NumberText(r.cardNumber))
+                      .Tab(40)
+                      .Add(FormatMask(" Current Handicap: ##.##", r.handicap))
+                      .Text());
+  lines.push_back(PrintLine()
+                      .Tab(4)
+                      .Add(" Total Scores:")
+                      .Add(NumberText(r.totalScores))
+                      .Tab(40)
+                      .Add(" Current Date    : ")
+                      .Add(date)
+                      .Text());
   lines.push_back(Rule('-'));
   if (list == ListKind::kWithoutPasswords) return lines;
 
   for (int k = 0; k < 10; ++k) {
     lines.push_back(PrintLine()
-                        .Tab(4).Add(ScoreItem(r, k + 1))
-                        .Tab(18).Add(RatingItem(r, k + 1))
-                        .Tab(41).Add(ScoreItem(r, k + 11))
-                        .Tab(55).Add(RatingItem(r, k + 11))
+                        .Tab(4)
+                        .Add(ScoreItem(r, k + 1))
+                        .Tab(18)
+                        .Add(RatingItem(r, k + 1))
+                        .Tab(41)
+                        .Add(ScoreItem(r, k + 11))
+                        .Tab(55)
+                        .Add(RatingItem(r, k + 11))
                         .Text());
   }
   lines.push_back(Rule('='));

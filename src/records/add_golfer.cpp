@@ -42,10 +42,15 @@ const AddLayout kManagerLayout{
     {5, 7, 6, 10, 39, 8, 7, 38, " Please Enter User Last Name", 9, 9, 18},
     {6, 7, 41, 10, 75, 8, 42, 74, " Please Enter User First Name", 9, 43, 12},
     " The Card Number user has been ",
-    12, 56,
-    " Is the information you have just entered", 13, 56,
-    13, 55,
-    44, 47,
+    12,
+    56,
+    " Is the information you have just entered",
+    13,
+    56,
+    13,
+    55,
+    44,
+    47,
     53,
 };
 
@@ -56,10 +61,15 @@ const AddLayout kPlayerLayout{
     {5, 7, 6, 10, 38, 8, 6, 38, " Please Enter Your Last Name", 9, 9, 18},
     {6, 7, 41, 10, 74, 8, 41, 74, " Please Enter Your First Name", 9, 43, 12},
     " The Card Number you have been ",
-    7, 54,
-    " Is the information you have just entered ", 8, 54,
-    8, 50,
-    39, 42,
+    7,
+    54,
+    " Is the information you have just entered ",
+    8,
+    54,
+    8,
+    50,
+    39,
+    42,
     50,
 };
 
@@ -97,7 +107,8 @@ int CardNumber(const Module& m) {
 bool Confirmed(Kit& kit, const AddLayout& l) {
   DrawBox(kit, 17, l.confirmLeft, 20, l.confirmRight, 14, 1, 0, " N o t e : ");
   PutCentred(kit, 18, l.confirm1Left, l.confirm1Right, 10, 1, l.confirm1);
-  PutCentred(kit, 19, l.confirm2Left, l.confirm2Right, 10, 1, " accurate, true, and correct (*Y or N) ");
+  PutCentred(kit, 19, l.confirm2Left, l.confirm2Right, 10, 1,
+             " accurate, true, and correct (*Y or N) ");
   PutCentred(kit, 19, l.starLeft, l.starRight, 15, 1, "*Y");
   kit.screen.MoveCursor(19, l.answerCol);
   const std::string answer = InputYesNo(kit) == "N" ? "N" : "Y";

@@ -79,8 +79,9 @@ void Reshow(Module& m, const GolferRecord& r) {
 Outcome NewPassword(Module& m, GolferRecord& r) {
   Kit& kit = m.kit;
   const bool manager = m.IsManager();
-  const FieldPrompt field{4, 6, 7, 9, manager ? 40 : 39, 7, manager ? 8 : 7, 39,
-                          " Please Enter A New Password", 8, 9, 8};
+  const FieldPrompt field{
+      4, 6, 7, 9, manager ? 40 : 39, 7, manager ? 8 : 7, 39, " Please Enter A New Password",
+      8, 9, 8};
   const std::string typed = AskField(
       kit, field, [&] { return InputText(kit, /*masked=*/!manager); },
       [&] {
@@ -106,8 +107,8 @@ Outcome NewPassword(Module& m, GolferRecord& r) {
 template <std::size_t N>
 Outcome NewName(Module& m, GolferRecord& r, const FieldPrompt& field, FixedText<N>& name) {
   Kit& kit = m.kit;
-  const std::string typed =
-      AskField(kit, field, [&] { return InputLetters(kit); }, [&] { kit.screen.CopyPage(4, 0); });
+  const std::string typed = AskField(
+      kit, field, [&] { return InputLetters(kit); }, [&] { kit.screen.CopyPage(4, 0); });
   if (typed.empty()) {
     ShowMessage(kit, 1);
     return Outcome::kRestart;
@@ -165,13 +166,33 @@ Outcome Choose(Module& m, GolferRecord& r, const std::string& choice) {
   const bool manager = m.IsManager();
   if (choice == "P") return NewPassword(m, r);
   if (choice == "L") {
-    const FieldPrompt field{5, 7, 6, 10, manager ? 40 : 38, 8, manager ? 7 : 6, manager ? 39 : 38,
-                            " Please Enter A New Last Name", 9, 9, 18};
+    const FieldPrompt field{5,
+                            7,
+                            6,
+                            10,
+                            manager ? 40 : 38,
+                            8,
+                            manager ? 7 : 6,
+                            manager ? 39 : 38,
+                            " Please Enter A New Last Name",
+                            9,
+                            9,
+                            18};
     return NewName(m, r, field, r.lastName);
   }
   if (choice == "F") {
-    const FieldPrompt field{6, 8, 28, 11, manager ? 63 : 62, 9, manager ? 29 : 28, 62,
-                            " Please Enter A New First Name", 10, 30, 12};
+    const FieldPrompt field{6,
+                            8,
+                            28,
+                            11,
+                            manager ? 63 : 62,
+                            9,
+                            manager ? 29 : 28,
+                            62,
+                            " Please Enter A New First Name",
+                            10,
+                            30,
+                            12};
     return NewName(m, r, field, r.firstName);
   }
   if (choice == "D" && manager) return NewDate(m, r);

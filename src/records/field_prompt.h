@@ -10,7 +10,7 @@ namespace bravello {
 struct Kit;
 
 struct FieldPrompt {
-  int help = 0;  // help code shown first; 0 for none
+  int help = 0;                                  // help code shown first; 0 for none
   int top = 0, left = 0, bottom = 0, right = 0;  // the box, 14 on 2 with a black shadow
   int textRow = 0, textLeft = 0, textRight = 0;  // the prompt, centred in 10 on 2
   std::string text;

@@ -29,8 +29,8 @@ int DifferentialsTaken(int n) {
   return 6;
 }
 
-float Handicap(const ScoreSlots& scores, const RatingSlots& ratings, int n, ScoreSlots& differentials,
-               std::int16_t& differentialSum) {
+float Handicap(const ScoreSlots& scores, const RatingSlots& ratings, int n,
+               ScoreSlots& differentials, std::int16_t& differentialSum) {
   n = std::clamp(n, 1, kScoreSlots);
   for (int i = 1; i <= n; ++i) {
     const auto s = static_cast<std::size_t>(i);

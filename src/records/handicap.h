@@ -10,8 +10,8 @@ namespace bravello {
 
 struct Module;
 
-using ScoreSlots = std::array<std::int16_t, kScoreSlots + 1>;   // slots 1..20; [0] unused
-using RatingSlots = std::array<float, kScoreSlots + 1>;         // slots 1..20; [0] unused
+using ScoreSlots = std::array<std::int16_t, kScoreSlots + 1>;  // slots 1..20; [0] unused
+using RatingSlots = std::array<float, kScoreSlots + 1>;        // slots 1..20; [0] unused
 
 // How many of the smallest differentials count for a handicap over n scores.
 int DifferentialsTaken(int n);
@@ -21,8 +21,8 @@ int DifferentialsTaken(int n);
 // integer, divided by k in single precision, times the single nearest 0.96, capped at 36.0
 // with no lower bound. Leaves the sorted differentials and their sum in the given places.
 // Values beyond 16 bits (only from a damaged file) are held at the 16-bit limits.
-float Handicap(const ScoreSlots& scores, const RatingSlots& ratings, int n, ScoreSlots& differentials,
-               std::int16_t& differentialSum);
+float Handicap(const ScoreSlots& scores, const RatingSlots& ratings, int n,
+               ScoreSlots& differentials, std::int16_t& differentialSum);
 
 // The same over the module's score list and rating list, with its differentials.
 float ComputeHandicap(Module& m, int n);

@@ -25,7 +25,9 @@ std::string SlotLabel(int slot) {
 
 void ShowRecord(Module& m, const GolferRecord& r) {
   Kit& kit = m.kit;
-  auto put = [&](int row, int col, const std::string& text) { WriteAt(kit, row, col, kFg, kBg, text); };
+  auto put = [&](int row, int col, const std::string& text) {
+    WriteAt(kit, row, col, kFg, kBg, text);
+  };
   DrawBox(kit, 5, 4, 21, 75, kFg, kBg, 0, "");
   put(6, 8, m.IsManager() ? " Password   : " + m.currentPassword : " Password   :           ");
   put(6, 41, " Last Name : " + r.lastName.Text());

@@ -1,6 +1,5 @@
 #include "records/save_record.h"
 
-
 #include "data/golfer_file.h"
 #include "data/password_index.h"
 #include "frame/module.h"

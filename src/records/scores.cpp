@@ -11,8 +11,8 @@
 #include "kit/numtext.h"
 #include "kit/screen.h"
 #include "records/handicap.h"
-#include "records/score_lists.h"
 #include "records/record_view.h"
+#include "records/score_lists.h"
 
 namespace bravello {
 
@@ -97,7 +97,8 @@ void AskRating(Module& m, GolferRecord& r) {
     const auto rating = static_cast<float>(ReadNumber(typed));
     r.lastRating = rating;
     m.ratingList[1] = rating;
-    if (!(rating >= static_cast<float>(m.ratingLow) && rating <= static_cast<float>(m.ratingHigh))) continue;
+    if (!(rating >= static_cast<float>(m.ratingLow) && rating <= static_cast<float>(m.ratingHigh)))
+      continue;
     s.MoveCursor(18, 28);
     s.WriteText(NumberText(rating));
     return;

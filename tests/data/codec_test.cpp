@@ -42,8 +42,9 @@ GolferBytes GolferImage() {
     auto at = static_cast<std::size_t>(66 + 6 * (i - 1));
     // score: low byte 0x10+i, high byte i; rating 2^(i-10): exponent field 117+i.
     std::uint32_t bits = static_cast<std::uint32_t>(117 + i) << 23;
-    Put(b, at, {0x10 + i, i, static_cast<int>(bits & 0xFF), static_cast<int>((bits >> 8) & 0xFF),
-                static_cast<int>((bits >> 16) & 0xFF), static_cast<int>(bits >> 24)});
+    Put(b, at,
+        {0x10 + i, i, static_cast<int>(bits & 0xFF), static_cast<int>((bits >> 8) & 0xFF),
+         static_cast<int>((bits >> 16) & 0xFF), static_cast<int>(bits >> 24)});
   }
   return b;
 }
@@ -112,7 +113,8 @@ TEST(CourseCodec, DecodesAndEncodesEveryFieldAndKeepsTheCourseModulesBytes) {
   EXPECT_EQ(r.extraB[0], 144);
   EXPECT_EQ(r.extraB[40], static_cast<std::uint8_t>(88 * 3));
   const float ratings[] = {70.3F, 72.0F, 1.0F, -1.5F, 0.0F, 2.0F};
-  for (int k = 1; k <= 6; ++k) EXPECT_EQ(r.courseRatings[static_cast<std::size_t>(k)], ratings[k - 1]);
+  for (int k = 1; k <= 6; ++k)
+    EXPECT_EQ(r.courseRatings[static_cast<std::size_t>(k)], ratings[k - 1]);
   EXPECT_EQ(EncodeCourse(r), b);
 }
 
@@ -137,8 +139,9 @@ TEST(Password, EightCharactersFillTheFieldOneIsFollowedByPlainBlanks) {
 
 TEST(Password, StoredOrderIsThePlainOrder) {
   // Every character a password may hold, in pairs whose order the padding could upset.
-  std::vector<std::string> plain = {"AB", "ABC", "A B", "A", "Z", "ZZZZZZZZ", "9", "0", ".",
-                                    ",", "'", "O'NEIL", "A.B", "A,B", "  X", "1234567"};
+  std::vector<std::string> plain = {"AB",  "ABC", "A B", "A",      "Z", "ZZZZZZZZ",
+                                    "9",   "0",   ".",   ",",      "'", "O'NEIL",
+                                    "A.B", "A,B", "  X", "1234567"};
   std::vector<std::string> stored;
   for (const std::string& p : plain) stored.push_back(FixedText<8>(RaisePassword(p)).Text());
   std::sort(plain.begin(), plain.end());
@@ -156,9 +159,16 @@ TEST(Password, WhichPasswordsCanBeStored) {
     std::string plain;
     bool ok;
   } cases[] = {
-      {"A", true},          {"ABCDEFGH", true},   {"O'NEIL 1", true}, {"1.2,3", true},
-      {"~", true},          {"", false},          {"ABCDEFGHI", false}, {"abc", false},
-      {"A\tB", false},      {std::string(1, '\x7f'), false},
+      {"A", true},
+      {"ABCDEFGH", true},
+      {"O'NEIL 1", true},
+      {"1.2,3", true},
+      {"~", true},
+      {"", false},
+      {"ABCDEFGHI", false},
+      {"abc", false},
+      {"A\tB", false},
+      {std::string(1, '\x7f'), false},
       {std::string(1, static_cast<char>(255 - kPasswordOffset)), true},
       {std::string(1, static_cast<char>(256 - kPasswordOffset)), false},
   };

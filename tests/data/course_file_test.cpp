@@ -1,12 +1,13 @@
 // The course table, the course look-up, the course screen and the picker on the headless
 // machine over a real ITEM.002.
+#include "data/course_file.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "data/course_file.h"
 #include "data/golfer_file.h"
 #include "frame/module.h"
 #include "harness/club.h"
@@ -68,7 +69,8 @@ TEST(CourseTable, BuildsInFileOrderFromWholeRecords) {
   BuildCourseTable(b.m);
   ASSERT_EQ(b.m.courseCount, 3);
   std::vector<std::string> ids;
-  for (const CourseEntry& e : b.m.courses) ids.push_back(std::to_string(e.recordNumber) + e.courseId.Text());
+  for (const CourseEntry& e : b.m.courses)
+    ids.push_back(std::to_string(e.recordNumber) + e.courseId.Text());
   EXPECT_EQ(ids, (std::vector<std::string>{"1ZED ", "2ABCD", "3M   "}));
   EXPECT_EQ(b.m.courseBuffer, MakeCourse("M", "LAST ONE", {71.5F}));
   EXPECT_TRUE(b.m.kit.screen.Cursor().visible);
@@ -118,8 +120,10 @@ TEST(CourseScreen, DrawsEveryTextAtItsPlaceAndColour) {
   std::string keyLine = "  \x18 =Prev  \x19 =Next" + std::string(50, ' ') + "Esc=Quit  ";
   EXPECT_EQ(b.Text(3, 1, 78), keyLine);
   for (int col = 1; col <= 78; ++col) {
-    bool label = col == 3 || col == 4 || col == 12 || col == 13 || (col >= 69 && col <= 71) || col == 73;
-    bool meaning = (col >= 5 && col <= 9) || (col >= 14 && col <= 18) || col == 72 || (col >= 74 && col <= 76);
+    bool label =
+        col == 3 || col == 4 || col == 12 || col == 13 || (col >= 69 && col <= 71) || col == 73;
+    bool meaning =
+        (col >= 5 && col <= 9) || (col >= 14 && col <= 18) || col == 72 || (col >= 74 && col <= 76);
     EXPECT_EQ(b.At(3, col).fg, label ? 15 : meaning ? 1 : 0) << "column " << col;
     EXPECT_EQ(b.At(3, col).bg, 3) << "column " << col;
   }
@@ -130,7 +134,8 @@ TEST(CourseScreen, DrawsEveryTextAtItsPlaceAndColour) {
   EXPECT_EQ(b.At(15, 70).fg, 0);
   EXPECT_EQ(b.Text(10, 15, 19), " Course I.D. : ABC ");
   EXPECT_EQ(b.Text(11, 15, 49), " Course Name : DUNHOLT NORTH" + std::string(21, ' '));
-  EXPECT_EQ(b.Text(12, 14, 55), " " + std::string(17, '-') + "  Course Ratings:  " + std::string(17, '-') + " ");
+  EXPECT_EQ(b.Text(12, 14, 55),
+            " " + std::string(17, '-') + "  Course Ratings:  " + std::string(17, '-') + " ");
   EXPECT_EQ(b.At(12, 32).fg, 13);
   EXPECT_EQ(b.At(12, 31).fg, 15);
   EXPECT_EQ(b.Text(13, 15, 54), "1: 70.3  2:  9.9  3:  0.0  4: 72.0  5: -3.5  6: %100.5");
@@ -207,9 +212,7 @@ TEST(CoursePicker, AnIdentifierTheSearchCannotFindShowsMessage6AndLeavesPage1) {
   TextPage before = b.m.kit.screen.Page(1);
   b.Note().Ext(kDownScan);
   b.Note().Ext(kDownScan);
-  b.machine.Then([&] {
-    EXPECT_EQ(b.Text(18, 18, 39), " There are NO RECORDS in the database !");
-  });
+  b.machine.Then([&] { EXPECT_EQ(b.Text(18, 18, 39), " There are NO RECORDS in the database !"); });
   b.machine.Press(Key(' '));
   ASSERT_TRUE(b.Pick()) << b.why;
   EXPECT_EQ(b.shown, (std::vector<std::string>{"A   ", "C   "}));

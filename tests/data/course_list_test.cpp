@@ -1,6 +1,7 @@
+#include "data/course_list.h"
+
 #include <gtest/gtest.h>
 
-#include "data/course_list.h"
 #include "data/index_types.h"
 #include "temp_club.h"
 
@@ -40,7 +41,8 @@ TEST(CourseListTest, Refusals) {
   EXPECT_EQ(list.Add(unnamed), CourseRefusal::kBadName);
   EXPECT_EQ(list.Remove("NONE"), CourseRefusal::kNotFound);
   EXPECT_EQ(list.Count(), 1);
-  for (int i = 1; i < kMaxCourses; ++i) ASSERT_EQ(list.Add(Course("C" + std::to_string(i))), CourseRefusal::kNone);
+  for (int i = 1; i < kMaxCourses; ++i)
+    ASSERT_EQ(list.Add(Course("C" + std::to_string(i))), CourseRefusal::kNone);
   EXPECT_EQ(list.Add(Course("LAST")), CourseRefusal::kFull);
 }
 

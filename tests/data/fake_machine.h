@@ -27,7 +27,7 @@ class QuietMachine final : public Machine {
   std::optional<std::string> FindProgram(std::string_view) override { return std::nullopt; }
   void StartProgram(const std::string&) override {}
 
- std::vector<TextPage> presented;  // the screen at every wait
+  std::vector<TextPage> presented;  // the screen at every wait
 
  private:
   FileSystem& files_;

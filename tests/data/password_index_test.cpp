@@ -1,4 +1,6 @@
 // The password index: build, sort, look-up and walking in order over real golfer files.
+#include "data/password_index.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "data/golfer_file.h"
-#include "data/password_index.h"
 #include "error_of.h"
 #include "fake_machine.h"
 #include "platform/errors.h"
@@ -47,7 +48,8 @@ TEST(PasswordIndex, BuildSortsByPasswordAndEveryGolferIsFound) {
   ASSERT_EQ(d.m.recordCount, 7);
   std::vector<std::string> walked;
   for (int p = 1; p <= d.m.recordCount; ++p) walked.push_back(PasswordAt(d.m, p));
-  EXPECT_EQ(walked, (std::vector<std::string>{"9", "A B", "AB", "ABC", "O'NEIL", "TIGER", "ZZZZZZZZ"}));
+  EXPECT_EQ(walked,
+            (std::vector<std::string>{"9", "A B", "AB", "ABC", "O'NEIL", "TIGER", "ZZZZZZZZ"}));
   // The buffer holds the last record of the file.
   EXPECT_EQ(d.m.recordBuffer, Golfer("ZZZZZZZZ", 7));
   EXPECT_TRUE(d.m.kit.screen.Cursor().visible);
@@ -196,7 +198,8 @@ TEST(PasswordIndex, SortAgreesWithByteOrderOnManyKeys) {
   std::sort(passwords.begin(), passwords.end());
   passwords.erase(std::unique(passwords.begin(), passwords.end()), passwords.end());
   std::vector<std::string> shuffled = passwords;
-  std::reverse(shuffled.begin(), shuffled.begin() + static_cast<std::ptrdiff_t>(shuffled.size() / 2));
+  std::reverse(shuffled.begin(),
+               shuffled.begin() + static_cast<std::ptrdiff_t>(shuffled.size() / 2));
   d.club.Write(kGolferFileName, GolferFile(shuffled));
   BuildIndex(d.m);
   ASSERT_EQ(d.m.recordCount, static_cast<int>(passwords.size()));

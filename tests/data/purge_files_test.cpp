@@ -1,10 +1,11 @@
 // Completing or rolling back a purge from the files it left behind.
+#include "data/purge_files.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 
 #include "data/golfer_file.h"
-#include "data/purge_files.h"
 #include "platform/errors.h"
 #include "temp_club.h"
 
@@ -14,7 +15,7 @@ namespace {
 using test::TempClub;
 
 struct Leftovers {
-  std::optional<std::string> golfers, old, work;  // ITEM.001, ITEM.050, ITEM.010
+  std::optional<std::string> golfers, old, work;         // ITEM.001, ITEM.050, ITEM.010
   std::optional<std::string> newRemoved = std::nullopt;  // ITEM.099.new
 };
 
@@ -38,23 +39,44 @@ TEST(PurgeRecovery, EveryLeftOverStateEndsWithOneWholeGolferFile) {
       {"after the renames", {"kept", "all", {}}, "kept", PurgeState::kNotCleanedUp},
       {"work file lost", {{}, "all", {}}, "all", PurgeState::kWorkFileLost},
       {"work file only", {{}, {}, "kept"}, "kept", PurgeState::kWorkFileOnly},
-      {"golfer file re-created empty between the renames", {"", "all", "kept"}, "kept",
+      {"golfer file re-created empty between the renames",
+       {"", "all", "kept"},
+       "kept",
        PurgeState::kAmbiguous},
       // The removed-records file to be goes with the work file.
-      {"cut off before the renames, removed file written", {"all", {}, "kept", "new"}, "all",
+      {"cut off before the renames, removed file written",
+       {"all", {}, "kept", "new"},
+       "all",
        PurgeState::kNotCommitted},
       {"cut off as the work file was dropped", {"all", {}, {}, "new"}, "all", PurgeState::kClean},
-      {"between the renames, removed file written", {{}, "all", "kept", "new"}, "kept",
-       PurgeState::kBetweenRenames, "new"},
-      {"between the renames, removed file in place", {{}, "all", "kept"}, "kept",
-       PurgeState::kBetweenRenames},
-      {"after the renames, removed file written", {"kept", "all", {}, "new"}, "kept",
-       PurgeState::kNotCleanedUp, "new"},
-      {"work file lost, removed file written", {{}, "all", {}, "new"}, "all", PurgeState::kWorkFileLost},
-      {"work file only, removed file written", {{}, {}, "kept", "new"}, "kept", PurgeState::kWorkFileOnly,
+      {"between the renames, removed file written",
+       {{}, "all", "kept", "new"},
+       "kept",
+       PurgeState::kBetweenRenames,
        "new"},
-      {"re-created empty between the renames, removed file written", {"", "all", "kept", "new"}, "kept",
-       PurgeState::kAmbiguous, "new"},
+      {"between the renames, removed file in place",
+       {{}, "all", "kept"},
+       "kept",
+       PurgeState::kBetweenRenames},
+      {"after the renames, removed file written",
+       {"kept", "all", {}, "new"},
+       "kept",
+       PurgeState::kNotCleanedUp,
+       "new"},
+      {"work file lost, removed file written",
+       {{}, "all", {}, "new"},
+       "all",
+       PurgeState::kWorkFileLost},
+      {"work file only, removed file written",
+       {{}, {}, "kept", "new"},
+       "kept",
+       PurgeState::kWorkFileOnly,
+       "new"},
+      {"re-created empty between the renames, removed file written",
+       {"", "all", "kept", "new"},
+       "kept",
+       PurgeState::kAmbiguous,
+       "new"},
   };
   for (const RecoveryCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,4 +1,6 @@
 // The random-access record file and the golfer files over a real directory.
+#include "data/record_file.h"
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -6,7 +8,6 @@
 #include <filesystem>
 
 #include "data/golfer_file.h"
-#include "data/record_file.h"
 #include "error_of.h"
 #include "harness/file_faults.h"
 #include "platform/errors.h"
@@ -158,7 +159,8 @@ TEST(RecordFile, AWriteFailingPartWayLeavesTheFileAsBefore) {
     TempClub club;
     {
       auto file = OpenGolferRecords(club.Files(), kGolferFileName);
-      for (std::int16_t i = 1; i <= 3; ++i) WriteGolferRecord(*file, i, Golfer("G" + std::to_string(i), i));
+      for (std::int16_t i = 1; i <= 3; ++i)
+        WriteGolferRecord(*file, i, Golfer("G" + std::to_string(i), i));
     }
     const std::string before = club.Read("ITEM.001");
     // Operation 1 opens the file; the write's own read of the old bytes comes before it.

@@ -1,9 +1,10 @@
+#include "data/settings_edit.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 
 #include "data/course_list.h"
-#include "data/settings_edit.h"
 #include "temp_club.h"
 
 namespace bravello::test {
@@ -97,11 +98,11 @@ TEST(SettingValuesTest, RatingsAndLimits) {
     const char* text;
     bool defaultRating;
   };
-  const Case cases[] = {{"70", true},   {"26", true},  {"44", true},  {"64", true},   {"84", true},
-                        {"70.3", true}, {"64.", true}, {"25.9", false}, {"44.1", false},
-                        {"63.9", false}, {"84.1", false}, {"0", false}, {"-70", false},
-                        {"7O", false},  {"", false},    {"70.25", false}, {"1.2.3", false},
-                        {" 70", false}};
+  const Case cases[] = {{"70", true},     {"26", true},    {"44", true},    {"64", true},
+                        {"84", true},     {"70.3", true},  {"64.", true},   {"25.9", false},
+                        {"44.1", false},  {"63.9", false}, {"84.1", false}, {"0", false},
+                        {"-70", false},   {"7O", false},   {"", false},     {"70.25", false},
+                        {"1.2.3", false}, {" 70", false}};
   for (const Case& c : cases) EXPECT_EQ(IsDefaultRating(c.text), c.defaultRating) << c.text;
   EXPECT_TRUE(IsCourseRating(0));
   EXPECT_FALSE(IsPlayableRating(0));

@@ -18,15 +18,15 @@ using test::RaiseNumber;
 
 // One set of 18 stored values for a club, in the order of the file.
 std::vector<std::string> ClubValues(std::string_view name, int exit1 = -1) {
-  return {Raise(0, name),        Raise(1, "Dunholt, South Carolina"),
-          Raise(2, "18"),        Raise(3, "70"),
-          Raise(4, "Y"),         Raise(5, "N"),
-          RaiseNumber(6, 'M'),   "",
-          Raise(8, "1"),         Raise(9, "nine"),
+  return {Raise(0, name),         Raise(1, "Dunholt, South Carolina"),
+          Raise(2, "18"),         Raise(3, "70"),
+          Raise(4, "Y"),          Raise(5, "N"),
+          RaiseNumber(6, 'M'),    "",
+          Raise(8, "1"),          Raise(9, "nine"),
           RaiseNumber(10, exit1), RaiseNumber(11, 0),
-          RaiseNumber(12, 1),    RaiseNumber(13, 5),
-          Raise(14, "a"),        Raise(15, ""),
-          Raise(16, "c d"),      Raise(17, "Welcome, golfers!")};
+          RaiseNumber(12, 1),     RaiseNumber(13, 5),
+          Raise(14, "a"),         Raise(15, ""),
+          Raise(16, "c d"),       Raise(17, "Welcome, golfers!")};
 }
 
 // The values as a file: each quoted, separated by commas, one set a line.
@@ -171,8 +171,8 @@ TEST(SettingsFile, TooFewValuesIsError62) {
   std::vector<std::string> shortSet(full.begin(), full.begin() + 17);
   std::vector<std::string> oneAndAPart = full;
   oneAndAPart.insert(oneAndAPart.end(), full.begin(), full.begin() + 5);
-  for (const std::string& file : {std::string(), std::string("\r\n"), FileOf(shortSet),
-                                  FileOf(oneAndAPart)}) {
+  for (const std::string& file :
+       {std::string(), std::string("\r\n"), FileOf(shortSet), FileOf(oneAndAPart)}) {
     EXPECT_EQ(ErrorOf([&] { ReadSettingsValues(file); }), err::kInputPastEnd);
   }
 }

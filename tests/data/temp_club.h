@@ -15,7 +15,8 @@ namespace bravello::test {
 class TempClub {
  public:
   TempClub() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "bravello-data-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "bravello-data-XXXXXX").string();
     path_ = mkdtemp(pattern.data());
     files_ = std::make_unique<PosixFileSystem>(path_);
   }

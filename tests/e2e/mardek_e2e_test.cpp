@@ -1,9 +1,8 @@
 // The real MARDEK in a pseudo-terminal: a manager's working session, and a purge cut off by
 // SIGKILL.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
-
-#include <gtest/gtest.h>
 
 #include <string>
 
@@ -96,7 +95,8 @@ TEST(MardekEndToEnd, AddScoreBrowseMarkAndPurge) {
   Choose(s, 'q');
   ASSERT_TRUE(s.WaitForRow(2, "M A I N   M E N U")) << s.Screen();
   s.Type("c");
-  ASSERT_TRUE(s.WaitForRow(20, "There is currently ***1 record in the GOLF.DAT file.")) << s.Screen();
+  ASSERT_TRUE(s.WaitForRow(20, "There is currently ***1 record in the GOLF.DAT file."))
+      << s.Screen();
 
   std::vector<GolferRecord> golfers = ReadGolfers(club);
   ASSERT_EQ(golfers.size(), 1U);

@@ -1,6 +1,5 @@
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -34,7 +33,8 @@ std::string Today() {
 
 // Environments: no spooler and no printer device unless the test says otherwise.
 std::vector<std::string> NoPrinter(const TempDir& dir) {
-  return {"CUPS_SERVER=" + dir.File("no-cupsd.sock"), "BRAVELLO_PRINTER_DEVICE=", "LPDEST=", "PRINTER="};
+  return {"CUPS_SERVER=" + dir.File("no-cupsd.sock"),
+          "BRAVELLO_PRINTER_DEVICE=", "LPDEST=", "PRINTER="};
 }
 
 TEST(PelwinEndToEnd, RegisterLogInViewAndHandOverToTheManager) {
@@ -62,7 +62,8 @@ TEST(PelwinEndToEnd, RegisterLogInViewAndHandOverToTheManager) {
   s.Type("y");
   ASSERT_TRUE(s.WaitForRow(14, "Press any key to continue.")) << s.Screen();
   s.Type(" ");
-  ASSERT_TRUE(s.WaitForRow(20, "There is currently ***1 record in the GOLF.DAT file.")) << s.Screen();
+  ASSERT_TRUE(s.WaitForRow(20, "There is currently ***1 record in the GOLF.DAT file."))
+      << s.Screen();
 
   // The golfer logs in with the masked password and views the record.
   s.Type("v");

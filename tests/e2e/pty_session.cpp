@@ -31,7 +31,8 @@ int MillisLeft(Clock::time_point end) {
 }
 
 Clock::time_point After(double seconds) {
-  return Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  return Clock::now() +
+         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
 }
 
 }  // namespace
@@ -42,7 +43,8 @@ PtySession::PtySession(const std::string& program, const std::string& directory,
   winsize ws{};
   ws.ws_row = static_cast<unsigned short>(rows);
   ws.ws_col = static_cast<unsigned short>(cols);
-  if (::openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) throw std::runtime_error("openpty failed");
+  if (::openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0)
+    throw std::runtime_error("openpty failed");
   ::fcntl(master_, F_SETFD, FD_CLOEXEC);
   ::fcntl(slave_, F_SETFD, FD_CLOEXEC);
   ::tcgetattr(slave_, &initialMode_);
@@ -52,7 +54,8 @@ PtySession::PtySession(const std::string& program, const std::string& directory,
   if (shell_ < 0) throw std::runtime_error("fork failed");
   if (shell_ == 0) RunAsJob(program, directory, env, pidPipe[1]);
   ::close(pidPipe[1]);
-  if (::read(pidPipe[0], &pid_, sizeof pid_) != sizeof pid_) throw std::runtime_error("the program did not start");
+  if (::read(pidPipe[0], &pid_, sizeof pid_) != sizeof pid_)
+    throw std::runtime_error("the program did not start");
   ::close(pidPipe[0]);
   ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
 }
@@ -149,7 +152,8 @@ bool PtySession::Pump(int timeoutMillis) {
   if (modern_) {
     // libvterm reports that it does not know the mode; this terminal has answered instead.
     const std::string unknown = "\x1b[?2026;0$y";
-    for (std::size_t at; (at = replies.find(unknown)) != std::string::npos;) replies.erase(at, unknown.size());
+    for (std::size_t at; (at = replies.find(unknown)) != std::string::npos;)
+      replies.erase(at, unknown.size());
   }
   if (!replies.empty()) Send(replies);
   return any;

@@ -20,8 +20,8 @@ class PtySession {
  public:
   // Starts `program` in `directory` on a terminal of the size, with the environment of the
   // tests, TERM=xterm-256color, and `env` ("NAME=value"; "NAME=" alone removes NAME).
-  PtySession(const std::string& program, const std::string& directory, const std::vector<std::string>& env = {},
-             int rows = kRows, int cols = kCols);
+  PtySession(const std::string& program, const std::string& directory,
+             const std::vector<std::string>& env = {}, int rows = kRows, int cols = kCols);
   ~PtySession();
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;

@@ -15,14 +15,18 @@ namespace bravello::test {
 
 namespace {
 
-std::string ProgramPath(const std::string& name) { return std::string(BRAVELLO_PROGRAM_DIR) + "/" + name; }
+std::string ProgramPath(const std::string& name) {
+  return std::string(BRAVELLO_PROGRAM_DIR) + "/" + name;
+}
 
 std::vector<std::string> Terminal(const std::string& term, const std::string& colorterm) {
   return {"TERM=" + term, "COLORTERM=" + colorterm};
 }
 
 // The date and the time on row 2 differ between the headless run and the real one.
-bool IsClock(int row, int col) { return row == 2 && ((col >= 3 && col <= 12) || (col >= 67 && col <= 76)); }
+bool IsClock(int row, int col) {
+  return row == 2 && ((col >= 3 && col <= 12) || (col >= 67 && col <= 76));
+}
 
 // The page the program shows at its first wait, from a headless run over the same club.
 TextPage FirstPage(ModuleKind kind, const TempDir& dir) {
@@ -49,7 +53,8 @@ class StartupTest : public ::testing::TestWithParam<Mode> {};
 TEST_P(StartupTest, CellsEqualTheInMemoryPage) {
   Club club;
   const TextPage page = FirstPage(ModuleKind::kManager, club.dir);
-  PtySession s(ProgramPath("MARDEK"), club.dir.Path(), Terminal(GetParam().term, GetParam().colorterm));
+  PtySession s(ProgramPath("MARDEK"), club.dir.Path(),
+               Terminal(GetParam().term, GetParam().colorterm));
   std::string diff;
   bool same = s.WaitFor([&] {
     diff = s.Vt().DiffWithPage(page, GetParam().mode, IsClock);
@@ -60,7 +65,8 @@ TEST_P(StartupTest, CellsEqualTheInMemoryPage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ColourModes, StartupTest,
-                         ::testing::Values(Mode{"xterm-256color", "truecolor", ColourMode::kTrueColour},
+                         ::testing::Values(Mode{"xterm-256color", "truecolor",
+                                                ColourMode::kTrueColour},
                                            Mode{"xterm-256color", "", ColourMode::k256},
                                            Mode{"xterm", "", ColourMode::k16}),
                          [](const auto& test) {
@@ -101,7 +107,8 @@ TEST_F(MardekTest, F2EndsTheProgramAndLeavesTheTerminalSane) {
   EXPECT_EQ(WEXITSTATUS(*status), 0);
   EXPECT_TRUE(s.Sane());
   EXPECT_TRUE(s.Vt().CursorVisible());
-  EXPECT_TRUE(s.Vt().Shows("Please TURN OFF Your Computer Now !")) << "the shutdown screen stays readable";
+  EXPECT_TRUE(s.Vt().Shows("Please TURN OFF Your Computer Now !"))
+      << "the shutdown screen stays readable";
 }
 
 TEST_F(MardekTest, ASmallTerminalGetsTheRequestAndTheWholeScreenComesBack) {
@@ -135,7 +142,8 @@ TEST_F(MardekTest, TerminateHangUpAndCrashRestoreTheTerminal) {
     std::optional<int> status = s.WaitExit();
     ASSERT_TRUE(status) << strsignal(c.signo);
     if (c.exits) {
-      EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 128 + c.signo) << strsignal(c.signo);
+      EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 128 + c.signo)
+          << strsignal(c.signo);
     } else {
       EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == c.signo) << strsignal(c.signo);
     }
@@ -161,12 +169,14 @@ TEST(HandOverTest, PelwinHandsOverToMardekWithoutClearingTheScreen) {
   const TextPage mardek = FirstPage(ModuleKind::kManager, club.dir);
   const TextPage pelwin = FirstPage(ModuleKind::kPlayer, club.dir);
   PtySession s(ProgramPath("PELWIN"), club.dir.Path(), Terminal("xterm-256color", "truecolor"));
-  ASSERT_TRUE(s.WaitFor([&] { return s.Vt().DiffWithPage(pelwin, ColourMode::kTrueColour, IsClock).empty(); }))
-      << s.Vt().DiffWithPage(pelwin, ColourMode::kTrueColour, IsClock);
+  ASSERT_TRUE(s.WaitFor([&] {
+    return s.Vt().DiffWithPage(pelwin, ColourMode::kTrueColour, IsClock).empty();
+  })) << s.Vt().DiffWithPage(pelwin, ColourMode::kTrueColour, IsClock);
   const std::size_t before = s.Output().size();
   s.Char('m', VTERM_MOD_CTRL | VTERM_MOD_ALT);  // the hot key
-  EXPECT_TRUE(s.WaitFor([&] { return s.Vt().DiffWithPage(mardek, ColourMode::kTrueColour, IsClock).empty(); }))
-      << s.Vt().DiffWithPage(mardek, ColourMode::kTrueColour, IsClock);
+  EXPECT_TRUE(s.WaitFor([&] {
+    return s.Vt().DiffWithPage(mardek, ColourMode::kTrueColour, IsClock).empty();
+  })) << s.Vt().DiffWithPage(mardek, ColourMode::kTrueColour, IsClock);
   EXPECT_FALSE(s.Ended()) << "the same process goes on as MARDEK";
   const std::string after = s.Output().substr(before);
   EXPECT_EQ(after.find("\x1b[2J"), std::string::npos);
@@ -188,12 +198,15 @@ TEST(KeyboardEnhancementTest, PushedReportsLocksAndPoppedOnEveryWayOut) {
   s.AnswerAsModernTerminal();
   ASSERT_TRUE(s.WaitFor([&] { return Count(s.Output(), "\x1b[>29u") == 1; })) << "pushed";
   s.Send("\x1b[109;71u");  // Ctrl+Alt+M, Caps Lock on
-  ASSERT_TRUE(s.WaitFor([&] { return s.Vt().DiffWithPage(mardek, ColourMode::kTrueColour, IsClock).empty(); }));
-  ASSERT_TRUE(s.WaitFor([&] { return Count(s.Output(), "\x1b[>29u") == 2; })) << "pushed again by MARDEK";
+  ASSERT_TRUE(s.WaitFor(
+      [&] { return s.Vt().DiffWithPage(mardek, ColourMode::kTrueColour, IsClock).empty(); }));
+  ASSERT_TRUE(s.WaitFor([&] { return Count(s.Output(), "\x1b[>29u") == 2; }))
+      << "pushed again by MARDEK";
   EXPECT_EQ(Count(s.Output(), "\x1b[<u"), 1u) << "popped before the hand-over";
   s.Send("\x1b[Q");  // F2 as the enhancement sends it
   ASSERT_TRUE(s.WaitForText("Please TURN OFF Your Computer Now !"));
-  EXPECT_NE(s.Output().find("\x1b[?2026h"), std::string::npos) << "a new screen in synchronized output";
+  EXPECT_NE(s.Output().find("\x1b[?2026h"), std::string::npos)
+      << "a new screen in synchronized output";
   s.Send("\x1b[120u");  // x
   ASSERT_TRUE(s.WaitExit());
   EXPECT_EQ(Count(s.Output(), "\x1b[<u"), 2u) << "popped at the end";

@@ -13,7 +13,8 @@ namespace {
 const std::string kProgramDir = BRAVELLO_PROGRAM_DIR;
 
 std::vector<std::string> NoPrinter(const TempDir& dir) {
-  return {"CUPS_SERVER=" + dir.File("no-cupsd.sock"), "BRAVELLO_PRINTER_DEVICE=", "LPDEST=", "PRINTER="};
+  return {"CUPS_SERVER=" + dir.File("no-cupsd.sock"),
+          "BRAVELLO_PRINTER_DEVICE=", "LPDEST=", "PRINTER="};
 }
 
 TEST(ToolsEndToEnd, SettingsEditorFromTheManagersMenuAndBack) {

@@ -28,23 +28,29 @@ TEST(ChangedUnderTheProgram, TheSaveShowsAnErrorAndLeavesTheFileAsChanged) {
   const std::string change = "ccACE\rA\r90\r70\rn\r";
   const std::string add = "caaDAN\rDOE\rDAVE\r";
   const Case cases[] = {
-      {"deleted", change.c_str(), 'S', [](const TempDir& d) { std::filesystem::remove(d.File("ITEM.001")); },
-       53, true},
+      {"deleted", change.c_str(), 'S',
+       [](const TempDir& d) { std::filesystem::remove(d.File("ITEM.001")); }, 53, true},
       {"replaced", change.c_str(), 'S',
        [](const TempDir& d) {
          d.Write("ITEM.new", Whole(d));
          std::filesystem::rename(d.File("ITEM.new"), d.File("ITEM.001"));
        },
        53, false},
-      {"emptied", change.c_str(), 'S', [](const TempDir& d) { d.Write("ITEM.001", ""); }, 63, false},
+      {"emptied", change.c_str(), 'S', [](const TempDir& d) { d.Write("ITEM.001", ""); }, 63,
+       false},
       {"cut by a record", change.c_str(), 'S',
-       [](const TempDir& d) { d.Write("ITEM.001", Whole(d).substr(0, 2 * kGolferRecordSize)); }, 63, false},
+       [](const TempDir& d) { d.Write("ITEM.001", Whole(d).substr(0, 2 * kGolferRecordSize)); }, 63,
+       false},
       {"grown by a record", change.c_str(), 'S',
-       [](const TempDir& d) { d.Write("ITEM.001", Whole(d) + Whole(d).substr(0, kGolferRecordSize)); }, 63,
-       false},
+       [](const TempDir& d) {
+         d.Write("ITEM.001", Whole(d) + Whole(d).substr(0, kGolferRecordSize));
+       },
+       63, false},
       {"grown before an add", add.c_str(), 'y',
-       [](const TempDir& d) { d.Write("ITEM.001", Whole(d) + Whole(d).substr(0, kGolferRecordSize)); }, 63,
-       false},
+       [](const TempDir& d) {
+         d.Write("ITEM.001", Whole(d) + Whole(d).substr(0, kGolferRecordSize));
+       },
+       63, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -61,7 +67,8 @@ TEST(ChangedUnderTheProgram, TheSaveShowsAnErrorAndLeavesTheFileAsChanged) {
     p.machine.Press(Key(' ')).Then([&] { afterError = p.Row(2); });
     p.machine.Press(ExtKey(scan::kF2)).Press(Key(' '));
     p.Run(ManagerMainMenu);
-    EXPECT_NE(errorLine.find("error #:  " + std::to_string(c.error)), std::string::npos) << errorLine;
+    EXPECT_NE(errorLine.find("error #:  " + std::to_string(c.error)), std::string::npos)
+        << errorLine;
     EXPECT_NE(afterError.find(kMainMenuTitle), std::string::npos) << p.Dump();
     if (!c.fileGone) {
       EXPECT_EQ(Whole(p.dir), changed);

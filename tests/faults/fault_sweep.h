@@ -32,14 +32,14 @@ std::vector<KeyEvent> operator+(std::vector<KeyEvent> a, const std::vector<KeyEv
 
 struct RunResult {
   ClubFiles files;
-  int operations = 0;        // file operations of the whole run
-  std::string failed;        // the operation that failed ("" none)
-  std::string errorLine;     // row 10 of the error screen ("" none shown)
-  std::string afterError;    // row 2 once a key ended the error screen
+  int operations = 0;                // file operations of the whole run
+  std::string failed;                // the operation that failed ("" none)
+  std::string errorLine;             // row 10 of the error screen ("" none shown)
+  std::string afterError;            // row 2 once a key ended the error screen
   std::vector<std::string> started;  // programs started
-  bool scriptDone = false;   // every key was used and the program ended by itself
-  std::string screen;        // the last screen, for failure messages
-  std::vector<std::string> log;  // every file operation, described
+  bool scriptDone = false;           // every key was used and the program ended by itself
+  std::string screen;                // the last screen, for failure messages
+  std::vector<std::string> log;      // every file operation, described
 };
 
 // Makes the club: default settings, three golfers (one marked) in ITEM.001, an older removed

@@ -27,7 +27,8 @@ std::vector<Scenario> Scenarios() {
       {"ManagerMark", manager, Keys("cbm") + std::vector<KeyEvent>{Key(27)} + kShutdown},
       {"ManagerPurge", manager, Keys("cdd ") + kShutdown},
       {"PlayerStartUp", player, kShutdown},
-      {"PlayerRegister", player, Keys("NAEVE\rEVANS\rEVA\ry ") + std::vector<KeyEvent>{Key(27)} + kShutdown},
+      {"PlayerRegister", player,
+       Keys("NAEVE\rEVANS\rEVA\ry ") + std::vector<KeyEvent>{Key(27)} + kShutdown},
       {"PlayerScores", player,
        Keys("RCACE\rA\r90\r70\rn\rS") + std::vector<KeyEvent>{Key(27)} + kShutdown},
   };
@@ -49,7 +50,8 @@ void ExpectBeforeOrAfter(const ClubFiles& files, const ClubFiles& before, const 
   for (const auto& [name, bytes] : files) {
     auto b = before.find(name);
     auto a = after.find(name);
-    EXPECT_TRUE((b != before.end() && b->second == bytes) || (a != after.end() && a->second == bytes))
+    EXPECT_TRUE((b != before.end() && b->second == bytes) ||
+                (a != after.end() && a->second == bytes))
         << name << " is neither as before nor as after (" << bytes.size() << " bytes)";
   }
   for (const auto& [name, bytes] : before) {
@@ -83,7 +85,9 @@ TEST_P(FileFaults, EveryFailingOperationShowsItsErrorAndKeepsEachFileBeforeOrAft
       SCOPED_TRACE(Where(fault, r));
       ASSERT_FALSE(r.failed.empty()) << "the fault was never reached";
       const std::string number = "error #:  " + std::to_string(MappedError(injected.errnoValue));
-      EXPECT_NE(r.errorLine.find(number), std::string::npos) << "error line: " << r.errorLine << "\nlast screen:\n" << r.screen;
+      EXPECT_NE(r.errorLine.find(number), std::string::npos)
+          << "error line: " << r.errorLine << "\nlast screen:\n"
+          << r.screen;
       if (scenario.kind == ModuleKind::kManager) {
         EXPECT_NE(r.afterError.find(kMainMenuTitle), std::string::npos) << r.screen;
       } else {
@@ -95,11 +99,14 @@ TEST_P(FileFaults, EveryFailingOperationShowsItsErrorAndKeepsEachFileBeforeOrAft
     }
   }
   EXPECT_GT(runs, clean.operations);
-  std::printf("%s: %d file operations, %d runs with one failing\n", scenario.name.c_str(), clean.operations, runs);
+  std::printf("%s: %d file operations, %d runs with one failing\n", scenario.name.c_str(),
+              clean.operations, runs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, FileFaults, testing::ValuesIn(Scenarios()),
-                         [](const testing::TestParamInfo<Scenario>& param) { return param.param.name; });
+                         [](const testing::TestParamInfo<Scenario>& param) {
+                           return param.param.name;
+                         });
 
 }  // namespace
 }  // namespace bravello::test

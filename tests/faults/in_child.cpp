@@ -65,7 +65,8 @@ ChildOutcome InChild(const std::function<std::string()>& body) {
 void BecomeUnprivileged(const std::string& directory) {
   if (::geteuid() != 0) return;
   std::error_code ec;
-  if (::chown(directory.c_str(), kNobody, kNobody) != 0) throw Skip{"chown: " + std::string(std::strerror(errno))};
+  if (::chown(directory.c_str(), kNobody, kNobody) != 0)
+    throw Skip{"chown: " + std::string(std::strerror(errno))};
   for (const auto& entry : std::filesystem::recursive_directory_iterator(directory, ec)) {
     if (::lchown(entry.path().c_str(), kNobody, kNobody) != 0) {
       throw Skip{"chown: " + std::string(std::strerror(errno))};

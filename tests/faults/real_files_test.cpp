@@ -2,11 +2,10 @@
 // a read-only file system and a full one. Each runs in a child process, which becomes an
 // unprivileged user (root passes every permission check) or mounts a small tmpfs in a mount
 // namespace of its own; where the machine allows neither, the test is skipped and says why.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -58,7 +57,8 @@ Seen RunModule(ModuleKind kind, const TempDir& dir, const std::string& keys, int
   }
   p.machine.Then([&] { seen.afterError = p.Row(2); });
   p.machine.Press(ExtKey(scan::kF2)).Press(Key(' '));
-  ProgramOutcome out = p.Run(kind == ModuleKind::kManager ? MainMenu(ManagerMainMenu) : MainMenu(PlayerMainMenu));
+  ProgramOutcome out =
+      p.Run(kind == ModuleKind::kManager ? MainMenu(ManagerMainMenu) : MainMenu(PlayerMainMenu));
   seen.started = p.machine.started;
   seen.endedByItself = !p.exhausted && out.status == 0;
   return seen;
@@ -69,8 +69,10 @@ std::string Unchanged(const TempDir& dir, const ClubFiles& before) {
   std::string out;
   for (const auto& [name, bytes] : before) {
     auto it = now.find(name);
-    if (it == now.end()) out += name + " is gone\n";
-    else if (it->second != bytes) out += name + " changed\n";
+    if (it == now.end())
+      out += name + " is gone\n";
+    else if (it->second != bytes)
+      out += name + " changed\n";
   }
   for (const auto& [name, bytes] : now) {
     if (before.count(name) == 0) out += name + " is new\n";
@@ -99,11 +101,13 @@ TEST(RealFiles, ReadOnlyClubDirectory) {
       r.Expect(::access(dir.File("ITEM.001").c_str(), W_OK) != 0, "the user may still write");
       bool manager = kind == ModuleKind::kManager;
       Seen seen = RunModule(kind, dir, "", manager ? 2 : 1);
-      for (const std::string& row : seen.errorRows) r.Expect(ErrorOn(row) == "error #:  70", ErrorOn(row));
+      for (const std::string& row : seen.errorRows)
+        r.Expect(ErrorOn(row) == "error #:  70", ErrorOn(row));
       if (manager) {
         r.Expect(seen.endedByItself, "F2 did not end the manager's module");
       } else {
-        r.Expect(seen.started.size() == 1 && seen.started[0].ends_with("/MARDEK"), "MARDEK was not started");
+        r.Expect(seen.started.size() == 1 && seen.started[0].ends_with("/MARDEK"),
+                 "MARDEK was not started");
       }
       ::chmod(dir.Path().c_str(), 0755);
       return r.Text() + Unchanged(dir, before);
@@ -117,14 +121,13 @@ TEST(RealFiles, AFileWithoutPermission) {
   struct Case {
     const char* file;
     mode_t mode;
-    const char* keys;      // after start-up
-    bool mainMenuAfter;    // the main menu shows after the error screen
+    const char* keys;    // after start-up
+    bool mainMenuAfter;  // the main menu shows after the error screen
   } cases[] = {
-      {"ITEM.003", 0000, "", true},    // settings: start-up only
-      {"ITEM.099", 0444, "", true},    // opened for writing at start-up only
-      {"ITEM.001", 0444, "", false},   // every entry of the main menu opens it
-      {"ITEM.001", 0200, "", false},
-      {"ITEM.002", 0000, "", false},
+      {"ITEM.003", 0000, "", true},   // settings: start-up only
+      {"ITEM.099", 0444, "", true},   // opened for writing at start-up only
+      {"ITEM.001", 0444, "", false},  // every entry of the main menu opens it
+      {"ITEM.001", 0200, "", false}, {"ITEM.002", 0000, "", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " mode " + std::to_string(c.mode));
@@ -157,7 +160,8 @@ TEST(RealFiles, ReadOnlyFileSystem) {
     RemountReadOnly(dir.Path());
     Report r;
     Seen seen = RunModule(ModuleKind::kManager, dir, "", 2);
-    for (const std::string& row : seen.errorRows) r.Expect(ErrorOn(row) == "error #:  70", ErrorOn(row));
+    for (const std::string& row : seen.errorRows)
+      r.Expect(ErrorOn(row) == "error #:  70", ErrorOn(row));
     r.Expect(seen.endedByItself, "F2 did not end the manager's module");
     return r.Text() + Unchanged(dir, before);
   }));
@@ -204,18 +208,24 @@ TEST(RealFiles, FullDisk) {
       r.Expect(seen.errorRows.size() == 1 && ErrorOn(seen.errorRows[0]) == "error #:  61",
                seen.errorRows.empty() ? "no error screen" : ErrorOn(seen.errorRows[0]));
       if (c.kind == ModuleKind::kManager) {
-        r.Expect(seen.afterError.find(kMainMenuTitle) != std::string::npos, "after the error: " + seen.afterError);
+        r.Expect(seen.afterError.find(kMainMenuTitle) != std::string::npos,
+                 "after the error: " + seen.afterError);
       } else {
-        r.Expect(!seen.started.empty() && seen.started.back().ends_with("/MARDEK"), "MARDEK was not started");
+        r.Expect(!seen.started.empty() && seen.started.back().ends_with("/MARDEK"),
+                 "MARDEK was not started");
       }
       ClubFiles now = Snapshot(dir);
       r.Expect(now["ITEM.001"] == before["ITEM.001"], "ITEM.001 is not as before");
-      r.Expect(now.count("ITEM.010") == 0 && now.count("ITEM.050") == 0, "the purge's files were left");
+      r.Expect(now.count("ITEM.010") == 0 && now.count("ITEM.050") == 0,
+               "the purge's files were left");
       // The purge may have added the marked golfer to ITEM.099 before the disk was full; the
       // golfer file still holds it.
       GolferBytes marked = EncodeGolfer(golfers[4]);
-      std::string removedAfter = before["ITEM.099"] + std::string(reinterpret_cast<const char*>(marked.data()), marked.size());
-      r.Expect(now["ITEM.099"] == before["ITEM.099"] || now["ITEM.099"] == removedAfter, "ITEM.099 is neither");
+      std::string removedAfter =
+          before["ITEM.099"] +
+          std::string(reinterpret_cast<const char*>(marked.data()), marked.size());
+      r.Expect(now["ITEM.099"] == before["ITEM.099"] || now["ITEM.099"] == removedAfter,
+               "ITEM.099 is neither");
       return r.Text();
     }));
   }
@@ -227,13 +237,14 @@ TEST(RealFiles, FullDisk) {
 TEST(RealFiles, BravelloOnAFullDisk) {
   TempDir dir;
   TempDir outside;
-  std::string csv = "recordNumber,password,lastName,firstName,startDate,cardNumber,addMark,deleteMark,"
-                    "totalScores,handicap,lastScore,lastRating";
+  std::string csv =
+      "recordNumber,password,lastName,firstName,startDate,cardNumber,addMark,deleteMark,"
+      "totalScores,handicap,lastScore,lastRating";
   for (int i = 1; i <= 20; ++i) csv += ",score" + std::to_string(i) + ",rating" + std::to_string(i);
   csv += "\n";
   for (int n = 1; n <= 40; ++n) {
-    csv += std::to_string(n) + ",N" + std::to_string(100 + n) + ",LAST,FIRST,01-15-2026," + std::to_string(n) +
-           ",A, ,0,0,0,0";
+    csv += std::to_string(n) + ",N" + std::to_string(100 + n) + ",LAST,FIRST,01-15-2026," +
+           std::to_string(n) + ",A, ,0,0,0,0";
     for (int i = 1; i <= 20; ++i) csv += ",0,0";
     csv += "\n";
   }
@@ -249,16 +260,21 @@ TEST(RealFiles, BravelloOnAFullDisk) {
     ClubFiles before = Snapshot(dir);
     Report r;
     auto bravello = [&](const std::string& args) {
-      std::string command = std::string(BRAVELLO_PROGRAM) + " " + args + " >" + outside.File("out") + " 2>&1";
+      std::string command =
+          std::string(BRAVELLO_PROGRAM) + " " + args + " >" + outside.File("out") + " 2>&1";
       int status = std::system(command.c_str());
       return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     };
     int import = bravello("golfers " + dir.Path() + " import " + outside.File("golfers.csv"));
-    r.Expect(import == 1, "the import ended with " + std::to_string(import) + ": " + outside.Read("out"));
-    r.Expect(outside.Read("out").find("Disk full") != std::string::npos, "the import said: " + outside.Read("out"));
+    r.Expect(import == 1,
+             "the import ended with " + std::to_string(import) + ": " + outside.Read("out"));
+    r.Expect(outside.Read("out").find("Disk full") != std::string::npos,
+             "the import said: " + outside.Read("out"));
     int settings = bravello("settings " + dir.Path() + " clubName=Elsewhere");
-    r.Expect(settings == 1, "the settings change ended with " + std::to_string(settings) + ": " + outside.Read("out"));
-    r.Expect(outside.Read("out").find("Disk full") != std::string::npos, "the settings change said: " + outside.Read("out"));
+    r.Expect(settings == 1, "the settings change ended with " + std::to_string(settings) + ": " +
+                                outside.Read("out"));
+    r.Expect(outside.Read("out").find("Disk full") != std::string::npos,
+             "the settings change said: " + outside.Read("out"));
     return r.Text() + Unchanged(dir, before);
   }));
 }

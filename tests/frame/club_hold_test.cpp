@@ -1,15 +1,15 @@
-#include <gtest/gtest.h>
+#include "frame/club_hold.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 
-#include "frame/club_hold.h"
+#include "counting_menu.h"
 #include "frame/frame.h"
 #include "harness/club.h"
 #include "harness/scenario.h"
-#include "counting_menu.h"
 #include "kit/input.h"
 #include "platform/posix_filesystem.h"
 

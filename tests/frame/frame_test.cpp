@@ -1,14 +1,14 @@
-#include <dirent.h>
-#include <sys/stat.h>
+#include "frame/frame.h"
 
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
-#include "frame/frame.h"
+#include "counting_menu.h"
 #include "harness/club.h"
 #include "harness/scenario.h"
-#include "counting_menu.h"
 #include "kit/input.h"
 #include "kit/messages.h"
 
@@ -188,7 +188,8 @@ TEST(StartProgramTest, FailedStartShowsErrorAndReturnsToTheManagersMainMenu) {
     std::optional<int> execFailure;
     const char* shown;
   };
-  for (const Case& c : {Case{false, std::nullopt, "error #:  53"}, Case{true, 70, "error #:  70"}}) {
+  for (const Case& c :
+       {Case{false, std::nullopt, "error #:  53"}, Case{true, 70, "error #:  70"}}) {
     SCOPED_TRACE(c.shown);
     Program p(ModuleKind::kManager);
     WriteDefaultSettings(p.dir);

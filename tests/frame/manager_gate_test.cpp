@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
-
-#include <fstream>
 #include <sys/stat.h>
 
+#include <fstream>
+
+#include "counting_menu.h"
 #include "data/manager_password.h"
 #include "frame/frame.h"
 #include "harness/club.h"
 #include "harness/scenario.h"
-#include "counting_menu.h"
 #include "kit/input.h"
 #include "manager/main_menu.h"
 #include "player/main_menu.h"
@@ -112,7 +112,8 @@ TEST_F(GatedClub, EveryWayFromThePlayersModuleMeetsThePrompt) {
     bool withSettings;
   };
   const std::vector<Route> routes = {
-      {"hot key", [](Program& q) { q.machine.Ext(LetterScanCode('M'), shift::kCtrl | shift::kAlt); }, true},
+      {"hot key",
+       [](Program& q) { q.machine.Ext(LetterScanCode('M'), shift::kCtrl | shift::kAlt); }, true},
       {"error continuation", [](Program& q) { q.machine.Press(Key(' ')); }, false},
       {"missing exit program", [](Program& q) { q.machine.Esc().Press(Key(' ')); }, true},
   };

@@ -2,11 +2,11 @@
 // file that fails part way.
 #include <gtest/gtest.h>
 
+#include "counting_menu.h"
 #include "data/settings.h"
 #include "frame/frame.h"
 #include "harness/club.h"
 #include "harness/scenario.h"
-#include "counting_menu.h"
 #include "kit/input.h"
 
 namespace bravello::test {

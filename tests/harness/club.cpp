@@ -57,7 +57,8 @@ CourseRecord MakeCourse(std::string_view id, std::string_view name, std::vector<
   CourseRecord c;
   c.courseId.Set(id);
   c.courseName.Set(name);
-  for (std::size_t k = 0; k < ratings.size() && k < kCourseRatings; ++k) c.courseRatings[k + 1] = ratings[k];
+  for (std::size_t k = 0; k < ratings.size() && k < kCourseRatings; ++k)
+    c.courseRatings[k + 1] = ratings[k];
   return c;
 }
 

@@ -15,8 +15,8 @@
 namespace bravello::test {
 
 struct Fault {
-  int at = 0;                              // the operation that fails, from 1; 0 none
-  int errnoValue = 0;                      // ENOSPC, EIO, EACCES, ...
+  int at = 0;                               // the operation that fails, from 1; 0 none
+  int errnoValue = 0;                       // ENOSPC, EIO, EACCES, ...
   std::optional<std::size_t> writtenFirst;  // a write: bytes that reach the file before it fails
 };
 

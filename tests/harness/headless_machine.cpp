@@ -147,8 +147,13 @@ LocalDateTime HeadlessMachine::LocalNow() {
   tm.tm_min = epoch.minute;
   tm.tm_sec = epoch.second + static_cast<int>(now_ / kMicrosPerSecond);
   ::timegm(&tm);  // normalises the fields
-  return LocalDateTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
-                       tm.tm_min,         tm.tm_sec,     static_cast<int>(now_ % kMicrosPerSecond)};
+  return LocalDateTime{tm.tm_year + 1900,
+                       tm.tm_mon + 1,
+                       tm.tm_mday,
+                       tm.tm_hour,
+                       tm.tm_min,
+                       tm.tm_sec,
+                       static_cast<int>(now_ % kMicrosPerSecond)};
 }
 
 double HeadlessMachine::Random() {
@@ -172,7 +177,8 @@ std::optional<std::string> HeadlessMachine::FindProgram(std::string_view name) {
   for (const std::string& d : dirs) {
     std::string path = d + "/" + std::string(name);
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IXUSR)) return path;
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IXUSR))
+      return path;
   }
   return std::nullopt;
 }

@@ -33,7 +33,9 @@ class TempDir {
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
   [[nodiscard]] const std::string& Path() const { return path_; }
-  [[nodiscard]] std::string File(std::string_view name) const { return path_ + "/" + std::string(name); }
+  [[nodiscard]] std::string File(std::string_view name) const {
+    return path_ + "/" + std::string(name);
+  }
   // Whole content of a file of the directory ("" when missing); writing one.
   [[nodiscard]] std::string Read(std::string_view name) const;
   void Write(std::string_view name, std::string_view bytes) const;
@@ -74,18 +76,18 @@ class HeadlessMachine final : public Machine {
   std::vector<SoundedTone> tones;
   std::string printed;
   int printJobs = 0;
-  std::vector<std::string> started;  // paths of programs started
+  std::vector<std::string> started;           // paths of programs started
   std::vector<std::string> startedWithToken;  // the token handed to each ("" none)
   int presents = 0;
 
   // --- Settings of the machine.
   bool printerAttached = true;
-  std::optional<int> printerFailure;  // error number thrown while a job is written
+  std::optional<int> printerFailure;                // error number thrown while a job is written
   LocalDateTime epoch{2026, 12, 22, 10, 30, 0, 0};  // the local time when the clock reads 0
-  std::vector<std::string> programDirectories;     // searched after the club directory
-  std::optional<std::string> inheritedToken;       // handed over by the program before
+  std::vector<std::string> programDirectories;      // searched after the club directory
+  std::optional<std::string> inheritedToken;        // handed over by the program before
   std::optional<int> startFailure;  // the next StartProgram fails with this error (exec refused)
-  int holdBusyFor = 0;   // attempts to hold the club directory that fail first
+  int holdBusyFor = 0;              // attempts to hold the club directory that fail first
   int holdAttempts = 0;
   PosixFileSystem& Posix() { return files_; }
   void SetFileSystem(FileSystem* files) { filesOverride_ = files; }

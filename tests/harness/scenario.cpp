@@ -23,9 +23,13 @@ std::string PageDump(const TextPage& page) {
 }
 
 Program::Program(ModuleKind kind)
-    : ownDir_(std::make_unique<TempDir>()), dir(*ownDir_), machine(dir.Path()), module(machine, kind) {}
+    : ownDir_(std::make_unique<TempDir>()),
+      dir(*ownDir_),
+      machine(dir.Path()),
+      module(machine, kind) {}
 
-Program::Program(ModuleKind kind, const TempDir& d) : dir(d), machine(d.Path()), module(machine, kind) {}
+Program::Program(ModuleKind kind, const TempDir& d)
+    : dir(d), machine(d.Path()), module(machine, kind) {}
 
 ProgramOutcome Program::Run(const MainMenu& mainMenu) {
   try {

@@ -1,10 +1,9 @@
 // The suite as a club installs it: the layout of the installation, the package's dependencies,
 // and the installed programs run from a club directory far from the installation. Run by
 // install_test.sh, which installs into BRAVELLO_TEST_ROOT (prefix /usr).
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <array>
 #include <cstdio>
@@ -48,7 +47,8 @@ class InstalledSuite : public ::testing::Test {
 };
 
 // Runs the program in `directory` with its output in `out`; the exit status (-1: no exit).
-int RunCommand(const std::vector<std::string>& args, const std::string& directory, std::string& out) {
+int RunCommand(const std::vector<std::string>& args, const std::string& directory,
+               std::string& out) {
   std::string outFile = directory + "/.run-output";
   pid_t pid = ::fork();
   if (pid == 0) {
@@ -91,11 +91,13 @@ TEST_F(InstalledSuite, EveryProgramInOneDirectoryAndTheHandStartedOnesLinkedInto
     EXPECT_TRUE(fs::read_symlink(link).is_relative()) << fs::read_symlink(link);
     EXPECT_EQ(Canonical(link), Canonical(ProgramDir() / name)) << link;
   }
-  for (const char* page : {"man1/bravello.1", "man7/bravello-suite.7", "man1/MARDEK.1", "man1/PELWIN.1"}) {
+  for (const char* page :
+       {"man1/bravello.1", "man7/bravello-suite.7", "man1/MARDEK.1", "man1/PELWIN.1"}) {
     EXPECT_TRUE(fs::is_regular_file(Prefix() / "share/man" / page)) << page;
   }
   // The README with the pictures it shows, at the same relative place.
-  for (const char* doc : {"README.md", "docs/images/manager-main-menu.svg", "docs/images/printout.svg"}) {
+  for (const char* doc :
+       {"README.md", "docs/images/manager-main-menu.svg", "docs/images/printout.svg"}) {
     EXPECT_TRUE(fs::is_regular_file(Prefix() / "share/doc/bravello" / doc)) << doc;
   }
 }
@@ -126,13 +128,19 @@ TEST_F(InstalledSuite, InitThenTheProgramsStartEachOtherFromAClubDirectoryElsewh
   for (const char* file : {"ITEM.001", "ITEM.002", "ITEM.003", "ITEM.099"}) {
     EXPECT_TRUE(fs::exists(fs::path(club) / file)) << file;
   }
-  ASSERT_EQ(RunCommand({bravello, "settings", club, "clubName=Installed Links"}, elsewhere.Path(), out), 0) << out;
+  ASSERT_EQ(
+      RunCommand({bravello, "settings", club, "clubName=Installed Links"}, elsewhere.Path(), out),
+      0)
+      << out;
 
   // MARDEK through its link in bin/: the process runs the file in the program directory.
-  const std::vector<std::string> env = {"PATH=/usr/bin:/bin", "CUPS_SERVER=" + elsewhere.File("no-cupsd"),
+  const std::vector<std::string> env = {"PATH=/usr/bin:/bin",
+                                        "CUPS_SERVER=" + elsewhere.File("no-cupsd"),
                                         "BRAVELLO_PRINTER_DEVICE=", "LPDEST=", "PRINTER="};
   PtySession s((Prefix() / "bin/MARDEK").string(), club, env);
-  auto runs = [&](const std::string& name) { return s.Executable() == Canonical(ProgramDir() / name); };
+  auto runs = [&](const std::string& name) {
+    return s.Executable() == Canonical(ProgramDir() / name);
+  };
   ASSERT_TRUE(s.WaitForRow(3, "Continue  Player Module  Course Module")) << s.Screen();
   EXPECT_TRUE(runs("MARDEK")) << s.Executable();
 

@@ -52,8 +52,9 @@ Timing ParseTiming(const std::string& text) {
 }
 
 std::string Serialize(const RunResult& r) {
-  return std::to_string(r.index) + kField + r.outcome + kField + r.screen + kField + std::to_string(r.stepsDone) +
-         kField + r.leftovers + kField + (r.restartKilled ? "1" : "0") + kField + JoinItems(r.problems);
+  return std::to_string(r.index) + kField + r.outcome + kField + r.screen + kField +
+         std::to_string(r.stepsDone) + kField + r.leftovers + kField +
+         (r.restartKilled ? "1" : "0") + kField + JoinItems(r.problems);
 }
 
 RunResult ParseResult(const std::string& text) {
@@ -103,7 +104,8 @@ void TakeBlobs(WorkerPipe& w, std::vector<std::string>& out, std::vector<bool>& 
 
 }  // namespace
 
-std::vector<std::string> InWorkers(int count, int workers, const std::function<std::string(int)>& fn) {
+std::vector<std::string> InWorkers(int count, int workers,
+                                   const std::function<std::string(int)>& fn) {
   std::vector<WorkerPipe> pipes;
   std::fflush(nullptr);
   for (int w = 0; w < std::min(workers, count); ++w) {
@@ -157,7 +159,8 @@ std::vector<std::string> InWorkers(int count, int workers, const std::function<s
     ::waitpid(w.pid, &status, 0);
   }
   for (int i = 0; i < count; ++i) {
-    if (!got[static_cast<std::size_t>(i)]) out[static_cast<std::size_t>(i)] = "\x01the worker gave no result";
+    if (!got[static_cast<std::size_t>(i)])
+      out[static_cast<std::size_t>(i)] = "\x01the worker gave no result";
   }
   return out;
 }
@@ -200,10 +203,13 @@ std::string Describe(const RunPlan& plan) {
   const Variant& v = Variants()[plan.variant];
   char at[32];
   std::snprintf(at, sizeof at, "%.3f s", plan.killAt);
-  return "run " + std::to_string(plan.index) + ": " + v.program + " " + OperationName(v.op) + " (" + v.name +
-         "), " + (plan.hangUp ? "hang-up (SIGHUP)" : SignalName(plan.signo)) + " at " + at + " (" + AimName(plan.aim) + ")" +
+  return "run " + std::to_string(plan.index) + ": " + v.program + " " + OperationName(v.op) + " (" +
+         v.name + "), " + (plan.hangUp ? "hang-up (SIGHUP)" : SignalName(plan.signo)) + " at " +
+         at + " (" + AimName(plan.aim) + ")" +
          (plan.modernTerminal ? ", keyboard enhancement" : "") + ", then " + plan.restartWith +
-         (plan.restartKillAt >= 0 ? " (killed at " + std::to_string(plan.restartKillAt) + " s if work is left)" : "");
+         (plan.restartKillAt >= 0
+              ? " (killed at " + std::to_string(plan.restartKillAt) + " s if work is left)"
+              : "");
 }
 
 std::string Summary(const CampaignReport& report) {
@@ -212,8 +218,8 @@ std::string Summary(const CampaignReport& report) {
   for (std::size_t i = 0; i < report.timings.size(); ++i) {
     const Variant& v = Variants()[i];
     const Timing& t = report.timings[i];
-    out << "  " << v.program << " " << OperationName(v.op) << " (" << v.name << "): " << t.seconds << " s, "
-        << t.writes.size() << " changes";
+    out << "  " << v.program << " " << OperationName(v.op) << " (" << v.name << "): " << t.seconds
+        << " s, " << t.writes.size() << " changes";
     if (!t.writes.empty()) out << " from " << t.writes.front() << " to " << t.writes.back() << " s";
     out << "\n";
   }
@@ -235,7 +241,7 @@ std::string Summary(const CampaignReport& report) {
     if (!r.problems.empty()) ++failed;
     if (r.restartKilled) ++restartsKilled;
   }
-  const char* columns[] = {"runs",   "SIGKILL", "SIGTERM", "SIGHUP", "hang-up",
+  const char* columns[] = {"runs",   "SIGKILL", "SIGTERM", "SIGHUP",  "hang-up",
                            "before", "after",   "neither", "no state"};
   out << "Runs: " << report.results.size() << ", with problems: " << failed
       << " (hang-up: SIGHUP by closing the terminal, counted under SIGHUP too)\n";
@@ -257,7 +263,8 @@ std::string Summary(const CampaignReport& report) {
   for (const auto& [screen, n] : screens) out << "  " << n << "  " << screen << "\n";
   out << "Purge leftovers found after a kill (completed or rolled back at the next start):\n";
   for (const auto& [what, n] : leftovers) out << "  " << n << "  " << what << "\n";
-  out << "  of these, " << restartsKilled << " had the first start afterwards killed by SIGKILL too\n";
+  out << "  of these, " << restartsKilled
+      << " had the first start afterwards killed by SIGKILL too\n";
   return out.str();
 }
 

@@ -19,9 +19,11 @@ struct CampaignReport {
 
 // Runs `fn(i)` for i in 0..count-1 in up to `workers` forked processes, each taking every
 // workers-th i, and returns what each call gave, in order of i.
-std::vector<std::string> InWorkers(int count, int workers, const std::function<std::string(int)>& fn);
+std::vector<std::string> InWorkers(int count, int workers,
+                                   const std::function<std::string(int)>& fn);
 
-CampaignReport RunCampaign(std::uint64_t seed, int runs, int workers, const PlanFilter& filter = {});
+CampaignReport RunCampaign(std::uint64_t seed, int runs, int workers,
+                           const PlanFilter& filter = {});
 
 // A table of the figures: runs by operation, signal and aim, outcomes, leftovers.
 std::string Summary(const CampaignReport& report);

@@ -7,6 +7,8 @@
 // BRAVELLO_KILL_WORKERS (default: the processors, at most 12), BRAVELLO_KILL_ONLY (one run of
 // the seed, for reproducing it), BRAVELLO_KILL_OPERATION (add, change, correction, mark or
 // purge only) and BRAVELLO_KILL_SIGNAL (KILL, TERM or HUP only) narrow a campaign.
+#include "kill_campaign.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -15,8 +17,6 @@
 #include <iostream>
 #include <random>
 #include <string>
-
-#include "kill_campaign.h"
 
 namespace bravello::test {
 namespace {
@@ -53,9 +53,11 @@ TEST(KillCampaign, EveryRunLeavesTheClubAsBeforeOrAsAfter) {
   const std::uint64_t seed = Seed();
   const int runs = static_cast<int>(EnvNumber("BRAVELLO_KILL_RUNS", 40));
   const long cpus = ::sysconf(_SC_NPROCESSORS_ONLN);
-  const int workers = static_cast<int>(EnvNumber("BRAVELLO_KILL_WORKERS", std::min<long>(12, std::max(1L, cpus))));
+  const int workers =
+      static_cast<int>(EnvNumber("BRAVELLO_KILL_WORKERS", std::min<long>(12, std::max(1L, cpus))));
   const long only = EnvNumber("BRAVELLO_KILL_ONLY", -1);
-  std::cout << "kill campaign: seed " << seed << ", " << runs << " runs, " << workers << " workers" << std::endl;
+  std::cout << "kill campaign: seed " << seed << ", " << runs << " runs, " << workers << " workers"
+            << std::endl;
 
   if (only >= 0) {
     std::vector<Timing> timings;
@@ -71,15 +73,17 @@ TEST(KillCampaign, EveryRunLeavesTheClubAsBeforeOrAsAfter) {
   CampaignReport report = RunCampaign(seed, runs, workers, Filter());
   for (std::size_t v = 0; v < report.timings.size(); ++v) {
     for (const std::string& p : report.timings[v].problems) {
-      ADD_FAILURE() << "uninterrupted " << Variants()[v].program << " " << Variants()[v].name << ": " << p;
+      ADD_FAILURE() << "uninterrupted " << Variants()[v].program << " " << Variants()[v].name
+                    << ": " << p;
     }
   }
   ASSERT_EQ(report.results.size(), static_cast<std::size_t>(runs));
   std::cout << Summary(report);
   for (std::size_t i = 0; i < report.results.size(); ++i) {
     const RunResult& r = report.results[i];
-    EXPECT_TRUE(r.problems.empty()) << "seed " << seed << " " << Describe(report.plans[i]) << ", signal on \""
-                                    << r.screen << "\" after " << r.stepsDone << " steps" << Problems(r);
+    EXPECT_TRUE(r.problems.empty())
+        << "seed " << seed << " " << Describe(report.plans[i]) << ", signal on \"" << r.screen
+        << "\" after " << r.stepsDone << " steps" << Problems(r);
   }
 }
 

@@ -42,12 +42,13 @@ std::string Field(const FixedText<N>& t) {
 }
 
 std::string Describe(const GolferRecord& r) {
-  std::string out = "password " + Field(r.password) + " (" + LowerPassword(r.password) + ") date " +
-                    Field(r.startDate) + " last " + Field(r.lastName) + " first " + Field(r.firstName) +
-                    " card " + std::to_string(r.cardNumber) + " add '" + std::string(1, r.addMark) +
-                    "' spare " + std::to_string(r.spareWord) + " mark '" + std::string(1, r.deleteMark) +
-                    "' total " + std::to_string(r.totalScores) + " hcp " + std::to_string(r.handicap) +
-                    " last " + std::to_string(r.lastScore) + "/" + std::to_string(r.lastRating) + " slots";
+  std::string out =
+      "password " + Field(r.password) + " (" + LowerPassword(r.password) + ") date " +
+      Field(r.startDate) + " last " + Field(r.lastName) + " first " + Field(r.firstName) +
+      " card " + std::to_string(r.cardNumber) + " add '" + std::string(1, r.addMark) + "' spare " +
+      std::to_string(r.spareWord) + " mark '" + std::string(1, r.deleteMark) + "' total " +
+      std::to_string(r.totalScores) + " hcp " + std::to_string(r.handicap) + " last " +
+      std::to_string(r.lastScore) + "/" + std::to_string(r.lastRating) + " slots";
   for (int i = 1; i <= kScoreSlots; ++i) {
     auto k = static_cast<std::size_t>(i);
     out += " " + std::to_string(r.scores[k]) + "/" + std::to_string(r.ratings[k]);
@@ -58,12 +59,14 @@ std::string Describe(const GolferRecord& r) {
 }  // namespace
 
 std::vector<GolferRecord> KillClubGolfers() {
-  return {Golfer("PAR", "PALMER", "ARNOLD", 1, 3),     Golfer("EAGLE", "NICKLAUS", "JACK", 2, 5),
-          Golfer("ACE", "HOGAN", "BEN", 3, 0, true),   Golfer("HOOK", "SNEAD", "SAM", 4, 2),
+  return {Golfer("PAR", "PALMER", "ARNOLD", 1, 3),       Golfer("EAGLE", "NICKLAUS", "JACK", 2, 5),
+          Golfer("ACE", "HOGAN", "BEN", 3, 0, true),     Golfer("HOOK", "SNEAD", "SAM", 4, 2),
           Golfer("BOGEY", "PLAYER", "GARY", 5, 1, true), Golfer("TEE", "WATSON", "TOM", 6, 20)};
 }
 
-std::vector<GolferRecord> KillClubRemoved() { return {Golfer("OLD", "VARDON", "HARRY", 9, 4, true)}; }
+std::vector<GolferRecord> KillClubRemoved() {
+  return {Golfer("OLD", "VARDON", "HARRY", 9, 4, true)};
+}
 
 std::vector<GolferRecord> LargeClubGolfers() {
   std::vector<GolferRecord> out;
@@ -78,7 +81,8 @@ std::vector<GolferRecord> LargeClubGolfers() {
 
 std::vector<GolferRecord> LargeClubRemoved() {
   std::vector<GolferRecord> out;
-  for (int i = 0; i < 4000; ++i) out.push_back(Golfer("OLD", "LEFT", "LONG AGO", 1000 + i, i % 21, true));
+  for (int i = 0; i < 4000; ++i)
+    out.push_back(Golfer("OLD", "LEFT", "LONG AGO", 1000 + i, i % 21, true));
   return out;
 }
 
@@ -101,8 +105,9 @@ std::string RecordBytes(const std::vector<GolferRecord>& records) {
 std::string RecordDifference(const std::string& bytes, const std::vector<GolferRecord>& expected) {
   const std::string want = RecordBytes(expected);
   if (bytes == want) return "";
-  std::string out = std::to_string(bytes.size()) + " bytes (" + std::to_string(bytes.size() / kGolferRecordSize) +
-                    " records, " + std::to_string(bytes.size() % kGolferRecordSize) + " over), expected " +
+  std::string out = std::to_string(bytes.size()) + " bytes (" +
+                    std::to_string(bytes.size() / kGolferRecordSize) + " records, " +
+                    std::to_string(bytes.size() % kGolferRecordSize) + " over), expected " +
                     std::to_string(want.size());
   for (std::size_t n = 0; n * kGolferRecordSize < std::max(bytes.size(), want.size()); ++n) {
     const std::size_t at = n * kGolferRecordSize;
@@ -117,7 +122,8 @@ std::string RecordDifference(const std::string& bytes, const std::vector<GolferR
     } else {
       out += "\n   file:     " + std::to_string(got.size()) + " bytes";
     }
-    out += "\n   expected: " + (n < expected.size() ? Describe(expected[n]) : std::string("nothing"));
+    out +=
+        "\n   expected: " + (n < expected.size() ? Describe(expected[n]) : std::string("nothing"));
     break;
   }
   return out;
@@ -137,7 +143,8 @@ std::vector<std::string> CheckClubDirectory(const std::string& dir) {
   ::close(out[1]);
   std::string text;
   char buf[4096];
-  for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;)
+    text.append(buf, static_cast<std::size_t>(n));
   ::close(out[0]);
   int status = 0;
   ::waitpid(pid, &status, 0);
@@ -149,7 +156,9 @@ std::vector<std::string> CheckClubDirectory(const std::string& dir) {
     std::string line = text.substr(from, at - from);
     if (!line.ends_with(" found.")) problems.push_back("bravello check: " + line);
   }
-  if (problems.empty()) problems.push_back("bravello check ended with wait status " + std::to_string(status) + ": " + text);
+  if (problems.empty())
+    problems.push_back("bravello check ended with wait status " + std::to_string(status) + ": " +
+                       text);
   return problems;
 }
 

@@ -30,8 +30,9 @@ std::vector<ScriptStep> Joined(std::vector<ScriptStep> a, const std::vector<Scri
 }
 
 GolferRecord& Find(ClubAfter& club, std::string_view password) {
-  auto it = std::find_if(club.golfers.begin(), club.golfers.end(),
-                         [&](const GolferRecord& r) { return LowerPassword(r.password) == password; });
+  auto it = std::find_if(club.golfers.begin(), club.golfers.end(), [&](const GolferRecord& r) {
+    return LowerPassword(r.password) == password;
+  });
   return *it;
 }
 
@@ -75,8 +76,8 @@ std::vector<ScriptStep> AddDialog(const std::string& passwordPrompt, const std::
 
 // Score entry from the change dialog's selection box: one round, no other.
 std::vector<ScriptStep> OneRound(const std::string& score, const std::string& rating) {
-  return {On(16, "Input adjusted score", score + "\r"), On(16, "View existing courses", rating + "\r"),
-          On(13, "Enter another Score", "n")};
+  return {On(16, "Input adjusted score", score + "\r"),
+          On(16, "View existing courses", rating + "\r"), On(13, "Enter another Score", "n")};
 }
 
 const char* kSelect = "Select appropriate letter to change";
@@ -84,8 +85,9 @@ const char* kSelect = "Select appropriate letter to change";
 std::vector<Variant> MakeVariants() {
   std::vector<Variant> v;
   v.push_back({Operation::kAdd, "MARDEK", "add in the manager's module",
-               Joined(Joined(Manager('a'), AddDialog("Please Enter User Password", "Please Enter User Last Name",
-                                                     "Please Enter User First Name")),
+               Joined(Joined(Manager('a'),
+                             AddDialog("Please Enter User Password", "Please Enter User Last Name",
+                                       "Please Enter User First Name")),
                       {On(2, kMainMenu, "")}),
                AddNewGolfer});
   v.push_back({Operation::kAdd, "PELWIN", "a new user registers",
@@ -107,57 +109,62 @@ std::vector<Variant> MakeVariants() {
                  r.lastName.Set("ARMOUR");
                  EnterRound(r, 88, 71.2F);
                }});
-  v.push_back({Operation::kChange, "PELWIN", "new password and a round over twenty",
-               Joined({On(3, "New User  Registered Member", "r"), On(2, kPlayersMenu, "c"),
-                       On(7, "Please Enter A Password", "TEE\r"), On(14, kSelect, "P\r"),
-                       On(7, "Please Enter A New Password", "DRIVER\r"),
-                       ScriptStep{{{14, kSelect}, {7, "Please Enter A New Password", false}}, "A\r"}},
-                      Joined(OneRound("95", "72"),
-                             {ScriptStep{{{14, kSelect}, {13, "Enter another Score", false}}, "\r"},
-                              On(3, "Save Record", "S"), On(2, kPlayersMenu, "")})),
-               [](ClubAfter& club, const std::string&) {
-                 GolferRecord& r = Find(club, "TEE");
-                 StorePassword(r, "DRIVER");
-                 EnterRound(r, 95, 72.0F);
-               }});
-  v.push_back({Operation::kCorrection, "MARDEK", "a score corrected",
-               Joined(Manager('r'), {On(7, "Please Enter User Password", "EAGLE\r"),
-                                     On(14, "S - Change Score(s) Only", "S"),
-                                     On(6, "Enter # of Golf Score to be corrected", "2\r"),
-                                     On(7, "Corrected Score is", "101\r"), On(14, "Is this correct", "Y"),
-                                     On(3, "Save record", "S"), On(2, kMainMenu, "")}),
-               [](ClubAfter& club, const std::string&) {
-                 GolferRecord& r = Find(club, "EAGLE");
-                 r.scores[2] = 101;
-                 r.lastScore = 101;
-                 Rehandicap(r);
-               }});
-  v.push_back({Operation::kMark, "MARDEK", "a record marked",
-               Joined(Manager('v'), {On(7, "Please Enter User Password", "HOOK\r"), On(0, "SNEAD", "M"),
-                                     On(19, "Record is now  MARKED  for deletion !", ""),
-                                     ScriptStep{{{7, "Please Enter User Password"},
-                                                 {19, "Record is now", false}},
-                                                ""}}),
-               [](ClubAfter& club, const std::string&) { Find(club, "HOOK").deleteMark = '*'; }});
-  v.push_back({Operation::kMark, "MARDEK", "a mark taken off",
-               Joined(Manager('v'), {On(7, "Please Enter User Password", "ACE\r"), On(0, "HOGAN", "U"),
-                                     On(19, "Record is now  UNMARKED  from deletion !", ""),
-                                     ScriptStep{{{7, "Please Enter User Password"},
-                                                 {19, "Record is now", false}},
-                                                ""}}),
-               [](ClubAfter& club, const std::string&) { Find(club, "ACE").deleteMark = ' '; }});
+  v.push_back(
+      {Operation::kChange, "PELWIN", "new password and a round over twenty",
+       Joined({On(3, "New User  Registered Member", "r"), On(2, kPlayersMenu, "c"),
+               On(7, "Please Enter A Password", "TEE\r"), On(14, kSelect, "P\r"),
+               On(7, "Please Enter A New Password", "DRIVER\r"),
+               ScriptStep{{{14, kSelect}, {7, "Please Enter A New Password", false}}, "A\r"}},
+              Joined(OneRound("95", "72"),
+                     {ScriptStep{{{14, kSelect}, {13, "Enter another Score", false}}, "\r"},
+                      On(3, "Save Record", "S"), On(2, kPlayersMenu, "")})),
+       [](ClubAfter& club, const std::string&) {
+         GolferRecord& r = Find(club, "TEE");
+         StorePassword(r, "DRIVER");
+         EnterRound(r, 95, 72.0F);
+       }});
+  v.push_back(
+      {Operation::kCorrection, "MARDEK", "a score corrected",
+       Joined(Manager('r'), {On(7, "Please Enter User Password", "EAGLE\r"),
+                             On(14, "S - Change Score(s) Only", "S"),
+                             On(6, "Enter # of Golf Score to be corrected", "2\r"),
+                             On(7, "Corrected Score is", "101\r"), On(14, "Is this correct", "Y"),
+                             On(3, "Save record", "S"), On(2, kMainMenu, "")}),
+       [](ClubAfter& club, const std::string&) {
+         GolferRecord& r = Find(club, "EAGLE");
+         r.scores[2] = 101;
+         r.lastScore = 101;
+         Rehandicap(r);
+       }});
+  v.push_back(
+      {Operation::kMark, "MARDEK", "a record marked",
+       Joined(Manager('v'),
+              {On(7, "Please Enter User Password", "HOOK\r"), On(0, "SNEAD", "M"),
+               On(19, "Record is now  MARKED  for deletion !", ""),
+               ScriptStep{{{7, "Please Enter User Password"}, {19, "Record is now", false}}, ""}}),
+       [](ClubAfter& club, const std::string&) { Find(club, "HOOK").deleteMark = '*'; }});
+  v.push_back(
+      {Operation::kMark, "MARDEK", "a mark taken off",
+       Joined(Manager('v'),
+              {On(7, "Please Enter User Password", "ACE\r"), On(0, "HOGAN", "U"),
+               On(19, "Record is now  UNMARKED  from deletion !", ""),
+               ScriptStep{{{7, "Please Enter User Password"}, {19, "Record is now", false}}, ""}}),
+       [](ClubAfter& club, const std::string&) { Find(club, "ACE").deleteMark = ' '; }});
   auto purge = [](ClubAfter& club, const std::string&) {
     std::vector<GolferRecord> sorted = club.golfers;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const GolferRecord& a, const GolferRecord& b) {
-      return a.password.Text() < b.password.Text();
-    });
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const GolferRecord& a, const GolferRecord& b) {
+                       return a.password.Text() < b.password.Text();
+                     });
     club.golfers.clear();
-    for (const GolferRecord& r : sorted) (r.deleteMark == '*' ? club.removed : club.golfers).push_back(r);
+    for (const GolferRecord& r : sorted)
+      (r.deleteMark == '*' ? club.removed : club.golfers).push_back(r);
   };
-  v.push_back({Operation::kPurge, "MARDEK", "a purge at the pace of its pauses",
-               Joined(Manager('d'), {On(10, "This procedure searches the GOLF.DAT file", "d"),
-                                     On(14, "Press any key to continue !", " "), On(2, kMainMenu, "")}),
-               purge});
+  v.push_back(
+      {Operation::kPurge, "MARDEK", "a purge at the pace of its pauses",
+       Joined(Manager('d'), {On(10, "This procedure searches the GOLF.DAT file", "d"),
+                             On(14, "Press any key to continue !", " "), On(2, kMainMenu, "")}),
+       purge});
   // A key typed ahead ends every pause of the checking loop and the closing note at once.
   v.push_back({Operation::kPurge, "MARDEK", "a purge with a key typed ahead",
                Joined(Manager('d'), {On(10, "This procedure searches the GOLF.DAT file", "d "),

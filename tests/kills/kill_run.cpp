@@ -26,16 +26,20 @@ using Clock = std::chrono::steady_clock;
 
 const std::string kProgramDir = BRAVELLO_PROGRAM_DIR;
 
-double SecondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+double SecondsSince(Clock::time_point t) {
+  return std::chrono::duration<double>(Clock::now() - t).count();
+}
 
 // No printer and no spooler: nothing of the runs leaves the machine.
 std::vector<std::string> Environment(const TempDir& dir) {
-  return {"CUPS_SERVER=" + dir.File("no-cupsd.sock"), "BRAVELLO_PRINTER_DEVICE=", "LPDEST=", "PRINTER="};
+  return {"CUPS_SERVER=" + dir.File("no-cupsd.sock"),
+          "BRAVELLO_PRINTER_DEVICE=", "LPDEST=", "PRINTER="};
 }
 
 bool Holds(PtySession& s, const ScriptStep& step) {
   for (const ScreenHolds& h : step.wait) {
-    const bool there = h.row == 0 ? s.Vt().Shows(h.text) : s.Row(h.row).find(h.text) != std::string::npos;
+    const bool there =
+        h.row == 0 ? s.Vt().Shows(h.text) : s.Row(h.row).find(h.text) != std::string::npos;
     if (there != h.shown) return false;
   }
   return true;
@@ -71,7 +75,8 @@ int Drive(PtySession& s, const std::vector<ScriptStep>& script, Clock::time_poin
     while (!Holds(s, step)) {
       if (due()) return done;
       if (Clock::now() >= giveUp) {
-        problems.push_back("step " + std::to_string(done + 1) + ": the screen did not come:\n" + s.Screen());
+        problems.push_back("step " + std::to_string(done + 1) + ": the screen did not come:\n" +
+                           s.Screen());
         return done;
       }
       s.WaitFor([&] { return Holds(s, step); }, std::min(0.5, std::max(0.0, left())));
@@ -91,8 +96,9 @@ class WriteWatch {
  public:
   WriteWatch(const std::string& dir, Clock::time_point start) : start_(start) {
     fd_ = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-    ::inotify_add_watch(fd_, dir.c_str(),
-                        IN_MODIFY | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE);
+    ::inotify_add_watch(
+        fd_, dir.c_str(),
+        IN_MODIFY | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE);
     thread_ = std::thread([this] { Run(); });
   }
   ~WriteWatch() {
@@ -146,7 +152,8 @@ std::size_t Count(const std::string& text, std::string_view what) {
 
 // The terminal as a program that was asked to end must leave it.
 void CheckTerminal(PtySession& s, bool modern, std::vector<std::string>& problems) {
-  if (!SameModes(s.Mode(), s.InitialMode())) problems.push_back("the terminal's modes were not restored");
+  if (!SameModes(s.Mode(), s.InitialMode()))
+    problems.push_back("the terminal's modes were not restored");
   if (!s.Vt().CursorVisible()) problems.push_back("the cursor was left hidden");
   if (s.Vt().AltScreen()) problems.push_back("the alternate screen was not left");
   const std::string& out = s.Output();
@@ -161,7 +168,8 @@ void CheckTerminal(PtySession& s, bool modern, std::vector<std::string>& problem
 
 // Starts the program, lets it reach its main menu and ends it with F2: the start completes or
 // rolls back what an interrupted purge left.
-void StartAndLeave(const std::string& program, const TempDir& dir, std::vector<std::string>& problems) {
+void StartAndLeave(const std::string& program, const TempDir& dir,
+                   std::vector<std::string>& problems) {
   PtySession s(kProgramDir + "/" + program, dir.Path(), Environment(dir));
   if (!s.WaitForRow(2, "M A I N   M E N U", 15)) {
     problems.push_back(program + " started afterwards did not reach its main menu:\n" + s.Screen());
@@ -271,16 +279,22 @@ Timing TimeVariant(std::size_t variant) {
   return t;
 }
 
-RunPlan PlanRun(std::uint64_t seed, int index, const std::vector<Timing>& timings, const PlanFilter& filter) {
+RunPlan PlanRun(std::uint64_t seed, int index, const std::vector<Timing>& timings,
+                const PlanFilter& filter) {
   std::mt19937_64 rng(seed ^ (0x9E3779B97F4A7C15ULL * static_cast<std::uint64_t>(index + 1)));
-  auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
-  auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
+  auto uniform = [&](double lo, double hi) {
+    return std::uniform_real_distribution<double>(lo, hi)(rng);
+  };
+  auto pick = [&](std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng);
+  };
   RunPlan p;
   p.index = index;
   // An operation first, then one of its variants, so that each operation gets its share.
   auto op = static_cast<Operation>(pick(5));
   for (int k = 0; k < 5; ++k) {
-    if (filter.operation == OperationName(static_cast<Operation>(k))) op = static_cast<Operation>(k);
+    if (filter.operation == OperationName(static_cast<Operation>(k)))
+      op = static_cast<Operation>(k);
   }
   std::vector<std::size_t> ofOp;
   for (std::size_t i = 0; i < Variants().size(); ++i) {
@@ -293,8 +307,8 @@ RunPlan PlanRun(std::uint64_t seed, int index, const std::vector<Timing>& timing
   // Half the hang-ups come as they do when a terminal window is closed.
   p.hangUp = p.signo == SIGHUP && pick(2) == 1;
   const double draw = uniform(0, 1);
-  p.aim = draw < 0.3   ? Aim::kAnyMoment
-          : draw < 0.5 ? Aim::kFirstWrite
+  p.aim = draw < 0.3    ? Aim::kAnyMoment
+          : draw < 0.5  ? Aim::kFirstWrite
           : draw < 0.75 ? Aim::kLastWrite
                         : Aim::kLastWriteClosely;
   const Timing& t = timings[p.variant];
@@ -331,8 +345,8 @@ RunResult ExecuteRun(const RunPlan& plan) {
       r.problems.push_back(v.program + " did not reach its main menu:\n" + s.Screen());
       return r;
     }
-    const Clock::time_point killAt =
-        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(plan.killAt));
+    const Clock::time_point killAt = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                        std::chrono::duration<double>(plan.killAt));
     r.stepsDone = Drive(s, v.script, killAt, r.problems);
     s.WaitFor([&] { return Clock::now() >= killAt; }, 30);
     r.screen = Title(s.Row(2));
@@ -343,14 +357,17 @@ RunResult ExecuteRun(const RunPlan& plan) {
     }
     std::optional<int> status = s.WaitExit(10);
     if (!status) {
-      r.problems.push_back(v.program + " did not end within 10 s of " + SignalName(plan.signo) + ":\n" + s.Screen());
+      r.problems.push_back(v.program + " did not end within 10 s of " + SignalName(plan.signo) +
+                           ":\n" + s.Screen());
       ::kill(s.Pid(), SIGKILL);
       s.WaitExit(5);
     } else if (plan.signo == SIGKILL) {
-      if (!WIFSIGNALED(*status) || WTERMSIG(*status) != SIGKILL) r.problems.push_back("not ended by SIGKILL");
+      if (!WIFSIGNALED(*status) || WTERMSIG(*status) != SIGKILL)
+        r.problems.push_back("not ended by SIGKILL");
     } else {
       if (!WIFEXITED(*status) || WEXITSTATUS(*status) != 128 + plan.signo) {
-        r.problems.push_back("ended with wait status " + std::to_string(*status) + " on " + SignalName(plan.signo));
+        r.problems.push_back("ended with wait status " + std::to_string(*status) + " on " +
+                             SignalName(plan.signo));
       }
       // A terminal that has gone away has no modes to restore.
       if (!plan.hangUp) CheckTerminal(s, plan.modernTerminal, r.problems);
@@ -377,7 +394,8 @@ RunResult ExecuteRun(const RunPlan& plan) {
   }
   StartAndLeave(plan.restartWith, dir, r.problems);
   if (newRemoved) r.leftovers += " (and ITEM.099.new)";
-  for (const std::string& p : CheckClubDirectory(dir.Path())) r.problems.push_back("after the next start: " + p);
+  for (const std::string& p : CheckClubDirectory(dir.Path()))
+    r.problems.push_back("after the next start: " + p);
   CompareFiles(dir, v, today, r);
   return r;
 }

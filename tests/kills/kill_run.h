@@ -27,7 +27,7 @@ struct RunPlan {
   int index = 0;
   std::size_t variant = 0;
   int signo = 0;
-  bool hangUp = false;          // SIGHUP by closing the terminal instead of kill(2)
+  bool hangUp = false;  // SIGHUP by closing the terminal instead of kill(2)
   Aim aim = Aim::kAnyMoment;
   double killAt = 0;            // seconds from the start of the script
   bool modernTerminal = false;  // the terminal answers the keyboard enhancement's query
@@ -39,10 +39,10 @@ struct RunPlan {
 
 struct RunResult {
   int index = 0;
-  std::string outcome;     // "before" or "after": the golfer file's state
-  std::string screen;      // the screen title when the signal was sent
-  int stepsDone = 0;       // steps of the script whose keys were all sent
-  std::string leftovers;   // what a purge left before the next start
+  std::string outcome;         // "before" or "after": the golfer file's state
+  std::string screen;          // the screen title when the signal was sent
+  int stepsDone = 0;           // steps of the script whose keys were all sent
+  std::string leftovers;       // what a purge left before the next start
   bool restartKilled = false;  // the first start afterwards was killed as well
   std::vector<std::string> problems;
 };
@@ -60,7 +60,8 @@ struct PlanFilter {
 };
 
 // The plan of run `index` of the campaign of `seed`: it depends on nothing else.
-RunPlan PlanRun(std::uint64_t seed, int index, const std::vector<Timing>& timings, const PlanFilter& filter = {});
+RunPlan PlanRun(std::uint64_t seed, int index, const std::vector<Timing>& timings,
+                const PlanFilter& filter = {});
 
 std::string SignalName(int signo);
 

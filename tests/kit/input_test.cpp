@@ -1,7 +1,8 @@
+#include "kit/input.h"
+
 #include <gtest/gtest.h>
 
 #include "harness/kit_fixture.h"
-#include "kit/input.h"
 
 namespace bravello::test {
 namespace {
@@ -137,7 +138,8 @@ TEST(CheckLengthTest, RefusesTooLongWithBoxAndBlanking) {
   b.machine.Then([&] { boxRow = b.Text(17, 7, 58); }).Press(Key('k'));
   ASSERT_TRUE(b.Run([&] { CheckLength(b.kit, 8, 10, "123456789", 8); }));
   EXPECT_TRUE(b.kit.tooLong);
-  EXPECT_NE(boxRow.find("Characters EXCEED maximum !  Press any key to continue."), std::string::npos);
+  EXPECT_NE(boxRow.find("Characters EXCEED maximum !  Press any key to continue."),
+            std::string::npos);
   EXPECT_EQ(b.kit.lastKey, "K");
   EXPECT_EQ(b.Text(16, 2, 76), std::string(76, ' '));
   EXPECT_EQ(b.Text(18, 2, 76), std::string(76, ' '));

@@ -1,7 +1,8 @@
+#include "kit/messages.h"
+
 #include <gtest/gtest.h>
 
 #include "harness/kit_fixture.h"
-#include "kit/messages.h"
 
 namespace bravello::test {
 namespace {

@@ -1,7 +1,8 @@
+#include "kit/screen.h"
+
 #include <gtest/gtest.h>
 
 #include "harness/kit_fixture.h"
-#include "kit/screen.h"
 #include "platform/errors.h"
 
 namespace bravello::test {
@@ -93,7 +94,10 @@ TEST(DrawBoxTest, TitleFitsUpToRightMinusLeftMinusFour) {
   KitBench b;
   // right - left - 4 = 6.
   DrawBox(b.kit, 2, 10, 5, 20, 15, 1, -1, "ABCDEF");
-  EXPECT_EQ(b.Text(2, 12, 8), "\xdd" "ABCDEF" "\xde");
+  EXPECT_EQ(b.Text(2, 12, 8),
+            "\xdd"
+            "ABCDEF"
+            "\xde");
   DrawBox(b.kit, 10, 10, 13, 20, 15, 1, -1, "ABCDEFG");
   EXPECT_EQ(b.Text(10, 10, 11), std::string(1, kTopLeft) + std::string(9, kHorizontal) + kTopRight);
   // No shadow with a negative shadow colour.
@@ -132,8 +136,8 @@ TEST(DrawHeaderTest, TitleMenuBarAndFrame) {
   EXPECT_EQ(b.At(1, 28).fg, 15);
   EXPECT_EQ(b.At(1, 28).bg, 6);
   EXPECT_EQ(b.Text(3, 3, 59), "Add  Browse  Change  Correct  View  Delete  Print  Settings");
-  EXPECT_EQ(b.At(3, 3).fg, 15);   // hot letter
-  EXPECT_EQ(b.At(3, 4).fg, 1);    // label
+  EXPECT_EQ(b.At(3, 3).fg, 15);  // hot letter
+  EXPECT_EQ(b.At(3, 4).fg, 1);   // label
   EXPECT_EQ(b.Text(3, 69, 8), "F10=Quit");
   EXPECT_EQ(b.At(3, 73).fg, 15);
   EXPECT_EQ(b.At(4, 1).ch, 201);
@@ -156,8 +160,10 @@ TEST(DrawHeaderTest, EachModuleHasItsOwnHotLetters) {
     const char* reads;
   };
   const Case cases[] = {
-      {ModuleKind::kManager, 0, " ontinue   layer Module  Cou se Module", "Continue  Player Module  Course Module"},
-      {ModuleKind::kManager, 4, "    =Prev      =Next   ark   nmark", "PgUp=Prev  PgDn=Next  Mark  Unmark"},
+      {ModuleKind::kManager, 0, " ontinue   layer Module  Cou se Module",
+       "Continue  Player Module  Course Module"},
+      {ModuleKind::kManager, 4, "    =Prev      =Next   ark   nmark",
+       "PgUp=Prev  PgDn=Next  Mark  Unmark"},
       {ModuleKind::kManager, 6, "Change  core  Change  ating   hange Score/Course Rating",
        "Change Score  Change Rating  Change Score/Course Rating"},
       {ModuleKind::kPlayer, 9, "  ite mode   o densed mode", "ELite mode  CoNdensed mode"},

@@ -34,18 +34,18 @@ float HandicapOf(const GolferRecord& r) {
 TEST(CorrectScores, ValuesAtTheLimitsAreTakenAndThoseBeyondAskAgain) {
   struct Case {
     const char* holes;
-    char choice;         // S or R
+    char choice;          // S or R
     const char* refused;  // typed first, brings the prompt back
     const char* taken;
     float value;
   };
   const Case cases[] = {
-      {"9", 'S', "27", "28", 28},       {"9", 'S', "69", "68", 68},
-      {"18", 'S', "135", "134", 134},   {"18", 'S', "53", "54", 54},
-      {"9", 'R', "25.9", "26.0", 26},   {"9", 'R', "44.1", "44", 44},
-      {"18", 'R', "84.5", "84", 84},    {"18", 'R', "63.9", "64", 64},
+      {"9", 'S', "27", "28", 28},     {"9", 'S', "69", "68", 68},
+      {"18", 'S', "135", "134", 134}, {"18", 'S', "53", "54", 54},
+      {"9", 'R', "25.9", "26.0", 26}, {"9", 'R', "44.1", "44", 44},
+      {"18", 'R', "84.5", "84", 84},  {"18", 'R', "63.9", "64", 64},
       {"27", 'S', "135", "134", 134},  // a setting of neither: the 18-hole limits
-      {"9", 'S', "99999", "30", 30},    // beyond 16 bits
+      {"9", 'S', "99999", "30", 30},   // beyond 16 bits
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.holes) + " " + c.choice + " " + c.refused);
@@ -78,7 +78,8 @@ TEST(CorrectScores, SlotNumbersRoundHalfToEvenAndOutOfRangeAsksAgain) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed.back());
     Program p(ModuleKind::kManager);
-    GolferRecord five = WithRounds(Golfer("JO"), {{40, 35}, {41, 35}, {42, 35}, {43, 35}, {44, 35}});
+    GolferRecord five =
+        WithRounds(Golfer("JO"), {{40, 35}, {41, 35}, {42, 35}, {43, 35}, {44, 35}});
     MakeClubWithHoles(p.dir, "9", {five});
     StartCorrection(p.machine);
     p.machine.Press(Key('S'));
@@ -224,8 +225,9 @@ TEST(CorrectScores, AnotherChoiceGivesMessageOneAndStartsAgain) {
   p.machine.Type("JO").Enter().Press(Key('S')).Type("1").Enter().Type("30").Enter().Enter();
   p.machine.Press(Key('S'));
   GolferRecord r = Stored(p);
-  EXPECT_EQ(note, " S - Change Score(s) Only             | R - Change Course Rating(s) Only     |"
-                  " C - Change Score(s)/Course Rating(s) |");
+  EXPECT_EQ(note,
+            " S - Change Score(s) Only             | R - Change Course Rating(s) Only     |"
+            " C - Change Score(s)/Course Rating(s) |");
   EXPECT_EQ(message, "You must enter the correct information !");
   EXPECT_EQ(r.scores[1], 30);
 }

@@ -68,8 +68,8 @@ TEST(ManagerMainMenu, LowerCaseLettersActAsUpperCase) {
     char key;
     const char* program;  // nullptr: the manager's menu
   };
-  for (Case c : {Case{'c', nullptr}, Case{'p', "PELWIN"}, Case{'r', "TALBEN"},
-                 Case{'C', nullptr}, Case{'P', "PELWIN"}, Case{'R', "TALBEN"}}) {
+  for (Case c : {Case{'c', nullptr}, Case{'p', "PELWIN"}, Case{'r', "TALBEN"}, Case{'C', nullptr},
+                 Case{'P', "PELWIN"}, Case{'R', "TALBEN"}}) {
     Program p(ModuleKind::kManager);
     MakeClub(p.dir, {});
     for (const char* name : {"PELWIN", "TALBEN"}) MakeProgram(p.dir, name);
@@ -115,7 +115,8 @@ TEST(ManagersMenu, DrawsTheChoiceHelpAndTheCountInTheRightNumber) {
   for (const Case& c : cases) {
     Program p(ModuleKind::kManager);
     std::vector<GolferRecord> golfers;
-    for (int i = 0; i < c.golfers; ++i) golfers.push_back(Golfer(std::string(1, static_cast<char>('A' + i))));
+    for (int i = 0; i < c.golfers; ++i)
+      golfers.push_back(Golfer(std::string(1, static_cast<char>('A' + i))));
     MakeClub(p.dir, golfers);
     p.machine.Press(Key('C'));
     p.Run(ManagerMainMenu);

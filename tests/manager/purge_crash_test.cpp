@@ -59,7 +59,8 @@ struct PurgeOps {
 
 // The keys of one purge from the main menu; `last` runs before its last key, which also
 // dismisses an error screen.
-void ScriptPurge(HeadlessMachine& machine, std::function<void()> last = [] {}) {
+void ScriptPurge(
+    HeadlessMachine& machine, std::function<void()> last = [] {}) {
   ToPurgeWarning(machine);
   machine.Press(Key('D')).Idle(60).Then(std::move(last)).Press(Key(' '));
 }

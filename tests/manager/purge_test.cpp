@@ -89,7 +89,8 @@ TEST(Purge, ASecondPurgeThatRemovesNoneLeavesTheCountOfTheFirst) {
   EXPECT_EQ(afterFirst, 3);
   EXPECT_EQ(p.module.removedCount, 3);
   EXPECT_EQ(p.dir.Read("ITEM.001"), Bytes({Golfer("D")}));
-  EXPECT_EQ(p.dir.Read("ITEM.099"), Bytes({Golfer("A", true), Golfer("B", true), Golfer("C", true)}));
+  EXPECT_EQ(p.dir.Read("ITEM.099"),
+            Bytes({Golfer("A", true), Golfer("B", true), Golfer("C", true)}));
 }
 
 TEST(Purge, AnEmptyGolferFileIsReplacedByAnEmptyOneWithNoProgressBox) {
@@ -184,7 +185,8 @@ TEST(Purge, AProgramAskedToEndInTheCheckingLoopLeavesNoWorkFile) {
     int signo;
     double after;  // seconds after D
     const char* where;
-  } cases[] = {{SIGTERM, 0.5, "checking A"}, {SIGHUP, 1.5, "checking B"}, {SIGTERM, 2.5, "putting B"}};
+  } cases[] = {
+      {SIGTERM, 0.5, "checking A"}, {SIGHUP, 1.5, "checking B"}, {SIGTERM, 2.5, "putting B"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.where);
     Program p(ModuleKind::kManager);

@@ -51,7 +51,8 @@ std::vector<CellRect> DoubleBoth(const Arms& a) {
   const int left = kMidX - 1, right = kMidX + 1, top = kMidY - 1, bottom = kMidY + 1;
   // One line of a pair: `cut` when the arm on its side crosses it; `before` and `after` the
   // arms at its two ends; `near` and `far` the lines it meets.
-  auto line = [&](bool horizontal, int at, bool cut, bool before, bool after, int nearLow, int nearHigh) {
+  auto line = [&](bool horizontal, int at, bool cut, bool before, bool after, int nearLow,
+                  int nearHigh) {
     const int last = horizontal ? lastX : lastY;
     auto put = [&](int from, int to) {
       if (horizontal) {
@@ -86,7 +87,7 @@ std::vector<CellRect> DoubleBoth(const Arms& a) {
 std::vector<CellRect> Mixed(const Arms& a) {
   std::vector<CellRect> out;
   const std::vector<int> across = Lines(a.left != 0 ? a.left : a.right, kMidY);  // horizontal lines
-  const std::vector<int> down = Lines(a.up != 0 ? a.up : a.down, kMidX);        // vertical lines
+  const std::vector<int> down = Lines(a.up != 0 ? a.up : a.down, kMidX);         // vertical lines
   const int lastX = kCellWidth - 1;
   const int lastY = kCellHeight - 1;
   const int firstDown = down.empty() ? kMidX : down.front();

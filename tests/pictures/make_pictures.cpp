@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
   }
   const std::string dir = argv[1];
   bravello::pictures::Pictures pictures = bravello::pictures::TakePictures();
-  for (const std::string& fault : pictures.faults) std::fprintf(stderr, "make_pictures: %s\n", fault.c_str());
+  for (const std::string& fault : pictures.faults)
+    std::fprintf(stderr, "make_pictures: %s\n", fault.c_str());
   bool written = true;
   for (const bravello::pictures::Shot& shot : pictures.shots) {
     const std::string path = dir + "/" + shot.name + ".svg";

@@ -69,7 +69,8 @@ TEST(CellGlyphsTest, CornersAndTeesJoinWithoutStubs) {
   // A double corner nests: the outer line turns at (3, 7), the inner at (5, 9), nothing between.
   const Pixels corner = PixelsOf(*ShapeOf(201));  // top left
   EXPECT_TRUE(corner.count({3, 7}) && corner.count({5, 9}));
-  EXPECT_FALSE(corner.count({4, 8}) || corner.count({3, 6}) || corner.count({2, 7}) || corner.count({4, 9}));
+  EXPECT_FALSE(corner.count({4, 8}) || corner.count({3, 6}) || corner.count({2, 7}) ||
+               corner.count({4, 9}));
   // A tee of a single line on a double one stops at the near line and does not cross it.
   const Pixels tee = PixelsOf(*ShapeOf(182));  // double vertical, single line to the left
   EXPECT_TRUE(tee.count({3, 8}));
@@ -101,7 +102,8 @@ TEST(ScreenSvgTest, ColoursGlyphsAndEscapes) {
   page.At(3, 1) = Cell{205, 15, 0, false};
   const std::string svg = ScreenSvg(page, CursorState{5, 5, false}, 1.0);
   EXPECT_NE(svg.find("width=\"720\" height=\"400\""), std::string::npos);
-  EXPECT_NE(svg.find("<rect x=\"0\" y=\"384\" width=\"720\" height=\"16\" fill=\"#0000aa\"/>"), std::string::npos);
+  EXPECT_NE(svg.find("<rect x=\"0\" y=\"384\" width=\"720\" height=\"16\" fill=\"#0000aa\"/>"),
+            std::string::npos);
   EXPECT_NE(svg.find("fill=\"#ffff55\">A&lt;&amp;</text>"), std::string::npos) << svg;
   EXPECT_NE(svg.find("fill=\"#ff5555\" class=\"b\">\u2665</text>"), std::string::npos) << svg;
   // The frame character is a shape, never text.
@@ -113,7 +115,8 @@ TEST(ScreenSvgTest, ColoursGlyphsAndEscapes) {
 }
 
 TEST(PrintoutSvgTest, PitchLinesPagesAndControls) {
-  const std::string bytes = std::string("\x1b@\x1bM") + "AB\r\n" + "\x1b\x0f" + "C\x1b-1D\x1b-0\r\n\f" + "\x1b@\x1b\x0f" + "E";
+  const std::string bytes = std::string("\x1b@\x1bM") + "AB\r\n" + "\x1b\x0f" +
+                            "C\x1b-1D\x1b-0\r\n\f" + "\x1b@\x1b\x0f" + "E";
   std::vector<PrintedPage> pages = PrintedPages(bytes);
   ASSERT_EQ(pages.size(), 2U);
   const std::vector<PrintedChar>& first = pages[0].chars;
@@ -139,8 +142,9 @@ TEST(PicturesTest, EveryScriptReachesItsScreens) {
   for (const std::string& fault : p.faults) ADD_FAILURE() << fault;
   std::set<std::string> names;
   for (const Shot& s : p.shots) names.insert(s.name);
-  for (const char* name : {"manager-main-menu", "managers-menu", "browse", "player-main-menu", "players-menu",
-                           "golfer-record", "print-choice", "score-entry", "course-picker"}) {
+  for (const char* name :
+       {"manager-main-menu", "managers-menu", "browse", "player-main-menu", "players-menu",
+        "golfer-record", "print-choice", "score-entry", "course-picker"}) {
     EXPECT_TRUE(names.count(name)) << name;
   }
   EXPECT_NE(p.printout.find("Whitfield"), std::string::npos);

@@ -34,13 +34,27 @@ struct Head {
 // The number of parameter bytes of ESC and the command; commands the picture ignores too.
 int ParameterBytes(char command) {
   switch (command) {
-    case '-': case 'W': case 'J': case 'A': case '3': case 'Q': case 'l': case 'x': case 'k':
-    case 'S': case 'U': case 'p': case 'w': case 'q': case 'R': case 't': case 'r': case '!':
-      return 1;
-    case '$': case '\\':
-      return 2;
-    default:
-      return 0;
+    case '-':
+    case 'W':
+    case 'J':
+    case 'A':
+    case '3':
+    case 'Q':
+    case 'l':
+    case 'x':
+    case 'k':
+    case 'S':
+    case 'U':
+    case 'p':
+    case 'w':
+    case 'q':
+    case 'R':
+    case 't':
+    case 'r':
+    case '!': return 1;
+    case '$':
+    case '\\': return 2;
+    default: return 0;
   }
 }
 
@@ -68,12 +82,23 @@ std::vector<PrintedPage> PrintedPages(std::string_view bytes) {
       const bool on = n == 1 || n == '1';
       switch (command) {
         case '@': head = Head{}; break;
-        case 'P': head.cpi = 10; head.condensed = false; break;
-        case 'M': head.cpi = 12; head.condensed = false; break;
-        case 'g': head.cpi = 15; head.condensed = false; break;
+        case 'P':
+          head.cpi = 10;
+          head.condensed = false;
+          break;
+        case 'M':
+          head.cpi = 12;
+          head.condensed = false;
+          break;
+        case 'g':
+          head.cpi = 15;
+          head.condensed = false;
+          break;
         case 15: head.condensed = true; break;
-        case 'E': case 'G': head.bold = true; break;
-        case 'F': case 'H': head.bold = false; break;
+        case 'E':
+        case 'G': head.bold = true; break;
+        case 'F':
+        case 'H': head.bold = false; break;
         case '4': head.italic = true; break;
         case '5': head.italic = false; break;
         case '-': head.underline = on; break;
@@ -86,7 +111,10 @@ std::vector<PrintedPage> PrintedPages(std::string_view bytes) {
     }
     switch (b) {
       case '\r': head.x = 0; break;
-      case '\n': ++line; head.wideLine = false; break;
+      case '\n':
+        ++line;
+        head.wideLine = false;
+        break;
       case '\f':
         page().lines = line;
         pages.emplace_back();
@@ -102,8 +130,8 @@ std::vector<PrintedPage> PrintedPages(std::string_view bytes) {
         if (static_cast<unsigned char>(b) >= 32 && b != 127) {
           const double pitch = head.Pitch();
           if (b != ' ') {
-            page().chars.push_back({head.x, line, pitch, static_cast<std::uint8_t>(b), head.bold, head.italic,
-                                    head.underline});
+            page().chars.push_back({head.x, line, pitch, static_cast<std::uint8_t>(b), head.bold,
+                                    head.italic, head.underline});
           }
           head.x += pitch;
         }
@@ -127,17 +155,19 @@ std::string PrintoutSvg(std::string_view bytes, double scale) {
   }
   total -= kPageGap;
   const double width = kPaperWidth + 8;
-  std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Num(width * scale) + "\" height=\"" +
-                    Num((total + 8) * scale) + "\" viewBox=\"0 0 " + Num(width) + " " + Num(total + 8) + "\">\n";
-  out += "<style>text{font-family:'DejaVu Sans Mono','Liberation Mono',Consolas,Menlo,monospace;"
-         "fill:#222233;white-space:pre}.bold{font-weight:bold}.italic{font-style:italic}</style>\n";
+  std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Num(width * scale) +
+                    "\" height=\"" + Num((total + 8) * scale) + "\" viewBox=\"0 0 " + Num(width) +
+                    " " + Num(total + 8) + "\">\n";
+  out +=
+      "<style>text{font-family:'DejaVu Sans Mono','Liberation Mono',Consolas,Menlo,monospace;"
+      "fill:#222233;white-space:pre}.bold{font-weight:bold}.italic{font-style:italic}</style>\n";
   double top = 0;
   for (std::size_t k = 0; k < pages.size(); ++k) {
     const double h = heights[k];
-    out += "<rect x=\"5\" y=\"" + Num(top + 5) + "\" width=\"" + Num(kPaperWidth) + "\" height=\"" + Num(h) +
-           "\" fill=\"#00000022\"/>\n";
-    out += "<rect x=\"2\" y=\"" + Num(top + 2) + "\" width=\"" + Num(kPaperWidth) + "\" height=\"" + Num(h) +
-           "\" fill=\"#fdfdf8\" stroke=\"#c8c8c0\"/>\n";
+    out += "<rect x=\"5\" y=\"" + Num(top + 5) + "\" width=\"" + Num(kPaperWidth) + "\" height=\"" +
+           Num(h) + "\" fill=\"#00000022\"/>\n";
+    out += "<rect x=\"2\" y=\"" + Num(top + 2) + "\" width=\"" + Num(kPaperWidth) + "\" height=\"" +
+           Num(h) + "\" fill=\"#fdfdf8\" stroke=\"#c8c8c0\"/>\n";
     // One text element for each run of characters alike along a line, each glyph at its place.
     const std::vector<PrintedChar>& chars = pages[k].chars;
     for (std::size_t i = 0; i < chars.size();) {
@@ -151,13 +181,15 @@ std::string PrintoutSvg(std::string_view bytes, double scale) {
       for (; j < chars.size(); ++j) {
         const PrintedChar& d = chars[j];
         const bool next = j == i || d.x == chars[j - 1].x + chars[j - 1].width;
-        if (!next || d.line != c.line || d.width != c.width || d.bold != c.bold || d.italic != c.italic) break;
+        if (!next || d.line != c.line || d.width != c.width || d.bold != c.bold ||
+            d.italic != c.italic)
+          break;
         if (!xs.empty()) xs += ' ';
         xs += Num(2 + kMargin + d.x);
         glyphs += XmlEscaped(Cp437Utf8(d.ch));
         if (d.underline) {
-          out += "<rect x=\"" + Num(2 + kMargin + d.x) + "\" y=\"" + Num(y + 2) + "\" width=\"" + Num(d.width) +
-                 "\" height=\"1\" fill=\"#222233\"/>\n";
+          out += "<rect x=\"" + Num(2 + kMargin + d.x) + "\" y=\"" + Num(y + 2) + "\" width=\"" +
+                 Num(d.width) + "\" height=\"1\" fill=\"#222233\"/>\n";
         }
       }
       std::string cls;

@@ -31,8 +31,8 @@ class Session {
     Keys().Then([this, name, row, expected] {
       Shot shot{name, p_.machine.lastPage, p_.machine.lastCursor};
       if (test::RowText(shot.page, row).find(expected) == std::string::npos) {
-        out_.faults.push_back(name + ": row " + std::to_string(row) + " lacks \"" + expected + "\":\n" +
-                              test::PageDump(shot.page));
+        out_.faults.push_back(name + ": row " + std::to_string(row) + " lacks \"" + expected +
+                              "\":\n" + test::PageDump(shot.page));
       }
       out_.shots.push_back(std::move(shot));
     });

@@ -17,7 +17,7 @@ struct Shot {
 
 struct Pictures {
   std::vector<Shot> shots;
-  std::string printout;  // the printer's bytes of a golfer's record
+  std::string printout;             // the printer's bytes of a golfer's record
   std::vector<std::string> faults;  // screens that did not show what the script expected
 };
 

@@ -46,9 +46,9 @@ void Backgrounds(std::string& out, const TextPage& page) {
       int end = col;
       while (end < kCols && page.At(row, end + 1).bg == bg) ++end;
       if (bg != 0) {
-        out += "<rect x=\"" + Num((col - 1) * kCellWidth) + "\" y=\"" + Num((row - 1) * kCellHeight) +
-               "\" width=\"" + Num((end - col + 1) * kCellWidth) + "\" height=\"" + Num(kCellHeight) +
-               "\" fill=\"" + ColourHex(bg) + "\"/>\n";
+        out += "<rect x=\"" + Num((col - 1) * kCellWidth) + "\" y=\"" +
+               Num((row - 1) * kCellHeight) + "\" width=\"" + Num((end - col + 1) * kCellWidth) +
+               "\" height=\"" + Num(kCellHeight) + "\" fill=\"" + ColourHex(bg) + "\"/>\n";
       }
       col = end + 1;
     }
@@ -63,16 +63,17 @@ class Shapes {
     const int x0 = (col - 1) * kCellWidth;
     const int y0 = (row - 1) * kCellHeight;
     if (std::optional<double> shade = ShadeOf(cell.ch)) {
-      shades_ += "<rect x=\"" + Num(x0) + "\" y=\"" + Num(y0) + "\" width=\"" + Num(kCellWidth) + "\" height=\"" +
-                 Num(kCellHeight) + "\" fill-opacity=\"" + Num(*shade) + "\"" + Attributes(cell.fg, cell.blink) +
-                 "/>\n";
+      shades_ += "<rect x=\"" + Num(x0) + "\" y=\"" + Num(y0) + "\" width=\"" + Num(kCellWidth) +
+                 "\" height=\"" + Num(kCellHeight) + "\" fill-opacity=\"" + Num(*shade) + "\"" +
+                 Attributes(cell.fg, cell.blink) + "/>\n";
       return true;
     }
     std::optional<std::vector<CellRect>> rects = ShapeOf(cell.ch);
     if (!rects) return false;
     std::string& d = paths_[{cell.fg, cell.blink}];
     for (const CellRect& r : *rects) {
-      d += "M" + Num(x0 + r.x) + " " + Num(y0 + r.y) + "h" + Num(r.w) + "v" + Num(r.h) + "h" + Num(-r.w) + "z";
+      d += "M" + Num(x0 + r.x) + " " + Num(y0 + r.y) + "h" + Num(r.w) + "v" + Num(r.h) + "h" +
+           Num(-r.w) + "z";
     }
     return true;
   }
@@ -107,7 +108,9 @@ void Texts(std::string& out, Shapes& shapes, const TextPage& page) {
       int end = col;
       for (; end <= kCols; ++end) {
         const Cell& c = page.At(row, end);
-        if (c.fg != first.fg || c.blink != first.blink || IsBlank(c.ch) || ShapeOf(c.ch) || ShadeOf(c.ch)) break;
+        if (c.fg != first.fg || c.blink != first.blink || IsBlank(c.ch) || ShapeOf(c.ch) ||
+            ShadeOf(c.ch))
+          break;
         if (!xs.empty()) xs += ' ';
         xs += Num((end - 1) * kCellWidth + kGlyphInset);
         glyphs += XmlEscaped(Cp437Utf8(c.ch));
@@ -120,11 +123,13 @@ void Texts(std::string& out, Shapes& shapes, const TextPage& page) {
 }
 
 void Cursor(std::string& out, const TextPage& page, const CursorState& cursor) {
-  if (!cursor.visible || cursor.row < 1 || cursor.row > kRows || cursor.col < 1 || cursor.col > kCols) return;
+  if (!cursor.visible || cursor.row < 1 || cursor.row > kRows || cursor.col < 1 ||
+      cursor.col > kCols)
+    return;
   const Cell& cell = page.At(cursor.row, cursor.col);
   out += "<rect class=\"c\" x=\"" + Num((cursor.col - 1) * kCellWidth) + "\" y=\"" +
-         Num((cursor.row - 1) * kCellHeight + 13) + "\" width=\"" + Num(kCellWidth) + "\" height=\"2\" fill=\"" +
-         ColourHex(cell.fg) + "\"/>\n";
+         Num((cursor.row - 1) * kCellHeight + 13) + "\" width=\"" + Num(kCellWidth) +
+         "\" height=\"2\" fill=\"" + ColourHex(cell.fg) + "\"/>\n";
 }
 
 }  // namespace
@@ -153,13 +158,19 @@ std::string XmlEscaped(std::string_view text) {
 }
 
 std::string ScreenSvg(const TextPage& page, const CursorState& cursor, double scale) {
-  std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Num(kWidth * scale) + "\" height=\"" +
-                    Num(kHeight * scale) + "\" viewBox=\"0 0 " + Num(kWidth) + " " + Num(kHeight) + "\">\n";
-  out += "<style>text{font-family:'DejaVu Sans Mono','Liberation Mono',Consolas,Menlo,monospace;font-size:" +
-         Num(kFontSize) + "px;white-space:pre}"
-         ".b{animation:blink 1.07s step-end infinite}.c{animation:blink .53s step-end infinite}"
-         "@keyframes blink{50%{opacity:0}}</style>\n";
-  out += "<rect width=\"100%\" height=\"100%\" fill=\"#000000\"/>\n<g shape-rendering=\"crispEdges\">\n";
+  std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Num(kWidth * scale) +
+                    "\" height=\"" + Num(kHeight * scale) + "\" viewBox=\"0 0 " + Num(kWidth) +
+                    " " + Num(kHeight) + "\">\n";
+  out +=
+      "<style>text{font-family:'DejaVu Sans Mono','Liberation "
+      "Mono',Consolas,Menlo,monospace;font-size:" +
+      Num(kFontSize) +
+      "px;white-space:pre}"
+      ".b{animation:blink 1.07s step-end infinite}.c{animation:blink .53s step-end infinite}"
+      "@keyframes blink{50%{opacity:0}}</style>\n";
+  out +=
+      "<rect width=\"100%\" height=\"100%\" fill=\"#000000\"/>\n<g "
+      "shape-rendering=\"crispEdges\">\n";
   std::string texts;
   Shapes shapes;
   Backgrounds(out, page);

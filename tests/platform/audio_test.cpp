@@ -77,7 +77,8 @@ TEST(AudioTest, RefusalTuneThroughTheDiskDriver) {
   ::setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
   {
     std::unique_ptr<Audio> audio = MakeAudio();
-    for (int i = 0; i < 200 && !audio->Audible(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 200 && !audio->Audible(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (!audio->Audible()) GTEST_SKIP() << "SDL has no disk audio driver here";
     SoundingMachine machine(*audio, dir.Path());
     Kit kit(machine, ModuleKind::kManager);
@@ -102,7 +103,8 @@ TEST(AudioTest, RefusalTuneThroughTheDiskDriver) {
     const double frequency = tones[i].crossings / (2 * seconds);
     EXPECT_NEAR(frequency, want[i], want[i] * 0.015) << "tone " << i;
     if (i > 0) {
-      const double gap = static_cast<double>(tones[i].begin - (tones[i - 1].begin + tones[i - 1].length)) / kRate;
+      const double gap =
+          static_cast<double>(tones[i].begin - (tones[i - 1].begin + tones[i - 1].length)) / kRate;
       EXPECT_NEAR(gap, 0.005, 2 / kRate) << "gap before tone " << i;
     }
   }

@@ -17,12 +17,11 @@ TEST(ColourTest, VgaPaletteAndItsNearestXtermColours) {
   const struct {
     Rgb vga;
     int xterm;
-  } want[16] = {{{0, 0, 0}, 16},          {{0, 0, 170}, 19},      {{0, 170, 0}, 34},
-                {{0, 170, 170}, 37},      {{170, 0, 0}, 124},     {{170, 0, 170}, 127},
-                {{170, 85, 0}, 130},      {{170, 170, 170}, 248}, {{85, 85, 85}, 240},
-                {{85, 85, 255}, 63},      {{85, 255, 85}, 83},    {{85, 255, 255}, 87},
-                {{255, 85, 85}, 203},     {{255, 85, 255}, 207},  {{255, 255, 85}, 227},
-                {{255, 255, 255}, 231}};
+  } want[16] = {
+      {{0, 0, 0}, 16},      {{0, 0, 170}, 19},     {{0, 170, 0}, 34},     {{0, 170, 170}, 37},
+      {{170, 0, 0}, 124},   {{170, 0, 170}, 127},  {{170, 85, 0}, 130},   {{170, 170, 170}, 248},
+      {{85, 85, 85}, 240},  {{85, 85, 255}, 63},   {{85, 255, 85}, 83},   {{85, 255, 255}, 87},
+      {{255, 85, 85}, 203}, {{255, 85, 255}, 207}, {{255, 255, 85}, 227}, {{255, 255, 255}, 231}};
   for (int pc = 0; pc < 16; ++pc) {
     Rgb c = VgaColour(pc);
     EXPECT_EQ(c.r, want[pc].vga.r) << pc;
@@ -46,7 +45,8 @@ TEST(ColourTest, ModeFromTheEnvironment) {
       {"vt100", "", ColourMode::k16},
       {"linux", "", ColourMode::k16Bold},
   };
-  for (const auto& c : cases) EXPECT_EQ(DetectColourMode(c.term, c.colorterm), c.mode) << c.term << " " << c.colorterm;
+  for (const auto& c : cases)
+    EXPECT_EQ(DetectColourMode(c.term, c.colorterm), c.mode) << c.term << " " << c.colorterm;
 }
 
 TEST(ColourTest, SgrParameters) {

@@ -38,8 +38,8 @@ TEST(Cp437Test, KnownGlyphs) {
 }
 
 TEST(Cp437Test, ControlCharactersAndForeignOnesHaveNoCode) {
-  for (char32_t c : {U'\0', U'\t', U'\n', U'\r', U'\x1b', U'\x7f', U'\u20AC', U'\u00C0',
-                     U'\U0001F600'}) {
+  for (char32_t c :
+       {U'\0', U'\t', U'\n', U'\r', U'\x1b', U'\x7f', U'\u20AC', U'\u00C0', U'\U0001F600'}) {
     EXPECT_FALSE(UnicodeToCp437(c)) << static_cast<std::uint32_t>(c);
   }
 }
@@ -61,9 +61,8 @@ TEST(Cp437Test, Utf8OfTextCodesReadsBack) {
 TEST(Cp437Test, DecodeUtf8RefusesWhatIsNotUtf8) {
   EXPECT_EQ(DecodeUtf8("a\u00e9\u2500\U0001F600"), std::u32string(U"a\u00e9\u2500\U0001F600"));
   EXPECT_EQ(DecodeUtf8(""), std::u32string());
-  for (const char* bad : {"\x80", "a\xc3", "\xe2\x94", "\xc0\x80", "\xe0\x80\x80",
-                          "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xf8\x88\x80\x80\x80",
-                          "\xc3\x28", "\xff"}) {
+  for (const char* bad : {"\x80", "a\xc3", "\xe2\x94", "\xc0\x80", "\xe0\x80\x80", "\xed\xa0\x80",
+                          "\xf4\x90\x80\x80", "\xf8\x88\x80\x80\x80", "\xc3\x28", "\xff"}) {
     EXPECT_FALSE(DecodeUtf8(bad)) << bad;
   }
 }

@@ -22,7 +22,8 @@ constexpr std::uint8_t kCaps = shift::kCapsLock;
 std::string Show(const std::vector<KeyEvent>& keys) {
   std::string out;
   for (const KeyEvent& k : keys) {
-    out += "{" + std::to_string(k.ch) + "," + std::to_string(k.scan) + "," + std::to_string(k.shift) + "}";
+    out += "{" + std::to_string(k.ch) + "," + std::to_string(k.scan) + "," +
+           std::to_string(k.shift) + "}";
   }
   return out;
 }
@@ -145,8 +146,14 @@ const std::vector<Case>& Table() {
       // Esc-prefixed Alt and Ctrl+Alt.
       {"Alt+M", "\x1bm", {ExtKey(50, kAlt)}},
       {"Alt+Shift+M", "\x1bM", {ExtKey(50, kAlt | kShift)}},
-      {"Alt+1", "\x1b" "1", {ExtKey(kAlt1, kAlt)}},
-      {"Alt+0", "\x1b" "0", {ExtKey(kAlt1 + 9, kAlt)}},
+      {"Alt+1",
+       "\x1b"
+       "1",
+       {ExtKey(kAlt1, kAlt)}},
+      {"Alt+0",
+       "\x1b"
+       "0",
+       {ExtKey(kAlt1 + 9, kAlt)}},
       {"Alt+-", "\x1b-", {ExtKey(130, kAlt)}},
       {"Ctrl+Alt+M as tmux sends it", "\x1b\r", {ExtKey(50, kCtrl | kAlt)}},
       {"Ctrl+Alt+A", "\x1b\x01", {ExtKey(30, kCtrl | kAlt)}},
@@ -155,7 +162,11 @@ const std::vector<Case>& Table() {
       {"Esc O waiting alone is Alt+Shift+O", "\x1bO", {ExtKey(24, kAlt | kShift)}},
       {"Alt+Shift+O then Enter", "\x1bO\r", {ExtKey(24, kAlt | kShift), K{13, 28, 0}}},
       {"Alt+Up in rxvt's Esc Esc form", "\x1b\x1b[A", {ExtKey(kUp, kAlt)}},
-      {"Esc then a letter typed apart is handled by the wait", "\x1b" "\x1b" "x", {K{27, 1, 0}, ExtKey(45, kAlt)}},
+      {"Esc then a letter typed apart is handled by the wait",
+       "\x1b"
+       "\x1b"
+       "x",
+       {K{27, 1, 0}, ExtKey(45, kAlt)}},
       // CSI u and xterm's modifyOtherKeys.
       {"CSI u Ctrl+Alt+M", "\x1b[109;7u", {ExtKey(50, kCtrl | kAlt)}},
       {"modifyOtherKeys Ctrl+Alt+M", "\x1b[27;7;109~", {ExtKey(50, kCtrl | kAlt)}},
@@ -178,11 +189,27 @@ const std::vector<Case>& Table() {
       {"UTF-8 u umlaut", "\xc3\xbc", {CharKey(0x81)}},
       {"UTF-8 pound", "\xc2\xa3", {CharKey(0x9C)}},
       {"UTF-8 box corner", "\xe2\x95\x94", {CharKey(0xC9)}},
-      {"UTF-8 without a code is ignored", "\xe2\x82\xac" "a", {CharKey('a')}},
-      {"UTF-8 emoji is ignored", "\xf0\x9f\x98\x80" "b", {CharKey('b')}},
-      {"broken UTF-8 is dropped", "\xc3" "a\xbc" "b", {CharKey('a'), CharKey('b')}},
-      {"overlong UTF-8 is dropped", "\xc0\xaf\xe0\x80\xaf" "c", {CharKey('c')}},
-      {"Alt with UTF-8 is dropped whole", "\x1b\xc3\xbc" "d", {CharKey('d')}},
+      {"UTF-8 without a code is ignored",
+       "\xe2\x82\xac"
+       "a",
+       {CharKey('a')}},
+      {"UTF-8 emoji is ignored",
+       "\xf0\x9f\x98\x80"
+       "b",
+       {CharKey('b')}},
+      {"broken UTF-8 is dropped",
+       "\xc3"
+       "a\xbc"
+       "b",
+       {CharKey('a'), CharKey('b')}},
+      {"overlong UTF-8 is dropped",
+       "\xc0\xaf\xe0\x80\xaf"
+       "c",
+       {CharKey('c')}},
+      {"Alt with UTF-8 is dropped whole",
+       "\x1b\xc3\xbc"
+       "d",
+       {CharKey('d')}},
       // What is not a key.
       {"mouse report", "\x1b[<0;10;5M", {}},
       {"focus in", "\x1b[I", {}},
@@ -215,8 +242,8 @@ TEST(KeyDecoderTest, AllFormsInOneRead) {
   for (const Case& c : Table()) {
     // Forms that are only whole at the end of the input (a lone Esc, Esc [ alone, an
     // unfinished sequence) would join the next form.
-    if (c.bytes.back() == '\x1b' || c.bytes == "\x1b[" || c.bytes == "\x1bO" || c.bytes == "\x1b[1;5" ||
-        c.bytes.starts_with("\x1b\x1b")) {
+    if (c.bytes.back() == '\x1b' || c.bytes == "\x1b[" || c.bytes == "\x1bO" ||
+        c.bytes == "\x1b[1;5" || c.bytes.starts_with("\x1b\x1b")) {
       continue;
     }
     all += c.bytes;
@@ -301,16 +328,22 @@ TEST(KeyDecoderTest, LibvtermKeyboardEncoder) {
     VTermKey key;
     std::uint8_t base, ctrl;
   };
-  const Nav nav[] = {{VTERM_KEY_UP, kUp, kUp},         {VTERM_KEY_DOWN, kDown, kDown},
-                     {VTERM_KEY_LEFT, kLeft, kCtrlLeft}, {VTERM_KEY_RIGHT, kRight, kCtrlRight},
-                     {VTERM_KEY_HOME, kHome, kCtrlHome}, {VTERM_KEY_END, kEnd, kCtrlEnd},
-                     {VTERM_KEY_PAGEUP, kPgUp, kCtrlPgUp}, {VTERM_KEY_PAGEDOWN, kPgDn, kCtrlPgDn},
-                     {VTERM_KEY_INS, kIns, kIns},        {VTERM_KEY_DEL, kDel, kDel}};
+  const Nav nav[] = {{VTERM_KEY_UP, kUp, kUp},
+                     {VTERM_KEY_DOWN, kDown, kDown},
+                     {VTERM_KEY_LEFT, kLeft, kCtrlLeft},
+                     {VTERM_KEY_RIGHT, kRight, kCtrlRight},
+                     {VTERM_KEY_HOME, kHome, kCtrlHome},
+                     {VTERM_KEY_END, kEnd, kCtrlEnd},
+                     {VTERM_KEY_PAGEUP, kPgUp, kCtrlPgUp},
+                     {VTERM_KEY_PAGEDOWN, kPgDn, kCtrlPgDn},
+                     {VTERM_KEY_INS, kIns, kIns},
+                     {VTERM_KEY_DEL, kDel, kDel}};
   for (const Nav& n : nav) {
     for (const Mod& m : mods) {
       std::string bytes = vt.Key(n.key, m.vterm);
       const bool ctrlOnly = (m.pc & kCtrl) && !(m.pc & kAlt);
-      EXPECT_EQ(Show(Decode(bytes)), Show({ExtKey(ctrlOnly ? n.ctrl : n.base, m.pc)})) << Escaped(bytes);
+      EXPECT_EQ(Show(Decode(bytes)), Show({ExtKey(ctrlOnly ? n.ctrl : n.base, m.pc)}))
+          << Escaped(bytes);
     }
   }
   for (int f = 1; f <= 12; ++f) {
@@ -332,20 +365,24 @@ TEST(KeyDecoderTest, LibvtermKeyboardEncoder) {
   EXPECT_EQ(Show(Decode(vt.Key(VTERM_KEY_ESCAPE, 0))), Show({K{27, 1, 0}}));
   EXPECT_EQ(Show(Decode(vt.Key(VTERM_KEY_BACKSPACE, 0))), Show({K{8, 14, 0}}));
   EXPECT_EQ(Show(Decode(vt.Key(VTERM_KEY_TAB, 0))), Show({K{9, 15, 0}}));
-  EXPECT_EQ(Show(Decode(vt.Key(VTERM_KEY_TAB, VTERM_MOD_SHIFT))), Show({ExtKey(kShiftTab, kShift)}));
+  EXPECT_EQ(Show(Decode(vt.Key(VTERM_KEY_TAB, VTERM_MOD_SHIFT))),
+            Show({ExtKey(kShiftTab, kShift)}));
 
   for (char c = 'a'; c <= 'z'; ++c) {
     const std::uint8_t sc = LetterScanCode(c);
     std::string bytes = vt.Char(static_cast<std::uint32_t>(c), VTERM_MOD_CTRL);
-    KeyEvent ctrl = c == 'c' ? ExtKey(kScrollLock, kCtrl) : K{static_cast<std::uint8_t>(c - 'a' + 1), sc, kCtrl};
+    KeyEvent ctrl = c == 'c' ? ExtKey(kScrollLock, kCtrl)
+                             : K{static_cast<std::uint8_t>(c - 'a' + 1), sc, kCtrl};
     if (c == 'h') ctrl = K{8, 14, 0};  // Ctrl+H is the Backspace byte
     if (c == 'm') ctrl = K{13, 50, kCtrl};
     if (bytes.size() == 1 && (c == 'i' || c == 'm')) continue;  // the same byte as Tab, Enter
     EXPECT_EQ(Show(Decode(bytes)), Show({ctrl})) << "Ctrl+" << c << ": " << Escaped(bytes);
     bytes = vt.Char(static_cast<std::uint32_t>(c), VTERM_MOD_ALT);
-    EXPECT_EQ(Show(Decode(bytes)), Show({ExtKey(sc, kAlt)})) << "Alt+" << c << ": " << Escaped(bytes);
+    EXPECT_EQ(Show(Decode(bytes)), Show({ExtKey(sc, kAlt)}))
+        << "Alt+" << c << ": " << Escaped(bytes);
     bytes = vt.Char(static_cast<std::uint32_t>(c), VTERM_MOD_CTRL | VTERM_MOD_ALT);
-    EXPECT_EQ(Show(Decode(bytes)), Show({ExtKey(sc, kCtrl | kAlt)})) << "Ctrl+Alt+" << c << ": " << Escaped(bytes);
+    EXPECT_EQ(Show(Decode(bytes)), Show({ExtKey(sc, kCtrl | kAlt)}))
+        << "Ctrl+Alt+" << c << ": " << Escaped(bytes);
   }
   for (char c = '0'; c <= '9'; ++c) {
     std::string bytes = vt.Char(static_cast<std::uint32_t>(c), VTERM_MOD_ALT);

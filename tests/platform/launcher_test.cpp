@@ -48,14 +48,16 @@ TEST_F(LauncherTest, OnlyExecutableFilesByPlainNames) {
   Program(installed, "DOMVAR");
   EXPECT_FALSE(FindSuiteProgram("QUORAN", installed.Path()));
   EXPECT_FALSE(FindSuiteProgram("SIVREL", installed.Path()));
-  const std::string up = "../" + std::filesystem::path(installed.Path()).filename().string() + "/DOMVAR";
+  const std::string up =
+      "../" + std::filesystem::path(installed.Path()).filename().string() + "/DOMVAR";
   EXPECT_FALSE(FindSuiteProgram(up, club.Path()));
   EXPECT_FALSE(FindSuiteProgram("", installed.Path()));
   EXPECT_FALSE(FindSuiteProgram("..", installed.Path()));
 }
 
 TEST(ProgramDirectoryTest, TheDirectoryOfTheRunningFile) {
-  EXPECT_EQ(ProgramDirectory("ignored"), std::filesystem::canonical("/proc/self/exe").parent_path().string());
+  EXPECT_EQ(ProgramDirectory("ignored"),
+            std::filesystem::canonical("/proc/self/exe").parent_path().string());
 }
 
 }  // namespace

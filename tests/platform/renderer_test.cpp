@@ -11,7 +11,8 @@ namespace bravello::test {
 
 namespace {
 
-const ColourMode kModes[] = {ColourMode::kTrueColour, ColourMode::k256, ColourMode::k16, ColourMode::k16Bold};
+const ColourMode kModes[] = {ColourMode::kTrueColour, ColourMode::k256, ColourMode::k16,
+                             ColourMode::k16Bold};
 
 const char* Name(ColourMode m) {
   switch (m) {
@@ -82,7 +83,8 @@ TEST(RendererTest, EveryFrameOfRandomChangesIsShownExactly) {
           if (rng() % 3 == 0) cell.ch = static_cast<std::uint8_t>(rng() % 256);
         }
       }
-      cursor = CursorState{1 + static_cast<int>(rng() % kRows), 1 + static_cast<int>(rng() % kCols), rng() % 2 == 0};
+      cursor = CursorState{1 + static_cast<int>(rng() % kRows), 1 + static_cast<int>(rng() % kCols),
+                           rng() % 2 == 0};
       rig.Draw(page, cursor);
       ASSERT_EQ(rig.vt.DiffWithPage(page, mode), "") << Name(mode) << ", frame " << frame;
       ASSERT_EQ(rig.vt.CursorVisible(), cursor.visible);
@@ -115,7 +117,7 @@ TEST(RendererTest, ColourChangesNameOnlyWhatChanged) {
   Rig rig(ColourMode::k16);
   TextPage page;
   for (int c = 1; c <= 3; ++c) page.At(1, c).ch = 'a';
-  page.At(1, 2).fg = 14;          // yellow: light brown
+  page.At(1, 2).fg = 14;               // yellow: light brown
   page.At(1, 3) = {'b', 14, 1, true};  // then blue background and blinking
   rig.Draw(page);
   page.At(1, 2) = {'a', 12, 0, true};  // light red, blinking
@@ -172,7 +174,8 @@ TEST(RendererTest, SmallTerminalGetsTheRequestAndTheScreenComesBackWhole) {
   std::string request = rig.Draw(page);
   EXPECT_NE(request.find("80 columns and 25 rows"), std::string::npos);
   bool found = false;
-  for (int r = 1; r <= 20; ++r) found = found || rig.vt.RowText(r).find("Please enlarge") != std::string::npos;
+  for (int r = 1; r <= 20; ++r)
+    found = found || rig.vt.RowText(r).find("Please enlarge") != std::string::npos;
   EXPECT_TRUE(found);
   EXPECT_FALSE(rig.vt.CursorVisible());
   EXPECT_EQ(rig.Draw(page), "") << "the request is written once";

@@ -29,8 +29,8 @@ VtModel::VtModel(int rows, int cols) : vt_(vterm_new(rows, cols)) {
   vterm_set_utf8(vt_, 1);
   vterm_output_set_callback(vt_, &VtModel::OnOutput, this);
   screen_ = vterm_obtain_screen(vt_);
-  static const VTermScreenCallbacks callbacks = {
-      nullptr, nullptr, nullptr, &VtModel::OnTermProp, nullptr, nullptr, nullptr, nullptr};
+  static const VTermScreenCallbacks callbacks = {nullptr, nullptr, nullptr, &VtModel::OnTermProp,
+                                                 nullptr, nullptr, nullptr, nullptr};
   vterm_screen_set_callbacks(screen_, &callbacks, this);
   vterm_screen_reset(screen_, 1);
 }
@@ -123,10 +123,8 @@ bool ColourMatches(const VtModel::Colour& c, int pc, ColourMode mode, bool bold,
       Rgb want = VgaColour(pc);
       return c.index < 0 && c.rgb.r == want.r && c.rgb.g == want.g && c.rgb.b == want.b;
     }
-    case ColourMode::k256:
-      return c.index == Xterm256FromPc(pc);
-    case ColourMode::k16:
-      return c.index == AnsiFromPc(pc) + (pc >= 8 ? 8 : 0);
+    case ColourMode::k256: return c.index == Xterm256FromPc(pc);
+    case ColourMode::k16: return c.index == AnsiFromPc(pc) + (pc >= 8 ? 8 : 0);
     case ColourMode::k16Bold:
       if (!foreground) return c.index == AnsiFromPc(pc);
       return c.index == AnsiFromPc(pc) && bold == (pc >= 8);

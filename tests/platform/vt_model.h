@@ -2,12 +2,12 @@
 // encoder produces what a terminal sends for a key.
 #pragma once
 
+#include <vterm.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
-
-#include <vterm.h>
 
 #include "platform/display.h"
 #include "platform/real/colour.h"
@@ -38,7 +38,7 @@ class VtModel {
   };
   // Row and column count from 1.
   [[nodiscard]] VtCell At(int row, int col) const;
-  [[nodiscard]] std::string RowText(int row) const;  // UTF-8, trailing blanks removed
+  [[nodiscard]] std::string RowText(int row) const;       // UTF-8, trailing blanks removed
   [[nodiscard]] bool Shows(std::string_view text) const;  // on any row
   [[nodiscard]] int Rows() const;
   [[nodiscard]] int CursorRow() const;

@@ -1,7 +1,8 @@
+#include "player/banner.h"
+
 #include <gtest/gtest.h>
 
 #include "harness/kit_fixture.h"
-#include "player/banner.h"
 
 namespace bravello::test {
 namespace {

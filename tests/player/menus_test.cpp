@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "data/settings_edit.h"
 #include "harness/club.h"
 #include "kit/input.h"
-#include "data/settings_edit.h"
 #include "player_club.h"
 
 namespace bravello::test {

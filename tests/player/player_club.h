@@ -16,7 +16,8 @@ namespace bravello::test {
 // PELWIN with the default settings (or the given ones), these golfers and the suite's other
 // programs in the club directory.
 struct PlayerClub {
-  explicit PlayerClub(const std::vector<GolferRecord>& golfers = {}, const Settings& s = DefaultSettings()) {
+  explicit PlayerClub(const std::vector<GolferRecord>& golfers = {},
+                      const Settings& s = DefaultSettings()) {
     WriteSettings(p.dir, s);
     if (!golfers.empty()) WriteGolfers(p.dir, golfers);
     for (const char* name : {"MARDEK", "QUORAN", "SIVREL", "DOMVAR"}) MakeExecutable(p.dir, name);
@@ -37,8 +38,8 @@ struct PlayerClub {
 inline std::vector<GolferRecord> Golfers(int n) {
   std::vector<GolferRecord> out;
   for (int i = 1; i <= n; ++i) {
-    out.push_back(MakeGolfer("P" + std::to_string(i), "Last" + std::string(1, static_cast<char>('A' + i % 26)),
-                             "First", i));
+    out.push_back(MakeGolfer("P" + std::to_string(i),
+                             "Last" + std::string(1, static_cast<char>('A' + i % 26)), "First", i));
   }
   return out;
 }

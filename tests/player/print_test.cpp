@@ -1,9 +1,7 @@
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <gtest/gtest.h>
-
 #include <fstream>
-
 #include <string>
 #include <vector>
 
@@ -78,12 +76,15 @@ TEST(PrintoutTest, ScoresRatingsAndAFullHandicap) {
   ASSERT_EQ(out.substr(0, kCondensed.size()), kCondensed);
   EXPECT_NE(out.find("\r\n    Card Number :  7                    Current Handicap: 36.00\r\n"),
             std::string::npos);
-  EXPECT_NE(out.find("\r\n    Total Scores: 12                    Current Date    : 12-22-2026\r\n"),
-            std::string::npos);
-  EXPECT_NE(out.find("\r\n   Score  1: 85  Course Rating: 70.3    Score 11: 9   Course Rating: 72.3\r\n"),
-            std::string::npos);
-  EXPECT_NE(out.find("\r\n   Score 10: 100 Course Rating: 69.9    Score 20: 0   Course Rating:  0.0\r\n"),
-            std::string::npos);
+  EXPECT_NE(
+      out.find("\r\n    Total Scores: 12                    Current Date    : 12-22-2026\r\n"),
+      std::string::npos);
+  EXPECT_NE(
+      out.find("\r\n   Score  1: 85  Course Rating: 70.3    Score 11: 9   Course Rating: 72.3\r\n"),
+      std::string::npos);
+  EXPECT_NE(
+      out.find("\r\n   Score 10: 100 Course Rating: 69.9    Score 20: 0   Course Rating:  0.0\r\n"),
+      std::string::npos);
 }
 
 TEST(PrintoutTest, EliteAndCondensedKeysOfBothLists) {
@@ -92,8 +93,8 @@ TEST(PrintoutTest, EliteAndCondensedKeysOfBothLists) {
     const std::string& setUp;
     bool withPasswords;
   };
-  const Case cases[] = {{'E', kElite, true}, {'L', kElite, false}, {'C', kCondensed, true},
-                        {'N', kCondensed, false}};
+  const Case cases[] = {
+      {'E', kElite, true}, {'L', kElite, false}, {'C', kCondensed, true}, {'N', kCondensed, false}};
   for (const Case& c : cases) {
     PrintRun run(Palmer(), "SECRET8X");
     run.p.machine.Press(Key(c.key));
@@ -168,7 +169,8 @@ TEST(PrintFailureTest, APrinterFailureGoesToTheErrorTrapAndTheManagersModule) {
     run.p.machine.Type(" ");
     run.Run();
     EXPECT_FALSE(run.returned);
-    EXPECT_NE(error.find("detected error #:  " + std::to_string(number)), std::string::npos) << error;
+    EXPECT_NE(error.find("detected error #:  " + std::to_string(number)), std::string::npos)
+        << error;
     ASSERT_EQ(run.p.machine.started.size(), 1U);
     EXPECT_EQ(run.p.machine.started[0], run.p.dir.File("MARDEK"));
   }

@@ -12,7 +12,8 @@ std::vector<GolferRecord> Club() {
   palmer.scores[1] = 82;
   palmer.ratings[1] = 70.5F;
   palmer.handicap = 11.52F;
-  return {MakeGolfer("BIRDIE", "Nicklaus", "Jack", 1), palmer, MakeGolfer("ZEBRA", "Player", "Gary", 3)};
+  return {MakeGolfer("BIRDIE", "Nicklaus", "Jack", 1), palmer,
+          MakeGolfer("ZEBRA", "Player", "Gary", 3)};
 }
 
 bool InPlayersMenu(const Program& p) { return p.Text(3, 3, 20) == "View  Change  Browse"; }
@@ -54,10 +55,13 @@ TEST(ViewTest, PrintsTheRecordWithTheTypedPasswordThenThePlayersMenu) {
   club.Run();
   const std::string& out = club.p.machine.printed;
   EXPECT_EQ(out.substr(0, 6), std::string("\x1b@\x1bM\r\n"));
-  EXPECT_NE(out.find("\r\n    Password    : ACE                   Last Name       : Palmer            \r\n"),
-            std::string::npos);
-  EXPECT_NE(out.find("\r\n   Score  1: 82  Course Rating: 70.5    Score 11: 0   Course Rating:  0.0\r\n"),
-            std::string::npos);
+  EXPECT_NE(
+      out.find(
+          "\r\n    Password    : ACE                   Last Name       : Palmer            \r\n"),
+      std::string::npos);
+  EXPECT_NE(
+      out.find("\r\n   Score  1: 82  Course Rating: 70.5    Score 11: 0   Course Rating:  0.0\r\n"),
+      std::string::npos);
   EXPECT_EQ(club.p.machine.printJobs, 1);
   EXPECT_TRUE(InPlayersMenu(club.p));
 }
@@ -69,7 +73,8 @@ TEST(ViewTest, NoPrinterGivesMessageSevenInsteadOfPrinting) {
   club.keys().Type("RVACE").Enter().Type("P").Then([&] { message = club.p.Row(18); });
   club.keys().Type(" ");
   club.Run();
-  EXPECT_NE(message.find("There is NO PRINTER connected to your system !"), std::string::npos) << message;
+  EXPECT_NE(message.find("There is NO PRINTER connected to your system !"), std::string::npos)
+      << message;
   EXPECT_EQ(club.p.machine.printed, "");
   EXPECT_TRUE(InPlayersMenu(club.p));
 }
@@ -80,7 +85,8 @@ TEST(ViewTest, AnUnknownPasswordGivesMessageThreeAndThePromptAgain) {
   club.keys().Type("RVACES").Enter().Then([&] { message = club.p.Row(18); });
   club.keys().Type(" ").Type("zebra").Enter();
   club.Run();
-  EXPECT_NE(message.find("Your  Password  was not found !  Try again !"), std::string::npos) << message;
+  EXPECT_NE(message.find("Your  Password  was not found !  Try again !"), std::string::npos)
+      << message;
   EXPECT_EQ(club.p.Text(6, 54, 6), "Player");
 }
 

@@ -1,8 +1,9 @@
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/real/printer.h"
 
 #include <cups/cups.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -13,7 +14,6 @@
 
 #include "harness/headless_machine.h"
 #include "platform/errors.h"
-#include "platform/real/printer.h"
 
 namespace bravello::test {
 namespace {

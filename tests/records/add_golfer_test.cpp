@@ -1,7 +1,8 @@
+#include "records/add_golfer.h"
+
 #include <gtest/gtest.h>
 
 #include "data/golfer_record.h"
-#include "records/add_golfer.h"
 #include "records/records_club.h"
 
 namespace bravello::test {
@@ -13,7 +14,8 @@ std::string Bytes(const GolferRecord& r) {
 }
 
 // What the add dialog stores for a golfer on the headless machine's date.
-GolferRecord Added(std::string_view password, std::string_view last, std::string_view first, int card) {
+GolferRecord Added(std::string_view password, std::string_view last, std::string_view first,
+                   int card) {
   GolferRecord r = MakeGolfer(password, last, first, card);
   r.startDate.Set("12-22-2026");
   return r;
@@ -55,7 +57,8 @@ TEST(AddGolferTest, FirstGolferOfAnEmptyFileIsRecordOneCardOne) {
     m.scoreList[3] = 77;
     AddGolfer(m, m.recordBuffer);
     GolferRecord r;
-    if (LookUpPassword(m, "ABC", r)) found = m.index[static_cast<std::size_t>(m.foundPosition - 1)].recordNumber;
+    if (LookUpPassword(m, "ABC", r))
+      found = m.index[static_cast<std::size_t>(m.foundPosition - 1)].recordNumber;
   });
   EXPECT_TRUE(c.returned);
   EXPECT_EQ(found, 1);
@@ -66,7 +69,8 @@ TEST(AddGolferTest, CardNumberCountsTheRemovedRecordsInTheManagersModuleOnly) {
   for (ModuleKind kind : {ModuleKind::kManager, ModuleKind::kPlayer}) {
     RecordsClub c(kind);
     std::vector<GolferRecord> ten;
-    for (int i = 0; i < 10; ++i) ten.push_back(MakeGolfer("G" + std::to_string(i), "LAST", "FIRST", i + 1));
+    for (int i = 0; i < 10; ++i)
+      ten.push_back(MakeGolfer("G" + std::to_string(i), "LAST", "FIRST", i + 1));
     WriteGolfers(c.p.dir, ten);
     c.keys().Type("aNEW\rLAST\rFIRST\r\r ");
     RunAdd(c, 3);
@@ -82,9 +86,12 @@ TEST(AddGolferTest, PasswordInUseStartsOverAndLeavesOneRecord) {
   WriteGolfers(c.p.dir, {MakeGolfer("ABC", "SMITH", "JOHN")});
   const std::string before = c.GolferFile();
   bool message = false;
-  c.keys().Type("aABC\r").Then([&] { message = ShowsMessage(c, " You MUST enter a proper password !"); });
+  c.keys().Type("aABC\r").Then(
+      [&] { message = ShowsMessage(c, " You MUST enter a proper password !"); });
   CloseMessage(c.keys());
-  c.keys().Then([&] { EXPECT_EQ(c.Text(11, 11, 55), " The information you are about to provide will be used "); });
+  c.keys().Then([&] {
+    EXPECT_EQ(c.Text(11, 11, 55), " The information you are about to provide will be used ");
+  });
   c.keys().Type("q");
   RunAdd(c);
   EXPECT_TRUE(message);
@@ -166,7 +173,8 @@ TEST(AddGolferTest, EmptyNameStartsOver) {
   for (const char* keys : {"aABC\r\r", "aABC\rSMITH\r\r"}) {
     RecordsClub c(ModuleKind::kManager);
     bool message = false;
-    c.keys().Type(keys).Then([&] { message = ShowsMessage(c, " You must enter the correct information !"); });
+    c.keys().Type(keys).Then(
+        [&] { message = ShowsMessage(c, " You must enter the correct information !"); });
     CloseMessage(c.keys());
     c.keys().Type("aABC\rSMITH\rJOHN\r\r ");
     RunAdd(c);

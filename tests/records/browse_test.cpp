@@ -1,6 +1,7 @@
+#include "records/browse.h"
+
 #include <gtest/gtest.h>
 
-#include "records/browse.h"
 #include "records/record_view.h"
 #include "records/records_club.h"
 
@@ -57,8 +58,9 @@ TEST(ShowRecordTest, PlayersLayoutHidesThePassword) {
 
 // Three golfers stored out of password order.
 void WriteThree(const RecordsClub& c) {
-  WriteGolfers(c.p.dir, {MakeGolfer("CHARLIE", "CHARLES", "C", 1), MakeGolfer("ALPHA", "ADAMS", "A", 2),
-                         MakeGolfer("BRAVO", "BAKER", "B", 3)});
+  WriteGolfers(c.p.dir,
+               {MakeGolfer("CHARLIE", "CHARLES", "C", 1), MakeGolfer("ALPHA", "ADAMS", "A", 2),
+                MakeGolfer("BRAVO", "BAKER", "B", 3)});
 }
 
 // Captures the shown golfer's last name and the position line at each wait.
@@ -88,7 +90,8 @@ TEST(BrowseTest, PasswordOrderWithWrapAtBothEnds) {
   c.keys().Type("q");
   c.Run([](Module& m) { BrowseRecords(m, m.recordBuffer); });
   EXPECT_TRUE(c.returned);
-  EXPECT_EQ(seen.names, (std::vector<std::string>{"ADAMS  ", "BAKER  ", "CHARLES", "ADAMS  ", "CHARLES"}));
+  EXPECT_EQ(seen.names,
+            (std::vector<std::string>{"ADAMS  ", "BAKER  ", "CHARLES", "ADAMS  ", "CHARLES"}));
   // Centred between 25 and 55, with two blanks after the colon and after "of".
   EXPECT_EQ(seen.lines[0], " Record Number:  1 of  3");
   EXPECT_EQ(seen.lines[2], " Record Number:  3 of  3");
@@ -116,14 +119,22 @@ TEST(BrowseTest, OneRecordStaysOnItself) {
 }
 
 TEST(BrowseTest, OtherKeysGiveMessageEightAndAFreshStart) {
-  const KeyEvent others[] = {ExtKey(scan::kUp), ExtKey(scan::kDown), ExtKey(scan::kLeft), ExtKey(scan::kRight),
-                             ExtKey(scan::kHome), ExtKey(scan::kEnd), Key('x'), Key('m')};
+  const KeyEvent others[] = {ExtKey(scan::kUp),
+                             ExtKey(scan::kDown),
+                             ExtKey(scan::kLeft),
+                             ExtKey(scan::kRight),
+                             ExtKey(scan::kHome),
+                             ExtKey(scan::kEnd),
+                             Key('x'),
+                             Key('m')};
   for (const KeyEvent& key : others) {
     RecordsClub c(ModuleKind::kPlayer);
     WriteThree(c);
     bool message = false;
     Seen seen;
-    c.keys().Ext(scan::kPgDn).Press(key).Then([&] { message = ShowsMessage(c, " You have made an improper selection !"); });
+    c.keys().Ext(scan::kPgDn).Press(key).Then([&] {
+      message = ShowsMessage(c, " You have made an improper selection !");
+    });
     CloseMessage(c.keys());
     Look(c, seen);
     c.keys().Esc();
@@ -141,7 +152,9 @@ TEST(BrowseTest, ManagersKeysReachTheHooks) {
   std::vector<std::string> calls;
   bool saved = false;
   BrowseHooks hooks;
-  hooks.markRecord = [&](Module& m, GolferRecord& r) { calls.push_back(m.kit.lastKey + r.lastName.Trimmed()); };
+  hooks.markRecord = [&](Module& m, GolferRecord& r) {
+    calls.push_back(m.kit.lastKey + r.lastName.Trimmed());
+  };
   hooks.correctScores = [&](Module&, GolferRecord& r) {
     calls.push_back("C" + r.lastName.Trimmed());
     return saved;
@@ -177,7 +190,9 @@ TEST(BrowseTest, ManagerWithoutHooksRefusesMarkAndCorrect) {
 TEST(BrowseTest, EmptyFileEndsWithMessageThree) {
   RecordsClub c(ModuleKind::kManager);
   bool message = false;
-  c.keys().Then([&] { message = ShowsMessage(c, " Your  PASSWORD  was not found !  Try again !"); }).Type(" ");
+  c.keys()
+      .Then([&] { message = ShowsMessage(c, " Your  PASSWORD  was not found !  Try again !"); })
+      .Type(" ");
   c.Run([](Module& m) { BrowseRecords(m, m.recordBuffer); });
   EXPECT_TRUE(message);
   EXPECT_TRUE(c.returned);

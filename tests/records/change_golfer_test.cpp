@@ -1,6 +1,7 @@
+#include "records/change_golfer.h"
+
 #include <gtest/gtest.h>
 
-#include "records/change_golfer.h"
 #include "records/records_club.h"
 
 namespace bravello::test {
@@ -17,7 +18,9 @@ GolferRecord Abc() {
 GolferRecord Xyz() { return MakeGolfer("XYZ", "YOUNG", "ZOE", 2); }
 
 struct Change {
-  explicit Change(ModuleKind kind = ModuleKind::kManager) : c(kind) { WriteGolfers(c.p.dir, {Abc(), Xyz()}); }
+  explicit Change(ModuleKind kind = ModuleKind::kManager) : c(kind) {
+    WriteGolfers(c.p.dir, {Abc(), Xyz()});
+  }
   void Run(const std::function<void(Module&)>& after = {}) {
     c.Run([&](Module& m) {
       ChangeGolfer(m, m.recordBuffer);
@@ -34,8 +37,11 @@ struct Change {
 TEST(ChangeGolferTest, PasswordInUseIsRefusedAndTheSaveKeepsTheRecordInHand) {
   Change t;
   bool message = false;
-  t.keys().Type("abc\rP\r").Then([&] { EXPECT_EQ(t.c.Text(7, 9, 28), " Please Enter A New Password"); });
-  t.keys().Type("xyz\r").Then([&] { message = ShowsMessage(t.c, " You MUST enter a proper password !"); });
+  t.keys().Type("abc\rP\r").Then([&] {
+    EXPECT_EQ(t.c.Text(7, 9, 28), " Please Enter A New Password");
+  });
+  t.keys().Type("xyz\r").Then(
+      [&] { message = ShowsMessage(t.c, " You MUST enter a proper password !"); });
   CloseMessage(t.keys());
   t.ExpectSelection();
   t.keys().Type("L\rJONES\r\rS");
@@ -57,7 +63,8 @@ TEST(ChangeGolferTest, NewPasswordSavedWorksAtTheSameRecordNumber) {
   t.Run([&](Module& m) {
     GolferRecord r;
     oldFound = LookUpPassword(m, "ABC", r);
-    if (LookUpPassword(m, "NEW", r)) newRecord = m.index[static_cast<std::size_t>(m.foundPosition - 1)].recordNumber;
+    if (LookUpPassword(m, "NEW", r))
+      newRecord = m.index[static_cast<std::size_t>(m.foundPosition - 1)].recordNumber;
   });
   EXPECT_FALSE(oldFound);
   EXPECT_EQ(newRecord, 1);
@@ -74,7 +81,8 @@ TEST(ChangeGolferTest, ScoresAddedThenEscAtTheSaveStepLeaveTheFileAsItWas) {
     t.keys().Type("ABC\rA\r90\r70\rn").Idle(3).Then([&] {
       // Score entry cleared the menu bar; the change dialog writes it again.
       EXPECT_EQ(t.c.Text(3, 3, manager ? 49 : 43),
-                manager ? "Password  Last Name  First Name  Add Scores  Date" : "Password  Last Name  First Name  Add Scores");
+                manager ? "Password  Last Name  First Name  Add Scores  Date"
+                        : "Password  Last Name  First Name  Add Scores");
       EXPECT_EQ(t.c.p.At(3, 36).fg, 15);
       EXPECT_EQ(t.c.p.At(3, 37).fg, 11);
       EXPECT_EQ(t.c.Text(20, 43, 21), "Total Scores are:  2 ");
@@ -105,8 +113,10 @@ TEST(ChangeGolferTest, ChoicesAreWholeUpperCasedWords) {
     ModuleKind kind;
     const char* choice;
   };
-  const Case refused[] = {{ModuleKind::kManager, "PL"}, {ModuleKind::kManager, "Q"},
-                          {ModuleKind::kManager, "p "}, {ModuleKind::kPlayer, "D"}};
+  const Case refused[] = {{ModuleKind::kManager, "PL"},
+                          {ModuleKind::kManager, "Q"},
+                          {ModuleKind::kManager, "p "},
+                          {ModuleKind::kPlayer, "D"}};
   for (const Case& k : refused) {
     Change t(k.kind);
     bool message = false;
@@ -122,7 +132,9 @@ TEST(ChangeGolferTest, ChoicesAreWholeUpperCasedWords) {
   }
   // Lower-case p acts as P.
   Change t;
-  t.keys().Type("ABC\rp\r").Then([&] { EXPECT_EQ(t.c.Text(7, 9, 28), " Please Enter A New Password"); });
+  t.keys().Type("ABC\rp\r").Then([&] {
+    EXPECT_EQ(t.c.Text(7, 9, 28), " Please Enter A New Password");
+  });
   t.keys().Type("NEW\r\rS");
   t.Run();
   EXPECT_EQ(ReadGolfers(t.c.p.dir)[0].password, FixedText<8>(RaisePassword("NEW")));
@@ -133,13 +145,17 @@ TEST(ChangeGolferTest, DateOfElevenCharactersIsRefusedAndAnEmptyOneIsToday) {
     const char* typed;
     const char* stored;
   };
-  for (const Case& k : {Case{"\r", "12-22-2026"}, Case{"first day\r", "first day "}, Case{"0102-2024X\r", "0102-2024X"}}) {
+  for (const Case& k : {Case{"\r", "12-22-2026"}, Case{"first day\r", "first day "},
+                        Case{"0102-2024X\r", "0102-2024X"}}) {
     Change t;
     bool error = false;
-    t.keys().Type("ABC\rD\r01-02-20245\r").Then([&] { error = t.c.Row(17).find("Characters EXCEED") != std::string::npos; });
+    t.keys().Type("ABC\rD\r01-02-20245\r").Then([&] {
+      error = t.c.Row(17).find("Characters EXCEED") != std::string::npos;
+    });
     t.keys().Type(" ").Then([&] { EXPECT_EQ(t.c.Text(14, 10, 22), " Please Enter New Date"); });
     t.keys().Type(k.typed);
-    if (std::string(k.typed) == "\r") t.keys().Then([&] { EXPECT_EQ(t.c.Text(14, 35, 10), "12-22-2026"); });
+    if (std::string(k.typed) == "\r")
+      t.keys().Then([&] { EXPECT_EQ(t.c.Text(14, 35, 10), "12-22-2026"); });
     t.keys().Type("\rS");
     t.Run();
     EXPECT_TRUE(error);
@@ -162,7 +178,9 @@ TEST(ChangeGolferTest, NamesAreTakenAndAnEmptyNameStartsOver) {
 
   Change empty;
   bool message = false;
-  empty.keys().Type("ABC\rF\r\r").Then([&] { message = ShowsMessage(empty.c, " You must enter the correct information !"); });
+  empty.keys().Type("ABC\rF\r\r").Then([&] {
+    message = ShowsMessage(empty.c, " You must enter the correct information !");
+  });
   CloseMessage(empty.keys());
   empty.keys().Then([&] { EXPECT_EQ(empty.c.Text(7, 9, 27), " Please Enter User Password"); });
   empty.keys().Type("\r");
@@ -176,7 +194,8 @@ TEST(ChangeGolferTest, UnknownPasswordAsksAgainAndAnEmptyOneReturns) {
   Change t(ModuleKind::kPlayer);
   bool notFound = false, empty = false;
   t.keys().Type("abd").Then([&] { EXPECT_EQ(t.c.Text(8, 9, 5), " *** "); });
-  t.keys().Enter().Then([&] { notFound = ShowsMessage(t.c, " Your  Password  was not found !  Try again !"); });
+  t.keys().Enter().Then(
+      [&] { notFound = ShowsMessage(t.c, " Your  Password  was not found !  Try again !"); });
   CloseMessage(t.keys());
   t.keys().Then([&] { EXPECT_EQ(t.c.Text(7, 9, 24), " Please Enter A Password"); });
   t.keys().Enter().Then([&] { empty = ShowsMessage(t.c, " You MUST enter a proper password !"); });

@@ -1,3 +1,5 @@
+#include "records/handicap.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "kit/numtext.h"
-#include "records/handicap.h"
 
 namespace bravello::test {
 namespace {
@@ -33,10 +34,10 @@ std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
 
 // Twenty rounds whose differentials are, slot by slot: 14 (14.5 to even), 16 (15.5 to even),
 // 8, 18, 4, 10, 4, 4, 29, 6, 3, 17, 2, 25, 6, 1, 16, 12, 1, 22.
-const std::vector<Slot> kRounds = {
-    {85, 70.5F}, {86, 70.5F}, {78, 70.0F}, {90, 72.3F}, {75, 71.5F}, {80, 69.8F}, {74, 70.5F},
-    {77, 72.5F}, {99, 70.1F}, {76, 70.0F}, {73, 70.4F}, {88, 71.0F}, {72, 69.5F}, {95, 70.0F},
-    {79, 73.5F}, {71, 70.0F}, {84, 68.0F}, {82, 70.2F}, {70, 69.0F}, {93, 71.0F}};
+const std::vector<Slot> kRounds = {{85, 70.5F}, {86, 70.5F}, {78, 70.0F}, {90, 72.3F}, {75, 71.5F},
+                                   {80, 69.8F}, {74, 70.5F}, {77, 72.5F}, {99, 70.1F}, {76, 70.0F},
+                                   {73, 70.4F}, {88, 71.0F}, {72, 69.5F}, {95, 70.0F}, {79, 73.5F},
+                                   {71, 70.0F}, {84, 68.0F}, {82, 70.2F}, {70, 69.0F}, {93, 71.0F}};
 
 TEST(HandicapTest, EveryCountOverTwentyRounds) {
   // The expected single-precision results, bit for bit: the k smallest differentials summed,
@@ -69,13 +70,12 @@ TEST(HandicapTest, SingleRoundsAtTheEdges) {
     const char* shown;
   };
   const Case cases[] = {
-      {{90, 70.0F}, 0x41999999, "19.20"},    // 20 x 0.96 in single precision
-      {{85, 70.5F}, 0x41570a3d, "13.44"},    // 14.5 rounds down to 14
-      {{86, 70.5F}, 0x4175c28f, "15.36"},    // 15.5 rounds up to 16
-      {{107, 70.0F}, 0x420e147b, "35.52"},   // 37 stays under the cap
-      {{108, 70.0F}, 0x42100000, "36.00"},   // 38 gives 36.48, capped at 36.0
-      {{134, 64.0F}, 0x42100000, "36.00"},
-      {{54, 64.0F}, 0xc1199999, "-9.60"},    // no lower bound
+      {{90, 70.0F}, 0x41999999, "19.20"},   // 20 x 0.96 in single precision
+      {{85, 70.5F}, 0x41570a3d, "13.44"},   // 14.5 rounds down to 14
+      {{86, 70.5F}, 0x4175c28f, "15.36"},   // 15.5 rounds up to 16
+      {{107, 70.0F}, 0x420e147b, "35.52"},  // 37 stays under the cap
+      {{108, 70.0F}, 0x42100000, "36.00"},  // 38 gives 36.48, capped at 36.0
+      {{134, 64.0F}, 0x42100000, "36.00"}, {{54, 64.0F}, 0xc1199999, "-9.60"},  // no lower bound
       {{70, 70.0F}, 0x00000000, " 0.00"},
   };
   for (const Case& c : cases) {
@@ -97,7 +97,8 @@ TEST(HandicapTest, AverageIsTakenInSinglePrecision) {
 TEST(HandicapTest, LeavesTheDifferentialsSorted) {
   ScoreSlots d{};
   HandicapFor(kRounds, 6, &d);
-  EXPECT_EQ((std::vector<int>(d.begin() + 1, d.begin() + 7)), (std::vector<int>{4, 8, 10, 14, 16, 18}));
+  EXPECT_EQ((std::vector<int>(d.begin() + 1, d.begin() + 7)),
+            (std::vector<int>{4, 8, 10, 14, 16, 18}));
 }
 
 }  // namespace

@@ -41,9 +41,13 @@ struct RecordsClub {
   }
 
   HeadlessMachine& keys() { return p.machine; }
-  [[nodiscard]] std::string Text(int row, int col, int length) const { return p.Text(row, col, length); }
+  [[nodiscard]] std::string Text(int row, int col, int length) const {
+    return p.Text(row, col, length);
+  }
   [[nodiscard]] std::string Row(int row) const { return p.Row(row); }
-  [[nodiscard]] bool Shows(std::string_view text) const { return p.Dump().find(text) != std::string::npos; }
+  [[nodiscard]] bool Shows(std::string_view text) const {
+    return p.Dump().find(text) != std::string::npos;
+  }
   [[nodiscard]] std::string GolferFile() const { return p.dir.Read(kGolferFileName); }
 
   Program p;
@@ -56,6 +60,8 @@ struct RecordsClub {
 inline void CloseMessage(HeadlessMachine& keys) { keys.Type(" ").Idle(1); }
 
 // The centred line of message `text` (row 18 of the message box).
-inline bool ShowsMessage(const RecordsClub& c, std::string_view text) { return c.Row(18).find(text) != std::string::npos; }
+inline bool ShowsMessage(const RecordsClub& c, std::string_view text) {
+  return c.Row(18).find(text) != std::string::npos;
+}
 
 }  // namespace bravello::test

@@ -1,9 +1,10 @@
+#include "records/scores.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
 
 #include "records/records_club.h"
-#include "records/scores.h"
 
 namespace bravello::test {
 namespace {
@@ -56,7 +57,8 @@ TEST(EnterScoresTest, FirstScoreGivesTheHandicapOfOneDifferential) {
     EXPECT_EQ(e.c.Text(13, 26, 23), " Enter another Score...");
     EXPECT_EQ(e.c.Text(14, 26, 13), " (*Y or N) ? ");
   });
-  e.keys().Type("n").Idle(1).Then([&] { result = e.c.Text(14, 14, 26) + "|" + e.c.Text(14, 42, 21); });
+  e.keys().Type("n").Idle(1).Then(
+      [&] { result = e.c.Text(14, 14, 26) + "|" + e.c.Text(14, 42, 21); });
   e.Run();
   EXPECT_EQ(typed, " Course Rating:  70 ");
   EXPECT_EQ(result, "Current Handicap is: 19.20|Total Scores are:  1 ");
@@ -97,14 +99,28 @@ TEST(EnterScoresTest, LimitsByHolesPerRound) {
     bool accepted;
   };
   const Case cases[] = {
-      {"9", false, "27", false},    {"9", false, "28", true},    {"9", false, "68", true},
-      {"9", false, "69", false},    {"9", true, "25.9", false},  {"9", true, "26", true},
-      {"9", true, "44", true},      {"9", true, "44.1", false},  {"18", false, "53", false},
-      {"18", false, "54", true},    {"18", false, "134", true},  {"18", false, "135", false},
-      {"18", true, "63.9", false},  {"18", true, "64", true},    {"18", true, "84", true},
-      {"18", true, "84.1", false},  {"18", false, "99999", false}, {"18", false, "-60", false},
+      {"9", false, "27", false},
+      {"9", false, "28", true},
+      {"9", false, "68", true},
+      {"9", false, "69", false},
+      {"9", true, "25.9", false},
+      {"9", true, "26", true},
+      {"9", true, "44", true},
+      {"9", true, "44.1", false},
+      {"18", false, "53", false},
+      {"18", false, "54", true},
+      {"18", false, "134", true},
+      {"18", false, "135", false},
+      {"18", true, "63.9", false},
+      {"18", true, "64", true},
+      {"18", true, "84", true},
+      {"18", true, "84.1", false},
+      {"18", false, "99999", false},
+      {"18", false, "-60", false},
       // Neither 9 nor 18: the 18-hole limits, not limits that refuse every score.
-      {"27", false, "90", true},    {"27", false, "53", false},  {"", true, "70", true},
+      {"27", false, "90", true},
+      {"27", false, "53", false},
+      {"", true, "70", true},
   };
   for (const Case& c : cases) {
     Entry e(ModuleKind::kManager, Holes(c.holes));
@@ -119,9 +135,11 @@ TEST(EnterScoresTest, LimitsByHolesPerRound) {
     e.Run();
     EXPECT_EQ(accepted, c.accepted) << c.holes << " " << c.typed << "\n" << e.c.p.Dump();
     const bool nine = std::string(c.holes) == "9";
-    const char* expected = c.rating ? (nine ? " Limits ->  Low: 26   High: 44 " : " Limits ->  Low: 64   High: 84 ")
-                                    : (nine ? " Limits ->  Low: 28   High: 68 " : " Limits ->  Low: 54   High: 134 ");
-    EXPECT_EQ(limits.substr(0, std::string(expected).size()), expected) << c.holes << " " << c.typed;
+    const char* expected =
+        c.rating ? (nine ? " Limits ->  Low: 26   High: 44 " : " Limits ->  Low: 64   High: 84 ")
+                 : (nine ? " Limits ->  Low: 28   High: 68 " : " Limits ->  Low: 54   High: 134 ");
+    EXPECT_EQ(limits.substr(0, std::string(expected).size()), expected)
+        << c.holes << " " << c.typed;
   }
 }
 
@@ -142,14 +160,16 @@ TEST(EnterScoresTest, ScoreRoundsHalfToEven) {
 TEST(EnterScoresTest, EmptyScoreGivesMessageOneAndNoSecondShift) {
   Entry e(ModuleKind::kManager, DefaultSettings(), WithScores(2));
   bool message = false;
-  e.keys().Enter().Then([&] { message = ShowsMessage(e.c, " You must enter the correct information !"); });
+  e.keys().Enter().Then(
+      [&] { message = ShowsMessage(e.c, " You must enter the correct information !"); });
   CloseMessage(e.keys());
   e.keys().Then([&] { EXPECT_EQ(e.c.Text(17, 12, 8), " Score: "); });
   e.keys().Type("90\r70\rn");
   e.Run();
   EXPECT_TRUE(message);
   EXPECT_EQ(e.after.totalScores, 3);
-  EXPECT_EQ((std::vector<int>{e.after.scores[1], e.after.scores[2], e.after.scores[3], e.after.scores[4]}),
+  EXPECT_EQ((std::vector<int>{e.after.scores[1], e.after.scores[2], e.after.scores[3],
+                              e.after.scores[4]}),
             (std::vector<int>{90, 61, 62, 0}));
 }
 

@@ -93,7 +93,8 @@ TEST_F(LargestClub, TheImportWritesEveryGolferInOrder) {
   ASSERT_EQ(club_->ImportStatus(), 0);
   ASSERT_EQ(golfers_->size(), static_cast<std::size_t>(kMaxGolfers) * kGolferRecordSize);
   std::vector<GolferRecord> golfers = ReadGolfers(dir_);
-  for (int i : {1, 2, 16384, kMaxGolfers}) EXPECT_EQ(golfers[static_cast<std::size_t>(i - 1)], GolferNumber(i)) << i;
+  for (int i : {1, 2, 16384, kMaxGolfers})
+    EXPECT_EQ(golfers[static_cast<std::size_t>(i - 1)], GolferNumber(i)) << i;
 }
 
 // The manager's module starts, counts 32767, refuses the add at once with error 63 and goes
@@ -105,7 +106,9 @@ TEST_F(LargestClub, ManagerStartsRefusesTheAddAndBrowsesBothEnds) {
   Program p(ModuleKind::kManager, dir_);
   std::string count, addError, afterAdd, first, last, again;
   p.machine.Type("c").Then([&] { count = p.Row(20); }).Esc();
-  p.machine.Type("ca").Then([&] { addError = p.Row(10); }).Type(" ").Then([&] { afterAdd = p.Row(2); });
+  p.machine.Type("ca").Then([&] { addError = p.Row(10); }).Type(" ").Then([&] {
+    afterAdd = p.Row(2);
+  });
   p.machine.Type("cb").Then([&] { first = p.Row(22) + "|" + p.Row(6); });
   p.machine.Ext(scan::kPgUp).Then([&] { last = p.Row(22) + "|" + p.Row(6); });
   p.machine.Ext(scan::kPgDn).Then([&] { again = p.Row(22) + "|" + p.Row(6); }).Esc();
@@ -172,16 +175,19 @@ TEST_F(LargestClub, PlayerFindsTheLastGolferAndBrowsesBothEnds) {
 // main menu, and left as it is.
 TEST_F(LargestClub, OneRecordMoreIsRefusedNeverWrapped) {
   TempDir csv;
-  csv.Write("one.csv", tool::GolferCsvHeader() + "\n" + tool::GolferCsvLine(1, MakeGolfer("ONEMORE", "X", "Y", 1)) + "\n");
+  csv.Write("one.csv", tool::GolferCsvHeader() + "\n" +
+                           tool::GolferCsvLine(1, MakeGolfer("ONEMORE", "X", "Y", 1)) + "\n");
   EXPECT_EQ(Bravello("golfers " + dir_.Path() + " import " + csv.File("one.csv")), 1);
   EXPECT_EQ(dir_.Read("ITEM.001"), *golfers_);
 
   GolferBytes extra = EncodeGolfer(MakeGolfer("ONEMORE", "X", "Y", 1));
-  const std::string oversized = *golfers_ + std::string(reinterpret_cast<const char*>(extra.data()), extra.size());
+  const std::string oversized =
+      *golfers_ + std::string(reinterpret_cast<const char*>(extra.data()), extra.size());
   dir_.Write("ITEM.001", oversized);
   Program p(ModuleKind::kManager, dir_);
   std::vector<std::string> errors;
-  for (int i = 0; i < 2; ++i) p.machine.Then([&] { errors.push_back(p.Row(10)); }).Type(" ").Idle(1);
+  for (int i = 0; i < 2; ++i)
+    p.machine.Then([&] { errors.push_back(p.Row(10)); }).Type(" ").Idle(1);
   p.machine.Ext(scan::kF2).Type(" ");
   p.Run(ManagerMainMenu);
   ASSERT_EQ(errors.size(), 2U);

@@ -43,7 +43,9 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     return nullptr;
   }
 }
-void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept { return operator new(size, t); }
+void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept {
+  return operator new(size, t);
+}
 void* operator new(std::size_t size, std::align_val_t a) { return Counted(Aligned(size, a)); }
 void* operator new[](std::size_t size, std::align_val_t a) { return Counted(Aligned(size, a)); }
 void operator delete(void* p) noexcept { Release(p); }

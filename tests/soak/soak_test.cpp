@@ -1,7 +1,7 @@
 // Ten thousand rounds of the real menus of each module: into a menu and back, and F10 out of
-// a dialog (every hundredth round through the browse and the record display). After the first rounds the heap holds the same blocks at the same point of every
-// round: nothing that the menus, the dialogs, the traps or the error-free returns allocate
-// stays behind.
+// a dialog (every hundredth round through the browse and the record display). After the first
+// rounds the heap holds the same blocks at the same point of every round: nothing that the menus,
+// the dialogs, the traps or the error-free returns allocate stays behind.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -40,7 +40,8 @@ struct Round {
 void MakeClub(const TempDir& dir) {
   WriteDefaultSettings(dir);
   std::vector<GolferRecord> golfers;
-  for (int i = 0; i < 40; ++i) golfers.push_back(MakeGolfer("G" + std::to_string(100 + i), "LAST", "FIRST", i + 1));
+  for (int i = 0; i < 40; ++i)
+    golfers.push_back(MakeGolfer("G" + std::to_string(100 + i), "LAST", "FIRST", i + 1));
   WriteGolfers(dir, golfers);
   WriteCourses(dir, {MakeCourse("AUG", "AUGUSTA", {70, 71, 72, 73, 74, 75})});
 }
@@ -86,9 +87,11 @@ void ExpectFlat(const Soak& soak, const char* module) {
     most = std::max(most, soak.heap[i].bytes);
   }
   EXPECT_EQ(most, settled.bytes);
-  std::printf("%s: %d rounds; heap %lld blocks, %lld bytes at round %d and at the end; resident %zu KiB -> %zu KiB\n",
-              module, kRounds, settled.blocks, settled.bytes, kSettled, soak.residentSettled / 1024,
-              soak.residentEnd / 1024);
+  std::printf(
+      "%s: %d rounds; heap %lld blocks, %lld bytes at round %d and at the end; resident %zu KiB -> "
+      "%zu KiB\n",
+      module, kRounds, settled.blocks, settled.bytes, kSettled, soak.residentSettled / 1024,
+      soak.residentEnd / 1024);
 }
 
 // Main menu, C (the manager's menu) and Esc; C, C (change), and F10 at the password prompt.

@@ -17,7 +17,9 @@ class BackupTest : public ::testing::Test {
     tree.Write("club/notes.txt", "mine");
   }
   [[nodiscard]] std::string Club() const { return tree.Path("club"); }
-  CommandRun Backup(const std::string& dest) { return Bravello({"backup", Club(), tree.Path(dest)}); }
+  CommandRun Backup(const std::string& dest) {
+    return Bravello({"backup", Club(), tree.Path(dest)});
+  }
   // The club files of a directory of the tree, by name.
   [[nodiscard]] std::map<std::string, std::string> ClubFiles(const std::string& dir) const {
     std::map<std::string, std::string> out;

@@ -14,8 +14,12 @@ class CheckTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_EQ(Bravello({"init", Club(), "--demo"}).status, 0); }
   [[nodiscard]] std::string Club() const { return tree.Path("club"); }
-  [[nodiscard]] std::string Read(const std::string& name) const { return tree.Read("club/" + name); }
-  void Write(const std::string& name, const std::string& bytes) { tree.Write("club/" + name, bytes); }
+  [[nodiscard]] std::string Read(const std::string& name) const {
+    return tree.Read("club/" + name);
+  }
+  void Write(const std::string& name, const std::string& bytes) {
+    tree.Write("club/" + name, bytes);
+  }
   CommandRun Check() { return Bravello({"check", Club()}); }
   TempTree tree;
 };
@@ -47,36 +51,50 @@ TEST_F(CheckTest, FindsAndNamesEachFault) {
     std::vector<std::string> messages;
   };
   const std::vector<Case> cases = {
-      {"partial golfer record", [&] { Write("ITEM.001", golfers + std::string(100, 'x')); },
+      {"partial golfer record",
+       [&] { Write("ITEM.001", golfers + std::string(100, 'x')); },
        {"ITEM.001: ends in 100 bytes of a partial record (the next add writes over it)\n"}},
-      {"duplicate passwords", [&] { Write("ITEM.001", golfers + first + first); },
+      {"duplicate passwords",
+       [&] { Write("ITEM.001", golfers + first + first); },
        {"ITEM.001: records 1, 7 and 8 have the same password: a look-up finds only one of them\n"}},
       {"blank password",
        [&] { Write("ITEM.001", golfers + std::string(8, ' ') + first.substr(8)); },
        {"ITEM.001: record 7: the password is blank: no look-up finds the golfer\n"}},
-      {"zeroed record", [&] { Write("ITEM.001", golfers + std::string(186, '\0')); },
+      {"zeroed record",
+       [&] { Write("ITEM.001", golfers + std::string(186, '\0')); },
        {"ITEM.001: record 7: the password is not one the modules can type or store\n"}},
-      {"score count", [&] { Write("ITEM.001", withByte(golfers, 186 + 54, 21)); },
+      {"score count",
+       [&] { Write("ITEM.001", withByte(golfers, 186 + 54, 21)); },
        {"ITEM.001: record 2: totalScores is 21, outside 0 to 20\n"}},
-      {"partial removed record", [&] { Write("ITEM.099", std::string(185, ' ')); },
+      {"partial removed record",
+       [&] { Write("ITEM.099", std::string(185, ' ')); },
        {"ITEM.099: ends in 185 bytes of a partial record\n"}},
       {"courses out of order",
-       [&] { Write("ITEM.002", courses.substr(113, 113) + courses.substr(0, 113) + courses.substr(226)); },
+       [&] {
+         Write("ITEM.002", courses.substr(113, 113) + courses.substr(0, 113) + courses.substr(226));
+       },
        {"ITEM.002: records 1 and 2: \"HAR\" before \"DUN\": out of courseId order, so the modules "
         "cannot find some courses\n"}},
-      {"course id twice", [&] { Write("ITEM.002", courses + courses.substr(339)); },
+      {"course id twice",
+       [&] { Write("ITEM.002", courses + courses.substr(339)); },
        {"ITEM.002: records 4 and 5: the course id \"PIN\" twice\n"}},
-      {"partial course record", [&] { Write("ITEM.002", courses + "DUN"); },
+      {"partial course record",
+       [&] { Write("ITEM.002", courses + "DUN"); },
        {"ITEM.002: ends in 3 bytes of a partial record\n"}},
-      {"settings short", [&] { Write("ITEM.003", "\"a\",\"b\"\r\n"); },
+      {"settings short",
+       [&] { Write("ITEM.003", "\"a\",\"b\"\r\n"); },
        {"ITEM.003: holds fewer than 18 values\n"}},
-      {"settings field", [&] { Write("ITEM.003", SettingsFileText(noLetter)); },
+      {"settings field",
+       [&] { Write("ITEM.003", SettingsFileText(noLetter)); },
        {"ITEM.003: field 6 (hotKeyLetter) does not decode: empty\n"}},
-      {"settings missing", [&] { std::filesystem::remove(tree.Path("club/ITEM.003")); },
+      {"settings missing",
+       [&] { std::filesystem::remove(tree.Path("club/ITEM.003")); },
        {"ITEM.003: no such file"}},
-      {"password in the clear", [&] { Write("ITEM.004", "Fore!2026\n"); },
+      {"password in the clear",
+       [&] { Write("ITEM.004", "Fore!2026\n"); },
        {"ITEM.004: holds no yescrypt hash: no password opens the manager's module\n"}},
-      {"purge cut off", [&] { Write("ITEM.010", first); },
+      {"purge cut off",
+       [&] { Write("ITEM.010", first); },
        {"purge: ITEM.010 left by a purge cut off before its renames (ITEM.001 is whole); MARDEK "
         "or PELWIN completes the purge when it starts\n"}},
       {"purge between renames",
@@ -84,14 +102,15 @@ TEST_F(CheckTest, FindsAndNamesEachFault) {
          std::filesystem::rename(tree.Path("club/ITEM.001"), tree.Path("club/ITEM.050"));
          Write("ITEM.010", first);
        },
-       {"purge: ITEM.001 missing, ITEM.050 and ITEM.010 left by a purge cut off between its renames"}},
+       {"purge: ITEM.001 missing, ITEM.050 and ITEM.010 left by a purge cut off between its "
+        "renames"}},
       {"two at once",
        [&] {
          Write("ITEM.001", golfers + first);
          Write("ITEM.002", courses.substr(113) + courses.substr(0, 113));
        },
-       {"ITEM.001: records 1 and 7 have the same password", "ITEM.002: records 3 and 4: \"PIN\" before \"DUN\"",
-        ": 2 problems found.\n"}},
+       {"ITEM.001: records 1 and 7 have the same password",
+        "ITEM.002: records 3 and 4: \"PIN\" before \"DUN\"", ": 2 problems found.\n"}},
   };
   const auto sound = tree.Snapshot("club");
   for (const Case& c : cases) {
@@ -109,7 +128,8 @@ TEST_F(CheckTest, FindsAndNamesEachFault) {
       EXPECT_NE(run.out.find(m), std::string::npos) << c.name << ": " << m << "\n" << run.out;
     }
     if (c.messages.size() == 1) {
-      EXPECT_NE(run.out.find(": 1 problem found.\n"), std::string::npos) << c.name << "\n" << run.out;
+      EXPECT_NE(run.out.find(": 1 problem found.\n"), std::string::npos) << c.name << "\n"
+                                                                         << run.out;
     }
     EXPECT_TRUE(tree.Snapshot("club") == spoiled) << c.name << ": check changed a file";
   }

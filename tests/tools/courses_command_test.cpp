@@ -20,7 +20,8 @@ std::string CourseImage(std::string_view id, std::string_view name, std::vector<
   ratings.resize(6, 0.0F);
   for (std::size_t r = 0; r < 6; ++r) {
     auto u = std::bit_cast<std::uint32_t>(ratings[r]);
-    for (std::size_t k = 0; k < 4; ++k) b[89 + 4 * r + k] = static_cast<char>((u >> (8 * k)) & 0xFF);
+    for (std::size_t k = 0; k < 4; ++k)
+      b[89 + 4 * r + k] = static_cast<char>((u >> (8 * k)) & 0xFF);
   }
   return b;
 }
@@ -45,7 +46,8 @@ TEST_F(CoursesCommandTest, AddPutsTheCourseInItsPlaceAndKeepsTheOthersByteForByt
   CommandRun run = Courses({"add", "C1", "Cedar Links", "71.2", "0", "35.5", "64", "84", "26"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "Added the course C1 to " + Club() + " (3 courses).\n");
-  EXPECT_TRUE(File() == kBrv + CourseImage("C1", "Cedar Links", {71.2F, 0, 35.5F, 64, 84, 26}) + kPine);
+  EXPECT_TRUE(File() ==
+              kBrv + CourseImage("C1", "Cedar Links", {71.2F, 0, 35.5F, 64, 84, 26}) + kPine);
 
   CommandRun first = Courses({"add", "A", "Ash", "70", "0", "0", "0", "0", "0"});
   ASSERT_EQ(first.status, 0) << first.err;
@@ -82,7 +84,8 @@ TEST_F(CoursesCommandTest, RefusalsLeaveTheFileAsItWas) {
   tree.Write("club/ITEM.002", kBrv + kPine);
   const std::string before = File();
   auto add = [](std::string id, std::string name, std::string r1) {
-    return std::vector<std::string>{"add", std::move(id), std::move(name), std::move(r1), "0", "0", "0", "0", "0"};
+    return std::vector<std::string>{
+        "add", std::move(id), std::move(name), std::move(r1), "0", "0", "0", "0", "0"};
   };
   struct Case {
     std::vector<std::string> args;
@@ -143,7 +146,8 @@ TEST_F(CoursesCommandTest, ChangesWaitForNoProgramOfTheSuite) {
   }
   EXPECT_TRUE(File() == kBrv);
   std::filesystem::create_directory(tree.Path("plain"));
-  CommandRun plain = Bravello({"courses", tree.Path("plain"), "add", "N", "Name", "70", "0", "0", "0", "0", "0"});
+  CommandRun plain =
+      Bravello({"courses", tree.Path("plain"), "add", "N", "Name", "70", "0", "0", "0", "0", "0"});
   EXPECT_EQ(plain.status, 1);
   EXPECT_NE(plain.err.find("not a club directory"), std::string::npos) << plain.err;
   EXPECT_TRUE(std::filesystem::is_empty(tree.Path("plain")));

@@ -82,10 +82,9 @@ std::string Row(const std::string& lead, int slotFields = 40) {
 }
 
 TEST_F(GolfersCommandTest, CsvHasTheHeaderAndOneLineARecordInFileOrder) {
-  tree.Write("club/ITEM.001",
-             RecordImage(kZ9, "O'Neill, Jr.", "Ann \"Bo\"", 7, '*', 2, 12.5F,
-                         {{85, 70.3F}, {-3, 35.5F}}) +
-                 RecordImage(kAB, "M\x81ller", "", 32767, ' ', 0, -0.0F, {}));
+  tree.Write("club/ITEM.001", RecordImage(kZ9, "O'Neill, Jr.", "Ann \"Bo\"", 7, '*', 2, 12.5F,
+                                          {{85, 70.3F}, {-3, 35.5F}}) +
+                                  RecordImage(kAB, "M\x81ller", "", 32767, ' ', 0, -0.0F, {}));
   CommandRun run = Bravello({"golfers", Club(), "--csv"});
   ASSERT_EQ(run.status, 0) << run.err;
   std::string slots2;
@@ -94,15 +93,18 @@ TEST_F(GolfersCommandTest, CsvHasTheHeaderAndOneLineARecordInFileOrder) {
   for (int i = 1; i <= 20; ++i) slotsNone += ",0,0";
   EXPECT_EQ(run.out, Header() +
                          "1,Z9,\"O'Neill, Jr.\",\"Ann \"\"Bo\"\"\",04-01-2024,7,A,*,2,12.5,85,70.3,"
-                         "85,70.3,-3,35.5" + slots2 + "\n" +
-                         "2,AB,M\u00fcller,,04-01-2024,32767,A,,0,-0,0,0" + slotsNone + "\n");
+                         "85,70.3,-3,35.5" +
+                         slots2 + "\n" + "2,AB,M\u00fcller,,04-01-2024,32767,A,,0,-0,0,0" +
+                         slotsNone + "\n");
 
   CommandRun table = Bravello({"golfers", Club()});
   ASSERT_EQ(table.status, 0);
-  EXPECT_EQ(table.out,
-            "   No. Password Last name          First name   Started      Card Mark Scores Handicap\n"
-            "     1 Z9       O'Neill, Jr.       Ann \"Bo\"     04-01-2024      7   *       2     12.5\n"
-            "     2 AB       M\u00fcller                          04-01-2024  32767           0      0.0\n");
+  EXPECT_EQ(
+      table.out,
+      "   No. Password Last name          First name   Started      Card Mark Scores Handicap\n"
+      "     1 Z9       O'Neill, Jr.       Ann \"Bo\"     04-01-2024      7   *       2     12.5\n"
+      "     2 AB       M\u00fcller                          04-01-2024  32767           0      "
+      "0.0\n");
 }
 
 TEST_F(GolfersCommandTest, ExportThenImportGivesByteIdenticalRecords) {
@@ -132,8 +134,7 @@ TEST_F(GolfersCommandTest, ExportThenImportGivesByteIdenticalRecords) {
 TEST_F(GolfersCommandTest, ImportAppendsOverAPartialRecordAndReadsCrLfAndQuotedLines) {
   std::string existing = RecordImage(kAB, "First", "", 1, ' ', 0, 0, {});
   tree.Write("club/ITEM.001", existing + std::string(100, 'x'));
-  std::string csv = Header() + "\n" +
-                    Row("9,Z9,\"Two\r\nLines?\",x,01-01-2025,2,A,,1,4.5,80,70") ;
+  std::string csv = Header() + "\n" + Row("9,Z9,\"Two\r\nLines?\",x,01-01-2025,2,A,,1,4.5,80,70");
   // The quoted field holds a line end, which the screen's character set cannot store.
   CommandRun bad = Import(csv);
   EXPECT_EQ(bad.status, 1);
@@ -169,13 +170,17 @@ TEST_F(GolfersCommandTest, ImportRefusesTheWholeFileNamingEachBadLine) {
   };
   const std::vector<Case> cases = {
       {Row("0,AB,Dup,,x,1,A,,0,0,0,0"), "line 3: the password is already the password of record 1"},
-      {Row("0,GOOD,Again,,x,1,A,,0,0,0,0"), "line 3: the password is already the password on line 2"},
+      {Row("0,GOOD,Again,,x,1,A,,0,0,0,0"),
+       "line 3: the password is already the password on line 2"},
       {Row("0,lower,L,,x,1,A,,0,0,0,0"), "line 3: the password holds a lower-case letter"},
       {Row("0,,L,,x,1,A,,0,0,0,0"), "line 3: the password is empty"},
       {Row("0,NINECHARS,L,,x,1,A,,0,0,0,0"), "line 3: the password has more than 8 characters"},
-      {Row("0,\u00b1,L,,x,1,A,,0,0,0,0"), "line 3: the password holds a character that cannot be stored"},
-      {Row("0,P1," + std::string(19, 'L') + ",,x,1,A,,0,0,0,0"), "line 3: lastName has 19 characters, more than 18"},
-      {Row("0,P1,L,Thirteen-long,x,1,A,,0,0,0,0"), "line 3: firstName has 13 characters, more than 12"},
+      {Row("0,\u00b1,L,,x,1,A,,0,0,0,0"),
+       "line 3: the password holds a character that cannot be stored"},
+      {Row("0,P1," + std::string(19, 'L') + ",,x,1,A,,0,0,0,0"),
+       "line 3: lastName has 19 characters, more than 18"},
+      {Row("0,P1,L,Thirteen-long,x,1,A,,0,0,0,0"),
+       "line 3: firstName has 13 characters, more than 12"},
       {Row("0,P1,L,,01-01-20255,1,A,,0,0,0,0"), "line 3: startDate has 11 characters"},
       {Row("0,P1,L,\u20ac,x,1,A,,0,0,0,0"), "line 3: firstName holds \"\u20ac\", not a character"},
       {Row("0,P1,L,,x,32768,A,,0,0,0,0"), "line 3: cardNumber 32768 is outside -32768 to 32767"},
@@ -197,7 +202,8 @@ TEST_F(GolfersCommandTest, ImportRefusesTheWholeFileNamingEachBadLine) {
     EXPECT_TRUE(Golfers() == before) << c.message;
   }
   // Several bad lines are all named.
-  CommandRun many = Import(Header() + Row("0,x,,,,1,A,,0,0,0,0") + good + Row("0,AB,,,,1,A,,0,0,0,0"));
+  CommandRun many =
+      Import(Header() + Row("0,x,,,,1,A,,0,0,0,0") + good + Row("0,AB,,,,1,A,,0,0,0,0"));
   EXPECT_NE(many.err.find("line 2: the password holds a lower-case letter"), std::string::npos);
   EXPECT_NE(many.err.find("line 4: the password is already"), std::string::npos) << many.err;
 
@@ -229,7 +235,8 @@ TEST_F(GolfersCommandTest, ImportFillsTheFileUpToTheLimitAndNoFurther) {
   }
   tree.Write("club/ITEM.001", file);
 
-  CommandRun two = Import(Header() + Row("0,NEW1,A,,x,1,A,,0,0,0,0") + Row("0,NEW2,B,,x,1,A,,0,0,0,0"));
+  CommandRun two =
+      Import(Header() + Row("0,NEW1,A,,x,1,A,,0,0,0,0") + Row("0,NEW2,B,,x,1,A,,0,0,0,0"));
   EXPECT_EQ(two.status, 1);
   EXPECT_NE(two.err.find("line 3: the golfer file would hold more than the 32767 golfers the "
                          "system keeps (it holds 32766)"),
@@ -283,9 +290,12 @@ TEST_F(GolfersCommandTest, ImportWaitsForNoProgramAndForAWholeGolferFile) {
 }
 
 TEST_F(GolfersCommandTest, UsageErrors) {
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"golfers"}, {"golfers", Club(), "--json"}, {"golfers", Club(), "import"},
-           {"golfers", Club(), "import", "a.csv", "b.csv"}, {"golfers", "--csv"}}) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"golfers"},
+                                             {"golfers", Club(), "--json"},
+                                             {"golfers", Club(), "import"},
+                                             {"golfers", Club(), "import", "a.csv", "b.csv"},
+                                             {"golfers", "--csv"}}) {
     EXPECT_EQ(Bravello(args).status, 2) << args.back();
   }
 }

@@ -64,15 +64,15 @@ TEST(InitTest, MakesMissingParentsAndKeepsOtherFilesOfAnExistingDirectory) {
 }
 
 TEST(InitTest, RefusesADirectoryWithAnyClubFileChangingNothing) {
-  for (const char* present : {"ITEM.001", "ITEM.002", "ITEM.003", "ITEM.099", "ITEM.050",
-                              "ITEM.003.new"}) {
+  for (const char* present :
+       {"ITEM.001", "ITEM.002", "ITEM.003", "ITEM.099", "ITEM.050", "ITEM.003.new"}) {
     TempTree tree;
     std::filesystem::create_directory(tree.Path("club"));
     tree.Write(std::string("club/") + present, "old");
     auto before = tree.Snapshot();
     for (bool demo : {false, true}) {
       CommandRun run = demo ? Bravello({"init", tree.Path("club"), "--demo"})
-                         : Bravello({"init", tree.Path("club")});
+                            : Bravello({"init", tree.Path("club")});
       EXPECT_EQ(run.status, 1) << present;
       EXPECT_NE(run.err.find(present), std::string::npos) << run.err;
       EXPECT_EQ(tree.Snapshot(), before) << present;
@@ -137,8 +137,8 @@ TEST(InitTest, StagedFilesArriveAllOrNone) {
     }
   }
   // Theirs is kept, none of ours stays, and the staging directory is gone.
-  EXPECT_EQ(tree.Snapshot(), (std::map<std::string, std::string>{
-                                 {"club", "/"}, {"club/ITEM.003", "theirs"}}));
+  EXPECT_EQ(tree.Snapshot(),
+            (std::map<std::string, std::string>{{"club", "/"}, {"club/ITEM.003", "theirs"}}));
 }
 
 TEST(InitTest, DemoClubHoldsCoursesInOrderAndGolfersWithConsistentScores) {

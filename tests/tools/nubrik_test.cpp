@@ -6,8 +6,8 @@
 #include "data/golfer_file.h"
 #include "data/member_list.h"
 #include "harness/club.h"
-#include "tools/members_club.h"
 #include "tool_bench.h"
+#include "tools/members_club.h"
 #include "tools/nubrik/list_printer.h"
 
 namespace bravello::test {
@@ -45,7 +45,8 @@ TEST(NubrikTest, MemberListInCardOrderCondensed) {
   const std::string& out = p.machine.printed;
   ASSERT_EQ(out.rfind("\x1b@\x1b\x0f\r\n", 0), 0U) << out;
   std::vector<std::size_t> at;
-  for (const char* card : {"    2", "    3", "    7", "   12"}) at.push_back(out.find(std::string(card) + "  "));
+  for (const char* card : {"    2", "    3", "    7", "   12"})
+    at.push_back(out.find(std::string(card) + "  "));
   for (std::size_t i = 0; i < at.size(); ++i) ASSERT_NE(at[i], std::string::npos) << i;
   EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << out;
   EXPECT_TRUE(Shows(out, "Members in card number order"));
@@ -100,7 +101,8 @@ TEST(NubrikTest, WritesTheMemberListAsCsvAndSaysWhere) {
 
 TEST(NubrikTest, CsvQuotesWhatWouldBreakAField) {
   GolferRecord odd = MakeGolfer("X", "SMITH, JR", "A\"B", 1);
-  EXPECT_EQ(MemberCsv({odd}).substr(MemberCsv({}).size()), "1,\"SMITH, JR\",\"A\"\"B\",0.00,0,01-15-2026,\r\n");
+  EXPECT_EQ(MemberCsv({odd}).substr(MemberCsv({}).size()),
+            "1,\"SMITH, JR\",\"A\"\"B\",0.00,0,01-15-2026,\r\n");
 }
 
 TEST(NubrikTest, EmptyGolferFileShowsMessageSix) {
@@ -133,7 +135,8 @@ TEST(NubrikTest, ImproperKeysAreRefused) {
   p.machine.Type("c").Type("ace\r").Type("l").Then(look).Press(Key(' ')).Esc().Esc();
   p.Run(ListPrinterMenu);
   ASSERT_EQ(shown.size(), 3U);
-  for (const std::string& s : shown) EXPECT_TRUE(Shows(s, " You have made an improper selection !")) << s;
+  for (const std::string& s : shown)
+    EXPECT_TRUE(Shows(s, " You have made an improper selection !")) << s;
   EXPECT_EQ(p.machine.printJobs, 0);
   EXPECT_TRUE(p.WentToManager());
 }

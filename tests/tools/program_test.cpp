@@ -1,12 +1,11 @@
 // The bravello program itself, as scripts run it: exit statuses, output and messages.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include "tool_fixture.h"
 
@@ -124,7 +123,8 @@ TEST(ProgramTest, OnATerminalThePasswordIsAskedTwiceAndNeverEchoed) {
   TempTree tree;
   const std::string club = tree.Path("club");
   ASSERT_EQ(RunProgram(tree, {"init", club}).status, 0);
-  CommandRun set = RunOnTerminal({"settings", club, "--manager-password"}, {"Fore!2026", "Fore!2026"});
+  CommandRun set =
+      RunOnTerminal({"settings", club, "--manager-password"}, {"Fore!2026", "Fore!2026"});
   EXPECT_EQ(set.status, 0) << set.out;
   EXPECT_NE(set.out.find("New manager's password"), std::string::npos) << set.out;
   EXPECT_NE(set.out.find("The same again: "), std::string::npos) << set.out;
@@ -145,11 +145,11 @@ TEST(ProgramTest, HelpDescribesEveryCommandAndUsageErrorsExitWithTwo) {
   CommandRun help = RunProgram(tree, {"--help"});
   EXPECT_EQ(help.status, 0);
   for (const char* usage :
-       {"bravello init DIR [--demo]", "bravello settings DIR\n", "bravello settings DIR NAME=VALUE...",
-        "bravello settings DIR --manager-password", "bravello golfers DIR [--csv]",
-        "bravello golfers DIR import FILE.csv", "bravello courses DIR\n",
-        "bravello courses DIR add ID NAME R1 R2 R3 R4 R5 R6", "bravello courses DIR remove ID",
-        "bravello check DIR", "bravello backup DIR DEST"}) {
+       {"bravello init DIR [--demo]", "bravello settings DIR\n",
+        "bravello settings DIR NAME=VALUE...", "bravello settings DIR --manager-password",
+        "bravello golfers DIR [--csv]", "bravello golfers DIR import FILE.csv",
+        "bravello courses DIR\n", "bravello courses DIR add ID NAME R1 R2 R3 R4 R5 R6",
+        "bravello courses DIR remove ID", "bravello check DIR", "bravello backup DIR DEST"}) {
     EXPECT_NE(help.out.find(usage), std::string::npos) << usage;
   }
   EXPECT_EQ(RunProgram(tree, {"settings", "--help"}).out, help.out);

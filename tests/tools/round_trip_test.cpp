@@ -49,7 +49,11 @@ TEST(RoundTripTest, ACourseTalbenAddsFirstIsFoundWithEveryOtherByTheCoursePicker
   WriteCourses(talben.dir, {MakeCourse("BRV", "The Bravello", {70.3f, 0, 0, 0, 0, 0}),
                             MakeCourse("MID", "Middle Links", {68, 0, 0, 0, 0, 0}),
                             MakeCourse("PINE", "Pine Hollow", {72, 0, 0, 0, 0, 0})});
-  talben.machine.Type("a").Type("AAA\rAardvark Downs\r").Type("71.2\r0\r0\r0\r0\r0\r").Enter().Esc();
+  talben.machine.Type("a")
+      .Type("AAA\rAardvark Downs\r")
+      .Type("71.2\r0\r0\r0\r0\r0\r")
+      .Enter()
+      .Esc();
   talben.Run(CourseModuleMenu);
   ASSERT_TRUE(talben.WentToManager()) << talben.Dump();
 

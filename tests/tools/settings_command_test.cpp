@@ -11,21 +11,29 @@
 namespace bravello::test {
 namespace {
 
-
 // A settings file as another writer might leave it: two sets on LF lines, plain and quoted
 // values, and values that decode but that no encoder makes: more than one character in the
 // one-character and number fields, a double quote in an unquoted value, bytes above 127, a
 // comma and a control character in the reserved field.
 RawSettings OddValues(std::string_view clubName) {
-  return {Raise(0, clubName),     Raise(1, "Dunholt, South Carolina"),
-          Raise(2, "9"),          Raise(3, "35.5"),
-          Raise(4, "YES"),        Raise(5, "N"),
-          RaiseNumber(6, 'A') + "zz", "kept, \x01 7",
-          Raise(8, "1"),          Raise(9, "nine"),
-          RaiseNumber(10, 1),     RaiseNumber(11, -1),
-          RaiseNumber(12, 0),     "x\"y",
-          "\xff\xfe",             "",
-          Raise(16, "c d"),       Raise(17, "Notice")};
+  return {Raise(0, clubName),
+          Raise(1, "Dunholt, South Carolina"),
+          Raise(2, "9"),
+          Raise(3, "35.5"),
+          Raise(4, "YES"),
+          Raise(5, "N"),
+          RaiseNumber(6, 'A') + "zz",
+          "kept, \x01 7",
+          Raise(8, "1"),
+          Raise(9, "nine"),
+          RaiseNumber(10, 1),
+          RaiseNumber(11, -1),
+          RaiseNumber(12, 0),
+          "x\"y",
+          "\xff\xfe",
+          "",
+          Raise(16, "c d"),
+          Raise(17, "Notice")};
 }
 std::string OddFile() {
   std::string file;
@@ -139,7 +147,7 @@ TEST_F(SettingsCommandTest, WarnsOfAHotKeyLetterOutsideAToZ) {
 TEST_F(SettingsCommandTest, ChangeKeepsEveryOtherFieldByteForByte) {
   tree.Write("club/ITEM.003", OddFile());
   CommandRun run = Settings({"clubName=Rh\u00f6n \u00bd", "hotKeyLetter=q", "exitFlag1=-1",
-                          "holesPerRound=18", "noticeText="});
+                             "holesPerRound=18", "noticeText="});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "");
 
@@ -225,8 +233,8 @@ TEST_F(SettingsCommandTest, ATextLongerThanItsRoomIsStoredWithAWarning) {
 
 TEST_F(SettingsCommandTest, UsageErrorsChangeNothing) {
   const std::vector<std::vector<std::string>> cases = {
-      {"noSuchSetting=1"}, {"clubName"}, {"=x"}, {"clubName=a", "clubName=b"},
-      {"field4=Y"},        {"ClubName=x"},
+      {"noSuchSetting=1"},          {"clubName"}, {"=x"},
+      {"clubName=a", "clubName=b"}, {"field4=Y"}, {"ClubName=x"},
   };
   std::string before = File();
   for (const auto& changes : cases) {

@@ -34,8 +34,10 @@ std::vector<std::string> Ids(const std::vector<CourseRecord>& courses) {
 std::vector<CourseRecord> TwoCourses() {
   CourseRecord brv = MakeCourse("BRV", "The Bravello", {70.3f, 68.8f, 0, 0, 0, 0});
   CourseRecord pine = MakeCourse("PINE", "Pine Hollow", {72, 71.5f, 69, 0, 0, 34.2f});
-  for (std::size_t i = 0; i < brv.extraA.size(); ++i) brv.extraA[i] = static_cast<std::uint8_t>(i + 1);
-  for (std::size_t i = 0; i < pine.extraB.size(); ++i) pine.extraB[i] = static_cast<std::uint8_t>(200 + i % 50);
+  for (std::size_t i = 0; i < brv.extraA.size(); ++i)
+    brv.extraA[i] = static_cast<std::uint8_t>(i + 1);
+  for (std::size_t i = 0; i < pine.extraB.size(); ++i)
+    pine.extraB[i] = static_cast<std::uint8_t>(200 + i % 50);
   return {brv, pine};
 }
 
@@ -120,7 +122,7 @@ TEST(TalbenTest, EnterAloneGivesTheNameAndRatingTheHelpNames) {
 
 struct Refusal {
   const char* what;
-  std::string keys;   // from the main menu to the refusal
+  std::string keys;  // from the main menu to the refusal
   int row;
   std::string text;
   std::string after;  // from the key closing the box back to the main menu, nothing written
@@ -136,12 +138,16 @@ TEST(TalbenTest, RefusesBadIdsNamesAndRatings) {
       {"duplicate id, changed", "cbrv\ripine\r", 18, improper, "\r\x1b"},
       {"name too long", "aNEW\r" + std::string(35, 'n') + "\r", 17, tooLong,
        "Name\r" + Ratings({"70", "70", "70", "70", "70", "70"}) + "n"},
-      {"rating below 26", "aNEW\rName\r25.9\r", 18, improper, Ratings({"70", "70", "70", "70", "70", "70"}) + "n"},
+      {"rating below 26", "aNEW\rName\r25.9\r", 18, improper,
+       Ratings({"70", "70", "70", "70", "70", "70"}) + "n"},
       {"rating between the limits", "aNEW\rName\r70\r50\r", 18, improper,
        Ratings({"70", "70", "70", "70", "70"}) + "n"},
-      {"rating above 84", "aNEW\rName\r84.1\r", 18, improper, Ratings({"70", "70", "70", "70", "70", "70"}) + "n"},
-      {"rating not a number", "aNEW\rName\r7O\r", 18, improper, Ratings({"70", "70", "70", "70", "70", "70"}) + "n"},
-      {"rating too long", "aNEW\rName\r70.25\r", 17, tooLong, Ratings({"70", "70", "70", "70", "70", "70"}) + "n"},
+      {"rating above 84", "aNEW\rName\r84.1\r", 18, improper,
+       Ratings({"70", "70", "70", "70", "70", "70"}) + "n"},
+      {"rating not a number", "aNEW\rName\r7O\r", 18, improper,
+       Ratings({"70", "70", "70", "70", "70", "70"}) + "n"},
+      {"rating too long", "aNEW\rName\r70.25\r", 17, tooLong,
+       Ratings({"70", "70", "70", "70", "70", "70"}) + "n"},
       {"unknown id to change", "cXX\r", 18, improper, "\r"},
       {"unknown id to delete", "dXX\r", 18, improper, "\r"},
   };
@@ -189,7 +195,11 @@ TEST(TalbenTest, AFileOutOfOrderIsWrittenInOrder) {
   std::reverse(courses.begin(), courses.end());
   courses.push_back(MakeCourse("AB", "Short Id", {30, 0, 0, 0, 0, 0}));
   WriteCourses(p.dir, courses);
-  p.machine.Type("a").Type("ABC\rName\r").Type(Ratings({"70", "70", "70", "70", "70", "70"})).Enter().Esc();
+  p.machine.Type("a")
+      .Type("ABC\rName\r")
+      .Type(Ratings({"70", "70", "70", "70", "70", "70"}))
+      .Enter()
+      .Esc();
   p.Run(CourseModuleMenu);
   // A leading part sorts first: AB before ABC.
   EXPECT_EQ(Ids(StoredCourses(p.dir)), (std::vector<std::string>{"AB", "ABC", "BRV", "PINE"}));
@@ -208,7 +218,8 @@ TEST(TalbenTest, F10InTheMiddleOfAnAddLeavesTheFileAlone) {
 TEST(TalbenTest, PagesThroughMoreCoursesThanAScreenHolds) {
   ToolRun p("TALBEN");
   std::vector<CourseRecord> many;
-  for (int i = 0; i < 30; ++i) many.push_back(MakeCourse("C" + std::to_string(10 + i), "Course", {70, 0, 0, 0, 0, 0}));
+  for (int i = 0; i < 30; ++i)
+    many.push_back(MakeCourse("C" + std::to_string(10 + i), "Course", {70, 0, 0, 0, 0, 0}));
   WriteCourses(p.dir, many);
   std::vector<std::string> firstIds;
   auto look = [&] { firstIds.push_back(p.Text(8, 6, 4)); };

@@ -8,8 +8,8 @@
 
 #include "harness/club.h"
 #include "harness/scenario.h"
-#include "platform/errors.h"
 #include "kit/screen.h"
+#include "platform/errors.h"
 
 namespace bravello::test {
 

@@ -59,7 +59,8 @@ TEST(VeskalTest, ChangesNameAndHotKeyAndKeepsEveryOtherStoredValue) {
   RawSettings stored = StoredValues(p.dir);
   for (int f = 0; f < kSettingsFields; ++f) {
     if (f == 0 || f == 6) continue;
-    EXPECT_EQ(stored[static_cast<std::size_t>(f)], before[static_cast<std::size_t>(f)]) << "field " << f;
+    EXPECT_EQ(stored[static_cast<std::size_t>(f)], before[static_cast<std::size_t>(f)])
+        << "field " << f;
   }
   EXPECT_FALSE(p.dir.Exists("ITEM.003.tmp"));
 }
@@ -95,10 +96,10 @@ struct Refusal {
 
 TEST(VeskalTest, RefusesWhatTheModulesCannotUse) {
   const Refusal cases[] = {
-      {"name too long", "c" + std::string(35, 'x') + "\r", 17,
-       " Characters EXCEED maximum !", "Old Name\r"},
-      {"location too long", "l" + std::string(35, 'y') + "\r", 17,
-       " Characters EXCEED maximum !", "Old Place\r"},
+      {"name too long", "c" + std::string(35, 'x') + "\r", 17, " Characters EXCEED maximum !",
+       "Old Name\r"},
+      {"location too long", "l" + std::string(35, 'y') + "\r", 17, " Characters EXCEED maximum !",
+       "Old Place\r"},
       {"hot key not a letter", "k5", 18, " You have made an improper selection !", "\x1b"},
       {"holes neither 9 nor 18", "h12\r", 18, " You must enter the correct information !", "\r"},
       {"rating outside the limits", "r50\r", 18, " You must enter the correct information !",
@@ -233,7 +234,9 @@ TEST(VeskalTest, ManagersPasswordIsSetTypedTwiceAndRemovedAfterAConfirmation) {
   p.machine.Then([&] { refused = p.NoteLine(); }).Press(Key(' '));
   p.machine.Then([&] { EXPECT_FALSE(ReadManagerPasswordHash(files)); });
   // The same twice sets it; Esc at the first prompt then keeps it.
-  p.machine.Type("p").Type("fairway\r").Type("fairway\r").Idle(1.5).Then([&] { shown = p.Row(13); });
+  p.machine.Type("p").Type("fairway\r").Type("fairway\r").Idle(1.5).Then([&] {
+    shown = p.Row(13);
+  });
   p.machine.Type("p").Esc();
   p.machine.Then([&] { EXPECT_TRUE(IsManagerPassword(files, "fairway")); });
   // Enter alone, confirmed, removes it.

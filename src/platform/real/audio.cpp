@@ -1,6 +1,5 @@
 #include "platform/real/audio.h"
 
-
 #ifdef BRAVELLO_HAVE_SDL2
 #include <atomic>
 #include <cmath>
@@ -38,7 +37,8 @@ class SquareWaveAudio final : public Audio {
           sdl_ = LoadSdl();
           if (sdl_ == nullptr) return;
           Open();
-          sdl_->TLSCleanup();  // the error text SDL keeps for this thread, which is not one of its own
+          sdl_->TLSCleanup();  // the error text SDL keeps for this thread, which is not one of its
+                               // own
         }) {}
 
   ~SquareWaveAudio() override {
@@ -52,12 +52,14 @@ class SquareWaveAudio final : public Audio {
 
   void Play(const Tone& tone, MonoTime start) override {
     if (!Audible() || tone.micros <= 0) return;
-    const auto length = static_cast<std::uint64_t>(std::llround(static_cast<double>(tone.micros) * kRate / 1e6));
+    const auto length =
+        static_cast<std::uint64_t>(std::llround(static_cast<double>(tone.micros) * kRate / 1e6));
     sdl_->LockAudioDevice(device_);
     std::uint64_t begin = generated_;
     if (hasLast_ && start >= lastEnd_ && start - lastEnd_ < kMicrosPerSecond) {
       // Keep the spacing of tones that follow one another, in the device's own time.
-      auto gap = static_cast<std::uint64_t>(std::llround(static_cast<double>(start - lastEnd_) * kRate / 1e6));
+      auto gap = static_cast<std::uint64_t>(
+          std::llround(static_cast<double>(start - lastEnd_) * kRate / 1e6));
       begin = std::max(begin, lastEndSample_ + gap);
     }
     if (tone.frequency > 0) queue_.push_back(Segment{begin, begin + length, tone.frequency});
@@ -86,8 +88,9 @@ class SquareWaveAudio final : public Audio {
   }
 
   static void Callback(void* userdata, Uint8* stream, int bytes) {
-    static_cast<SquareWaveAudio*>(userdata)->Fill(reinterpret_cast<std::int16_t*>(stream),
-                                                  static_cast<std::size_t>(bytes) / sizeof(std::int16_t));
+    static_cast<SquareWaveAudio*>(userdata)->Fill(
+        reinterpret_cast<std::int16_t*>(stream),
+        static_cast<std::size_t>(bytes) / sizeof(std::int16_t));
   }
 
   void Fill(std::int16_t* out, std::size_t count) {
@@ -98,7 +101,8 @@ class SquareWaveAudio final : public Audio {
       if (!queue_.empty() && queue_.front().begin <= s) {
         const Segment& seg = queue_.front();
         const double cycles = static_cast<double>(s - seg.begin) * seg.frequency / kRate;
-        v = (cycles - std::floor(cycles)) < 0.5 ? kAmplitude : static_cast<std::int16_t>(-kAmplitude);
+        v = (cycles - std::floor(cycles)) < 0.5 ? kAmplitude
+                                                : static_cast<std::int16_t>(-kAmplitude);
       }
       out[i] = v;
     }

@@ -15,8 +15,13 @@ LocalDateTime LocalClockNow() {
   ::clock_gettime(CLOCK_REALTIME, &ts);
   std::tm tm{};
   ::localtime_r(&ts.tv_sec, &tm);
-  return LocalDateTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
-                       tm.tm_min,         tm.tm_sec,     static_cast<int>(ts.tv_nsec / 1000)};
+  return LocalDateTime{tm.tm_year + 1900,
+                       tm.tm_mon + 1,
+                       tm.tm_mday,
+                       tm.tm_hour,
+                       tm.tm_min,
+                       tm.tm_sec,
+                       static_cast<int>(ts.tv_nsec / 1000)};
 }
 
 }  // namespace bravello

@@ -7,11 +7,21 @@ namespace bravello {
 
 namespace {
 
-constexpr std::array<Rgb, 16> kVga = {{{0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00},
-                                       {0x00, 0xAA, 0xAA}, {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA},
-                                       {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA}, {0x55, 0x55, 0x55},
-                                       {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-                                       {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55},
+constexpr std::array<Rgb, 16> kVga = {{{0x00, 0x00, 0x00},
+                                       {0x00, 0x00, 0xAA},
+                                       {0x00, 0xAA, 0x00},
+                                       {0x00, 0xAA, 0xAA},
+                                       {0xAA, 0x00, 0x00},
+                                       {0xAA, 0x00, 0xAA},
+                                       {0xAA, 0x55, 0x00},
+                                       {0xAA, 0xAA, 0xAA},
+                                       {0x55, 0x55, 0x55},
+                                       {0x55, 0x55, 0xFF},
+                                       {0x55, 0xFF, 0x55},
+                                       {0x55, 0xFF, 0xFF},
+                                       {0xFF, 0x55, 0x55},
+                                       {0xFF, 0x55, 0xFF},
+                                       {0xFF, 0xFF, 0x55},
                                        {0xFF, 0xFF, 0xFF}}};
 
 constexpr std::array<int, 8> kAnsiFromPc = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -27,7 +37,8 @@ int Nearest256(Rgb c) {
   int best = 16, bestDistance = std::numeric_limits<int>::max();
   for (int i = 0; i < 216; ++i) {
     int d = Distance(c, kCubeLevels[static_cast<std::size_t>(i / 36)],
-                     kCubeLevels[static_cast<std::size_t>(i / 6 % 6)], kCubeLevels[static_cast<std::size_t>(i % 6)]);
+                     kCubeLevels[static_cast<std::size_t>(i / 6 % 6)],
+                     kCubeLevels[static_cast<std::size_t>(i % 6)]);
     if (d < bestDistance) best = 16 + i, bestDistance = d;
   }
   for (int i = 0; i < 24; ++i) {
@@ -57,7 +68,8 @@ int AnsiFromPc(int pc) { return kAnsiFromPc[static_cast<std::size_t>(pc & 7)]; }
 int Xterm256FromPc(int pc) {
   static const std::array<int, 16> table = [] {
     std::array<int, 16> t{};
-    for (int i = 0; i < 16; ++i) t[static_cast<std::size_t>(i)] = Nearest256(kVga[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < 16; ++i)
+      t[static_cast<std::size_t>(i)] = Nearest256(kVga[static_cast<std::size_t>(i)]);
     return t;
   }();
   return table[static_cast<std::size_t>(pc & 15)];
@@ -66,7 +78,8 @@ int Xterm256FromPc(int pc) {
 ColourMode DetectColourMode(std::string_view term, std::string_view colorterm) {
   if (colorterm == "truecolor" || colorterm == "24bit") return ColourMode::kTrueColour;
   if (term == "linux" || term.starts_with("linux-")) return ColourMode::k16Bold;
-  if (term.find("256color") != std::string_view::npos || term.find("direct") != std::string_view::npos) {
+  if (term.find("256color") != std::string_view::npos ||
+      term.find("direct") != std::string_view::npos) {
     return ColourMode::k256;
   }
   return ColourMode::k16;
@@ -83,9 +96,7 @@ void AppendForeground(std::string& out, int pc, ColourMode mode) {
       out += "38;5;";
       AppendInt(out, Xterm256FromPc(pc));
       return;
-    case ColourMode::k16:
-      AppendInt(out, (pc >= 8 ? 90 : 30) + AnsiFromPc(pc));
-      return;
+    case ColourMode::k16: AppendInt(out, (pc >= 8 ? 90 : 30) + AnsiFromPc(pc)); return;
     case ColourMode::k16Bold:  // the renderer adds bold (1) or normal (22) for the light colours
       AppendInt(out, 30 + AnsiFromPc(pc));
       return;
@@ -104,9 +115,7 @@ void AppendBackground(std::string& out, int pc, ColourMode mode) {
       AppendInt(out, Xterm256FromPc(pc));
       return;
     case ColourMode::k16:
-    case ColourMode::k16Bold:
-      AppendInt(out, 40 + AnsiFromPc(pc));
-      return;
+    case ColourMode::k16Bold: AppendInt(out, 40 + AnsiFromPc(pc)); return;
   }
 }
 

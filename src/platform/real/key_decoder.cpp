@@ -58,8 +58,16 @@ std::optional<KeyEvent> TildeKey(int n, std::uint8_t s) {
     case 8: return Navigation(kEnd, s);
     case 5: return Navigation(kPgUp, s);
     case 6: return Navigation(kPgDn, s);
-    case 11: case 12: case 13: case 14: case 15: return Function(n - 10, s);
-    case 17: case 18: case 19: case 20: case 21: return Function(n - 11, s);
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15: return Function(n - 10, s);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21: return Function(n - 11, s);
     case 23: return Function(11, s);
     case 24: return Function(12, s);
     default: return std::nullopt;  // paste brackets, F13 and up
@@ -76,7 +84,10 @@ std::optional<KeyEvent> LetterKey(char f, std::uint8_t s) {
     case 'D': return Navigation(kLeft, s);
     case 'H': return Navigation(kHome, s);
     case 'F': return Navigation(kEnd, s);
-    case 'P': case 'Q': case 'R': case 'S': return Function(f - 'P' + 1, s);
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S': return Function(f - 'P' + 1, s);
     default: return std::nullopt;
   }
 }
@@ -317,12 +328,10 @@ void KeyDecoder::DispatchCsi(char marker, std::string_view params, std::string_v
     return;
   }
   if (marker != 0 || !intermediates.empty()) return;  // mouse reports, other replies
-  if (P.Get(1, 1) == 3) return;                         // a key release
+  if (P.Get(1, 1) == 3) return;                       // a key release
   std::uint8_t s = static_cast<std::uint8_t>(ShiftFromModifier(P.Get(1)) | extra);
   switch (final) {
-    case 'Z':
-      EmitReported(Tab(static_cast<std::uint8_t>(s | shift::kLeftShift)));
-      return;
+    case 'Z': EmitReported(Tab(static_cast<std::uint8_t>(s | shift::kLeftShift))); return;
     case 'u':
       EmitReported(Codepoint(static_cast<char32_t>(P.Get(0)), static_cast<char32_t>(P.Get(0, 1)),
                              static_cast<char32_t>(P.Get(2)), s));
@@ -343,11 +352,11 @@ void KeyDecoder::DispatchCsi(char marker, std::string_view params, std::string_v
       EmitReported(TildeKey(n, s));
       return;
     }
-    default:
-      break;
+    default: break;
   }
   if (final >= 'a' && final <= 'd') {
-    if (P.count == 0) EmitReported(RxvtArrow(final, static_cast<std::uint8_t>(s | shift::kLeftShift)));
+    if (P.count == 0)
+      EmitReported(RxvtArrow(final, static_cast<std::uint8_t>(s | shift::kLeftShift)));
     return;
   }
   EmitReported(LetterKey(final, s));

@@ -17,9 +17,9 @@ namespace bravello {
 // A reply of the terminal to a query.
 struct TerminalReply {
   enum class Kind {
-    kKeyboardFlags,      // CSI ? flags u: the keyboard enhancement is there
-    kDeviceAttributes,   // CSI ? ... c: the primary device attributes, the end of the replies
-    kMode,               // CSI ? mode ; state $ y: the state of a private mode
+    kKeyboardFlags,     // CSI ? flags u: the keyboard enhancement is there
+    kDeviceAttributes,  // CSI ? ... c: the primary device attributes, the end of the replies
+    kMode,              // CSI ? mode ; state $ y: the state of a private mode
   };
   Kind kind = Kind::kDeviceAttributes;
   int mode = 0;

@@ -63,8 +63,10 @@ std::optional<KeyEvent> KittyFunctional(char32_t code, std::uint8_t s) {
   const bool numLock = (s & shift::kNumLock) != 0;
   if (code >= kitty::kKp0 && code <= kitty::kKp9) {
     int digit = static_cast<int>(code - kitty::kKp0);
-    if (numLock && !(s & (shift::kCtrl | shift::kAlt))) return CharKey(static_cast<std::uint8_t>('0' + digit), s);
-    constexpr std::uint8_t kPad[10] = {kIns, kEnd, kDown, kPgDn, kLeft, 0, kRight, kHome, kUp, kPgUp};
+    if (numLock && !(s & (shift::kCtrl | shift::kAlt)))
+      return CharKey(static_cast<std::uint8_t>('0' + digit), s);
+    constexpr std::uint8_t kPad[10] = {kIns, kEnd,   kDown, kPgDn, kLeft,
+                                       0,    kRight, kHome, kUp,   kPgUp};
     if (kPad[digit] == 0) return std::nullopt;
     return Navigation(kPad[digit], s);
   }
@@ -77,7 +79,8 @@ std::optional<KeyEvent> KittyFunctional(char32_t code, std::uint8_t s) {
     return CharKey(static_cast<std::uint8_t>(c), s);
   }
   if (code >= kitty::kKpLeft && code <= kitty::kKpDelete) {
-    constexpr std::uint8_t kNav[] = {kLeft, kRight, kUp, kDown, kPgUp, kPgDn, kHome, kEnd, kIns, kDel};
+    constexpr std::uint8_t kNav[] = {kLeft, kRight, kUp,  kDown, kPgUp,
+                                     kPgDn, kHome,  kEnd, kIns,  kDel};
     return Navigation(kNav[code - kitty::kKpLeft], s);
   }
   // Lock and modifier keys on their own, media keys, F13 and up.
@@ -150,7 +153,9 @@ KeyEvent Backspace(std::uint8_t s) {
   return KeyEvent{8, kBackspaceScan, s};
 }
 
-KeyEvent Break(std::uint8_t s) { return ExtKey(scan::kScrollLock, static_cast<std::uint8_t>(s | shift::kCtrl)); }
+KeyEvent Break(std::uint8_t s) {
+  return ExtKey(scan::kScrollLock, static_cast<std::uint8_t>(s | shift::kCtrl));
+}
 
 std::optional<KeyEvent> ControlByte(std::uint8_t b) {
   switch (b) {

@@ -33,7 +33,8 @@ std::optional<KeyEvent> EscPrefixed(std::uint8_t byte);
 
 // A key reported by its Unicode code (CSI u, CSI 27;m;c~): `shifted` is the shifted key and
 // `text` the text it types, each 0 when not reported.
-std::optional<KeyEvent> Codepoint(char32_t code, char32_t shifted, char32_t text, std::uint8_t shiftState);
+std::optional<KeyEvent> Codepoint(char32_t code, char32_t shifted, char32_t text,
+                                  std::uint8_t shiftState);
 
 // Alt plus a character key, from the character on the key.
 std::optional<KeyEvent> AltCharacter(char32_t c, std::uint8_t shiftState);

@@ -21,7 +21,8 @@ bool IsThere(const std::string& path) {
 
 std::unique_ptr<PrinterJob> OpenSystemPrinter() {
   const char* named = std::getenv(kPrinterDeviceVariable);
-  if (named != nullptr && *named != '\0') return IsThere(named) ? OpenDevicePrinter(named) : nullptr;
+  if (named != nullptr && *named != '\0')
+    return IsThere(named) ? OpenDevicePrinter(named) : nullptr;
   if (std::unique_ptr<PrinterJob> job = OpenSpoolerPrinter("")) return job;
   for (const char* device : kPrinterDevices) {
     if (::access(device, W_OK) == 0) return OpenDevicePrinter(device);

@@ -14,18 +14,15 @@ int ErrorNumberFromIpp(ipp_status_t status) {
   switch (status) {
     case IPP_STATUS_ERROR_INTERNAL:  // libcups: no connection to the spooler
     case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
-    case IPP_STATUS_ERROR_BUSY:
-      return err::kDeviceTimeout;
+    case IPP_STATUS_ERROR_BUSY: return err::kDeviceTimeout;
     case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
     case IPP_STATUS_ERROR_NOT_FOUND:
     case IPP_STATUS_ERROR_NOT_POSSIBLE:
     case IPP_STATUS_ERROR_FORBIDDEN:
     case IPP_STATUS_ERROR_NOT_AUTHORIZED:
     case IPP_STATUS_ERROR_NOT_AUTHENTICATED:
-    case IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED:
-      return err::kDeviceFault;
-    default:
-      return err::kDeviceIO;
+    case IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED: return err::kDeviceFault;
+    default: return err::kDeviceIO;
   }
 }
 

@@ -105,16 +105,12 @@ class DeviceJob final : public PrinterJob {
 
 int PrinterErrorFromErrno(int errnoValue) {
   switch (errnoValue) {
-    case ENOSPC:
-      return err::kOutOfPaper;  // what the parallel port driver reports for paper out
+    case ENOSPC: return err::kOutOfPaper;  // what the parallel port driver reports for paper out
     case EAGAIN:
     case ETIMEDOUT:
-    case EBUSY:
-      return err::kDeviceTimeout;
-    case EIO:
-      return err::kDeviceIO;
-    default:
-      return err::kDeviceFault;
+    case EBUSY: return err::kDeviceTimeout;
+    case EIO: return err::kDeviceIO;
+    default: return err::kDeviceFault;
   }
 }
 

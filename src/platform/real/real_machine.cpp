@@ -18,10 +18,17 @@ namespace {
 class RealMachine final : public Machine {
  public:
   explicit RealMachine(const char* argv0)
-      : programDir_(ProgramDirectory(argv0)), files_("."), audio_(MakeAudio()), random_(std::random_device{}()) {}
+      : programDir_(ProgramDirectory(argv0)),
+        files_("."),
+        audio_(MakeAudio()),
+        random_(std::random_device{}()) {}
 
-  void Present(const TextPage& page, const CursorState& cursor) override { terminal_.Present(page, cursor); }
-  std::optional<KeyEvent> WaitKey(MonoTime deadline) override { return terminal_.WaitKey(deadline); }
+  void Present(const TextPage& page, const CursorState& cursor) override {
+    terminal_.Present(page, cursor);
+  }
+  std::optional<KeyEvent> WaitKey(MonoTime deadline) override {
+    return terminal_.WaitKey(deadline);
+  }
   MonoTime Now() override { return MonotonicNow(); }
   LocalDateTime LocalNow() override { return LocalClockNow(); }
   double Random() override { return std::uniform_real_distribution<double>(0.0, 1.0)(random_); }
@@ -60,6 +67,8 @@ class RealMachine final : public Machine {
 
 }  // namespace
 
-std::unique_ptr<Machine> MakeRealMachine(const char* argv0) { return std::make_unique<RealMachine>(argv0); }
+std::unique_ptr<Machine> MakeRealMachine(const char* argv0) {
+  return std::make_unique<RealMachine>(argv0);
+}
 
 }  // namespace bravello

@@ -212,7 +212,9 @@ void Renderer::SetAttr(Attr a, std::string& out) {
 }
 
 void Renderer::PutCell(const Cell& cell, std::string& out) {
-  SetAttr(Attr{static_cast<std::uint8_t>(cell.fg & 15), static_cast<std::uint8_t>(cell.bg & 7), cell.blink}, out);
+  SetAttr(Attr{static_cast<std::uint8_t>(cell.fg & 15), static_cast<std::uint8_t>(cell.bg & 7),
+               cell.blink},
+          out);
   out += Cp437Utf8(cell.ch);
   ++col_;
 }

@@ -53,11 +53,11 @@ class Renderer {
   ColourMode mode_;
   bool sync_ = false;
   TerminalSize size_;
-  TextPage shown_;           // what the terminal shows, when valid_
+  TextPage shown_;  // what the terminal shows, when valid_
   bool valid_ = false;
   bool requestShown_ = false;
-  int row_ = 0, col_ = 0;    // the terminal's cursor; 0 = unknown; col 81 = past the last column
-  int cursorShown_ = -1;     // -1 unknown, else 0 or 1
+  int row_ = 0, col_ = 0;  // the terminal's cursor; 0 = unknown; col 81 = past the last column
+  int cursorShown_ = -1;   // -1 unknown, else 0 or 1
   Attr attr_;
   bool attrKnown_ = false;
 };

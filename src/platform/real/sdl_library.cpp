@@ -24,7 +24,8 @@ const SdlLibrary* LoadSdl() {
   std::call_once(once, [] {
     void* h = ::dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
     if (h == nullptr) return;
-    bool all = Resolve(h, "SDL_SetHint", sdl.SetHint) && Resolve(h, "SDL_InitSubSystem", sdl.InitSubSystem) &&
+    bool all = Resolve(h, "SDL_SetHint", sdl.SetHint) &&
+               Resolve(h, "SDL_InitSubSystem", sdl.InitSubSystem) &&
                Resolve(h, "SDL_OpenAudioDevice", sdl.OpenAudioDevice) &&
                Resolve(h, "SDL_PauseAudioDevice", sdl.PauseAudioDevice) &&
                Resolve(h, "SDL_LockAudioDevice", sdl.LockAudioDevice) &&

@@ -33,7 +33,8 @@ bool IsLinuxConsole(std::string_view term) { return term == "linux" || term.star
 }  // namespace
 
 Terminal::Terminal()
-    : renderer_(DetectColourMode(Env("TERM"), Env("COLORTERM"))), linuxConsole_(IsLinuxConsole(Env("TERM"))) {
+    : renderer_(DetectColourMode(Env("TERM"), Env("COLORTERM"))),
+      linuxConsole_(IsLinuxConsole(Env("TERM"))) {
   wakeFd_ = signals::Install();
   Start();
 }
@@ -152,8 +153,7 @@ void Terminal::HandleReplies() {
           UpdateEmergencyBytes();
         }
         break;
-      case TerminalReply::Kind::kDeviceAttributes:
-        break;
+      case TerminalReply::Kind::kDeviceAttributes: break;
     }
   }
 }

@@ -22,8 +22,8 @@ namespace fs = std::filesystem;
 // The files a club's state lies in; an interrupted purge's files go with them, so that the
 // copy can be completed as the original can.
 constexpr std::array<std::string_view, 8> kBackedUp = {
-    kGolferFileName,       kCourseFileName,    kSettingsFileName,  kManagerPasswordFileName,
-    kRemovedFileName,      kPurgeWorkFileName, kOldGolferFileName, kNewRemovedFileName};
+    kGolferFileName,  kCourseFileName,    kSettingsFileName,  kManagerPasswordFileName,
+    kRemovedFileName, kPurgeWorkFileName, kOldGolferFileName, kNewRemovedFileName};
 
 // The destination, made when it is missing; Refusal when it is there and not empty. Returns
 // the directories made.
@@ -73,7 +73,8 @@ int RunBackup(const Args& args, Console& io) {
       std::string bytes = files->ReadAll(name);
       staged.Files()
           .Open(name, OpenMode::kCreateEmpty)
-          ->WriteAt(0, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+          ->WriteAt(0,
+                    std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     }
     staged.Install(present);
   } catch (...) {

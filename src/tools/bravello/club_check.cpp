@@ -58,9 +58,10 @@ std::vector<CourseRecord> CoursesInFileOrder(const std::string& bytes) {
 FileProblems CheckGolferFile(FileSystem& files) {
   return Checked(kGolferFileName, [&](std::vector<std::string>& out) {
     if (!files.Exists(kGolferFileName)) return;
-    std::unique_ptr<RecordFile> file = OpenGolferRecords(files, kGolferFileName, OpenMode::kReadOnly);
-    if (std::string p = PartialRecord(file->Length(), kGolferRecordSize,
-                                      " (the next add writes over it)");
+    std::unique_ptr<RecordFile> file =
+        OpenGolferRecords(files, kGolferFileName, OpenMode::kReadOnly);
+    if (std::string p =
+            PartialRecord(file->Length(), kGolferRecordSize, " (the next add writes over it)");
         !p.empty()) {
       out.push_back(p);
     }
@@ -159,9 +160,8 @@ FileProblems CheckPurgeLeftovers(FileSystem& files) {
 }
 
 std::vector<FileProblems> CheckClub(FileSystem& files) {
-  return {CheckGolferFile(files),          CheckRemovedFile(files),
-          CheckCourseFile(files),          CheckSettingsFile(files),
-          CheckManagerPasswordFile(files), CheckPurgeLeftovers(files)};
+  return {CheckGolferFile(files),   CheckRemovedFile(files),         CheckCourseFile(files),
+          CheckSettingsFile(files), CheckManagerPasswordFile(files), CheckPurgeLeftovers(files)};
 }
 
 }  // namespace bravello::tool

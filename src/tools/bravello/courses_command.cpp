@@ -23,7 +23,8 @@ void List(const CourseList& list, std::ostream& out) {
   for (const CourseRecord& c : list.Courses()) {
     out << Cp437ToUtf8(c.courseId.Text()) << ' ' << Cp437ToUtf8(c.courseName.Text());
     for (int k = 1; k <= kCourseRatings; ++k) {
-      out << ' ' << std::setw(5) << FormatMask("##.#", c.courseRatings[static_cast<std::size_t>(k)]);
+      out << ' ' << std::setw(5)
+          << FormatMask("##.#", c.courseRatings[static_cast<std::size_t>(k)]);
     }
     out << '\n';
   }
@@ -34,7 +35,8 @@ std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\
 [[noreturn]] void RefuseCourse(CourseRefusal refusal, std::string_view id) {
   std::string text(CourseRefusalText(refusal));
   if (!text.empty() && text.back() == '.') text.pop_back();
-  if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') text[0] = static_cast<char>(text[0] - 'A' + 'a');
+  if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z')
+    text[0] = static_cast<char>(text[0] - 'A' + 'a');
   Refuse("course " + Quoted(id) + ": " + text + "; nothing was changed");
 }
 

@@ -84,9 +84,9 @@ std::string Text(const std::string& codes) {
 }
 
 std::vector<std::string> Names() {
-  std::vector<std::string> names = {"recordNumber", "password",   "lastName",    "firstName",
-                                    "startDate",    "cardNumber", "addMark",     "deleteMark",
-                                    "totalScores",  "handicap",   "lastScore",   "lastRating"};
+  std::vector<std::string> names = {"recordNumber", "password",   "lastName",  "firstName",
+                                    "startDate",    "cardNumber", "addMark",   "deleteMark",
+                                    "totalScores",  "handicap",   "lastScore", "lastRating"};
   for (int i = 1; i <= kScoreSlots; ++i) {
     names.push_back("score" + std::to_string(i));
     names.push_back("rating" + std::to_string(i));
@@ -132,8 +132,8 @@ std::string GolferCsvLine(int recordNumber, const GolferRecord& r) {
 std::optional<GolferRecord> GolferFromCsv(const std::vector<std::string>& fields,
                                           std::string& reason) {
   if (fields.size() != kGolferCsvFields) {
-    reason = "has " + std::to_string(fields.size()) + " fields, not " +
-             std::to_string(kGolferCsvFields);
+    reason =
+        "has " + std::to_string(fields.size()) + " fields, not " + std::to_string(kGolferCsvFields);
     return std::nullopt;
   }
   static const std::vector<std::string> names = Names();
@@ -143,7 +143,7 @@ std::optional<GolferRecord> GolferFromCsv(const std::vector<std::string>& fields
     std::string password = CodesOf("password", at(1));
     if (!CanStorePassword(password)) {
       bool lower = password.find_first_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos;
-      throw Bad{password.empty()              ? "the password is empty"
+      throw Bad{password.empty()                   ? "the password is empty"
                 : password.size() > kPasswordWidth ? "the password has more than 8 characters"
                 : lower ? "the password holds a lower-case letter (passwords are typed in capitals)"
                         : "the password holds a character that cannot be stored"};

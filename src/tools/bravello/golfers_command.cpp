@@ -68,8 +68,8 @@ void List(const std::vector<GolferRecord>& golfers, std::ostream& out) {
         << Left(g.lastName.Text(), 18) << ' ' << Left(g.firstName.Text(), 12) << ' '
         << Left(g.startDate.Text(), 10) << ' ' << Right(std::to_string(g.cardNumber), 6) << ' '
         << "  " << Left(std::string(1, g.deleteMark), 2) << ' '
-        << Right(std::to_string(g.totalScores), 6) << ' ' << Right(FormatMask("##.#", g.handicap), 8)
-        << '\n';
+        << Right(std::to_string(g.totalScores), 6) << ' '
+        << Right(FormatMask("##.#", g.handicap), 8) << '\n';
   }
 }
 
@@ -119,7 +119,8 @@ std::vector<GolferRecord> ImportedGolfers(const std::string& path,
       problems.push_back(line + reason);
       continue;
     }
-    auto [at, fresh] = owners.emplace(golfer->password.Text(), "on " + line.substr(0, line.size() - 2));
+    auto [at, fresh] =
+        owners.emplace(golfer->password.Text(), "on " + line.substr(0, line.size() - 2));
     if (!fresh) {
       problems.push_back(line + "the password is already the password " + at->second);
       continue;

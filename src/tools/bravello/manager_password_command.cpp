@@ -62,15 +62,15 @@ int RunManagerPassword(const std::string& dir, Console& io) {
     Refuse(dir + "/" + std::string(kSettingsFileName) + ": no such file (bravello init makes one)");
   }
 
-  std::optional<std::string> line = ReadSecretLine(
-      io.in, io.inIsTerminal, io.err, "New manager's password (empty to remove it): ");
-  if (!line) Refuse("no password on standard input (an empty line removes it); nothing was changed");
+  std::optional<std::string> line = ReadSecretLine(io.in, io.inIsTerminal, io.err,
+                                                   "New manager's password (empty to remove it): ");
+  if (!line)
+    Refuse("no password on standard input (an empty line removes it); nothing was changed");
   Wiped wipeLine{*line};
   std::string password = AsTyped(*line);
   Wiped wipePassword{password};
   if (io.inIsTerminal) {
-    std::optional<std::string> again =
-        ReadSecretLine(io.in, true, io.err, "The same again: ");
+    std::optional<std::string> again = ReadSecretLine(io.in, true, io.err, "The same again: ");
     std::string repeated = again ? AsTyped(*again) : std::string();
     bool same = again && repeated == password;
     if (again) Wipe(*again);

@@ -98,8 +98,7 @@ std::string ShowSetting(const NamedSetting& setting, const Settings& settings) {
   return "";
 }
 
-std::string AssignSetting(const NamedSetting& setting, std::string_view value,
-                          Settings& settings) {
+std::string AssignSetting(const NamedSetting& setting, std::string_view value, Settings& settings) {
   const std::string name(setting.name);
   switch (setting.kind) {
     case SettingKind::kText: {

@@ -23,7 +23,7 @@ struct NamedSetting {
   std::string_view name;
   int field;
   SettingKind kind;
-  std::size_t room = 0;  // a text: the characters the modules' screens show of it
+  std::size_t room = 0;         // a text: the characters the modules' screens show of it
   std::string_view where = "";  // and where
 };
 
@@ -50,7 +50,6 @@ std::string ShowSetting(const NamedSetting& setting, const Settings& settings);
 // Puts the value into its setting. Refusal, with the reason, when the value means nothing
 // for the setting or cannot be stored in its field. Returns a warning for a value that is
 // stored but not shown whole, else an empty text.
-std::string AssignSetting(const NamedSetting& setting, std::string_view value,
-                          Settings& settings);
+std::string AssignSetting(const NamedSetting& setting, std::string_view value, Settings& settings);
 
 }  // namespace bravello::tool

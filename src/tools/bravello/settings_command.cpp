@@ -49,8 +49,9 @@ int RunSettings(const Args& args, Console& io) {
       return RunManagerPassword(args[1 - i], io);
     }
     if (args[i].starts_with(kPasswordOption)) {
-      Usage("settings: the manager's password is read from standard input, never from the "
-            "command line");
+      Usage(
+          "settings: the manager's password is read from standard input, never from the "
+          "command line");
     }
   }
   if (args[0].starts_with("-")) Usage("settings: unknown option '" + args[0] + "'");

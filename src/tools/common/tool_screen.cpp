@@ -33,7 +33,8 @@ MenuBarText MakeMenuBar(std::initializer_list<std::string_view> words) {
   return bar;
 }
 
-void DrawToolHeader(Kit& kit, std::string_view title, std::initializer_list<std::string_view> words) {
+void DrawToolHeader(Kit& kit, std::string_view title,
+                    std::initializer_list<std::string_view> words) {
   MenuBarText bar = MakeMenuBar(words);
   // Code 20 highlights nothing; the tool's own letters go over the label's blanks.
   DrawHeader(kit, 20, title, bar.label);

@@ -23,7 +23,8 @@ MenuBarText MakeMenuBar(std::initializer_list<std::string_view> words);
 
 // DrawHeader with the menu bar of the words: the label in colour 1 on 3 and each hot letter in
 // 15 on 3, then the frame. Leaves the colour 15 on 1 and the cursor hidden, as DrawHeader does.
-void DrawToolHeader(Kit& kit, std::string_view title, std::initializer_list<std::string_view> words);
+void DrawToolHeader(Kit& kit, std::string_view title,
+                    std::initializer_list<std::string_view> words);
 
 // A line of a value box: the hot letter (blank for none), the label and the value.
 struct FieldLine {
@@ -31,8 +32,8 @@ struct FieldLine {
   std::string_view label;
   std::string value;
 };
-// A box (no shadow) from row `top` with one line per field (top + 1 on), letters at left + 3, labels at
-// left + 6 and values at left + 6 + labelWidth + 2 behind ": ".
+// A box (no shadow) from row `top` with one line per field (top + 1 on), letters at left + 3,
+// labels at left + 6 and values at left + 6 + labelWidth + 2 behind ": ".
 void DrawFieldBox(Kit& kit, int top, int left, int right, std::string_view title,
                   const std::vector<FieldLine>& fields, int labelWidth);
 

@@ -84,10 +84,12 @@ void PrintMemberList(Module& m, Outcome& last) {
   Kit& kit = m.kit;
   for (;;) {
     DrawToolHeader(kit, "P R I N T   T H E   M E M B E R   L I S T", {});
-    DrawChoiceBox(kit, 5, 6, " Member list in NAME order: ", "  Press <E> for elite mode  (12 CPI) ",
+    DrawChoiceBox(kit, 5, 6,
+                  " Member list in NAME order: ", "  Press <E> for elite mode  (12 CPI) ",
                   "  Press <C> for condensed mode  (17 CPI) ");
-    DrawChoiceBox(kit, 11, 5, " Member list in CARD NUMBER order: ",
-                  "  Press <L> for elite mode  (12 CPI) ", "  Press <N> for condensed mode  (17 CPI) ");
+    DrawChoiceBox(kit, 11, 5,
+                  " Member list in CARD NUMBER order: ", "  Press <L> for elite mode  (12 CPI) ",
+                  "  Press <N> for condensed mode  (17 CPI) ");
     DrawCaution(kit, 17);
     GetKey(kit);
     if (IsEscOrQ(kit)) return;
@@ -132,7 +134,8 @@ void PrintCard(Module& m, Outcome& last) {
   const std::string name = r.firstName.Trimmed() + " " + r.lastName.Trimmed();
   for (;;) {
     DrawToolHeader(kit, "Card of " + name, {});
-    DrawChoiceBox(kit, 5, 6, " To print the golfer's card: ", "  Press <E> for elite mode  (12 CPI) ",
+    DrawChoiceBox(kit, 5, 6,
+                  " To print the golfer's card: ", "  Press <E> for elite mode  (12 CPI) ",
                   "  Press <C> for condensed mode  (17 CPI) ");
     DrawCaution(kit, 17);
     GetKey(kit);

@@ -26,8 +26,9 @@ std::string Rule(char c) { return Columns().At(4, std::string(kRuleWidth, c)).Te
 
 }  // namespace
 
-std::vector<std::string> MemberListLines(const std::vector<GolferRecord>& members, MemberOrder order,
-                                         std::string_view clubName, std::string_view date) {
+std::vector<std::string> MemberListLines(const std::vector<GolferRecord>& members,
+                                         MemberOrder order, std::string_view clubName,
+                                         std::string_view date) {
   bool anyMarked = false;
   std::vector<std::string> lines(2);
   lines.push_back(Columns().At(4, " ").At(5, clubName).At(52, " Date   : ").At(62, date).Text());

@@ -59,7 +59,8 @@ void DrawForm(Kit& kit, std::string_view title, const CourseRecord& c, bool lett
 // The identifier of a course, typed; nothing when Enter alone was pressed. The typed id is
 // upper-cased. `isFree` refuses an id already in use (for an add or a changed id).
 std::optional<std::string> AskId(Kit& kit, const std::function<void()>& redraw,
-                                 std::string_view prompt, const std::function<bool(const std::string&)>& isFree) {
+                                 std::string_view prompt,
+                                 const std::function<bool(const std::string&)>& isFree) {
   for (;;) {
     redraw();
     FieldAnswer a = AskField(kit, kPromptRow, kPromptCol, prompt, static_cast<int>(kCourseIdMax));
@@ -80,8 +81,8 @@ std::optional<std::string> AskId(Kit& kit, const std::function<void()>& redraw,
 std::string AskName(Kit& kit, const std::function<void()>& redraw) {
   for (;;) {
     redraw();
-    FieldAnswer a = AskField(kit, kPromptRow, kPromptCol, " Course Name: ",
-                             static_cast<int>(kCourseNameMax), 1);
+    FieldAnswer a = AskField(kit, kPromptRow, kPromptCol,
+                             " Course Name: ", static_cast<int>(kCourseNameMax), 1);
     std::string name = a.typed ? a.text : std::string(kEnterName);
     if (CheckCourseName(name) == CourseRefusal::kNone) return name;
     Refuse(kit, 1, CourseRefusalText(CourseRefusal::kBadName));
@@ -103,8 +104,8 @@ float AskRating(Kit& kit, const std::function<void()>& redraw, int k) {
 int AskExisting(Kit& kit, const CourseList& list, std::string_view title) {
   CourseRecord empty;
   for (;;) {
-    std::optional<std::string> id =
-        AskId(kit, [&] { DrawForm(kit, title, empty, false); }, " Course I.D.: ", nullptr);
+    std::optional<std::string> id = AskId(
+        kit, [&] { DrawForm(kit, title, empty, false); }, " Course I.D.: ", nullptr);
     if (!id) return -1;
     int at = list.Find(*id);
     if (at >= 0) return at;
@@ -134,8 +135,8 @@ int AddCourse(Module& m, CourseList& list) {
     Refuse(kit, 5, CourseRefusalText(CourseRefusal::kFull));
     return -1;
   }
-  std::optional<std::string> id = AskId(kit, redraw, " Course I.D.: ",
-                                        [&](const std::string& i) { return list.Find(i) < 0; });
+  std::optional<std::string> id =
+      AskId(kit, redraw, " Course I.D.: ", [&](const std::string& i) { return list.Find(i) < 0; });
   if (!id) return -1;
   c.courseId.Set(*id);
   c.courseName.Set(AskName(kit, redraw));
@@ -188,7 +189,8 @@ int ChangeCourse(Module& m, CourseList& list) {
         Refuse(kit, 1, CourseRefusalText(r));
         continue;
       }
-      return Commit(kit, m, list, std::move(changed), c.courseId.Trimmed(), " The course is changed. ");
+      return Commit(kit, m, list, std::move(changed), c.courseId.Trimmed(),
+                    " The course is changed. ");
     } else {
       ShowMessage(kit, 8);
     }

@@ -23,7 +23,9 @@ constexpr int kIdCol = 6;
 constexpr int kNameCol = 12;
 constexpr int kRatingCol = 47;  // rating k at kRatingCol + 5 (k - 1)
 
-int PageCount(const CourseList& list) { return std::max(1, (list.Count() + kPerPage - 1) / kPerPage); }
+int PageCount(const CourseList& list) {
+  return std::max(1, (list.Count() + kPerPage - 1) / kPerPage);
+}
 
 void DrawList(Kit& kit, const CourseList& list, int page) {
   DrawToolHeader(kit, "C O U R S E S", {"Add", "Change", "Delete"});

@@ -40,8 +40,9 @@ std::string HotKeyText(int letter) {
 void DrawEditor(Editor& e) {
   Kit& kit = e.m.kit;
   const Settings& s = e.edited;
-  DrawToolHeader(kit, "S E T T I N G S   E D I T O R",
-                 {"Club", "Location", "Holes", "Rating", "Key", "Exit", "Notice", "Password", "Save"});
+  DrawToolHeader(
+      kit, "S E T T I N G S   E D I T O R",
+      {"Club", "Location", "Holes", "Rating", "Key", "Exit", "Notice", "Password", "Save"});
   DrawFieldBox(kit, 5, 6, 74, " Club Settings ",
                {{'C', "Club Name", s.clubName},
                 {'L', "Club Location", s.clubLocation},
@@ -105,7 +106,8 @@ void EditHotKey(Editor& e) {
   Kit& kit = e.m.kit;
   for (;;) {
     DrawEditor(e);
-    WriteAt(kit, kPromptRow, kPromptCol, 15, 1, " Hot-key letter, pressed with Ctrl+Alt (A-Z, Esc keeps it): ");
+    WriteAt(kit, kPromptRow, kPromptCol, 15, 1,
+            " Hot-key letter, pressed with Ctrl+Alt (A-Z, Esc keeps it): ");
     GetKey(kit);
     if (kit.lastKey == keycode::kEsc) return;
     if (kit.lastKey.size() == 1 && IsHotKeyLetter(kit.lastKey[0])) {
@@ -178,9 +180,10 @@ void SettingsEditorMenu(Module& m) {
       EditText(e, e.edited.clubLocation,
                {" Club location: ", kClubLocationMax, 2, defaults.clubLocation, nullptr, "", ""});
     } else if (key == "H") {
-      EditText(e, e.edited.holesPerRound,
-               {" Holes per round: ", 2, 0, "", [](const std::string& v) { return IsHolesPerRound(v); },
-                " A round has 9 or 18 holes. ", " 9 or 18;  Enter alone keeps the setting. "});
+      EditText(
+          e, e.edited.holesPerRound,
+          {" Holes per round: ", 2, 0, "", [](const std::string& v) { return IsHolesPerRound(v); },
+           " A round has 9 or 18 holes. ", " 9 or 18;  Enter alone keeps the setting. "});
     } else if (key == "R") {
       EditText(e, e.edited.defaultRating,
                {" Default course rating: ", kDefaultRatingMax, 3, defaults.defaultRating,
@@ -195,7 +198,8 @@ void SettingsEditorMenu(Module& m) {
                {" Notice: ", kNoticeTextMax, 0, "", nullptr, "",
                 " Enter alone keeps the notice;  blanks alone clear it. "});
     } else if (key == "P") {
-      EditManagerPassword(m, [&] { DrawEditor(e); }, kPromptRow, kPromptCol);
+      EditManagerPassword(
+          m, [&] { DrawEditor(e); }, kPromptRow, kPromptCol);
     } else if (key == "S") {
       Save(e);
     } else {

@@ -10,9 +10,9 @@
 
 #include "frame/program_main.h"
 #include "harness/club.h"
-#include "tools/members_club.h"
 #include "harness/headless_machine.h"
 #include "platform/real/printer.h"
+#include "tools/members_club.h"
 #include "tools/nubrik/list_printer.h"
 
 namespace bravello::test {
@@ -22,7 +22,9 @@ namespace {
 class SpoolingMachine final : public Machine {
  public:
   explicit SpoolingMachine(HeadlessMachine& h) : h_(h) {}
-  void Present(const TextPage& page, const CursorState& cursor) override { h_.Present(page, cursor); }
+  void Present(const TextPage& page, const CursorState& cursor) override {
+    h_.Present(page, cursor);
+  }
   std::optional<KeyEvent> WaitKey(MonoTime deadline) override { return h_.WaitKey(deadline); }
   MonoTime Now() override { return h_.Now(); }
   LocalDateTime LocalNow() override { return h_.LocalNow(); }
@@ -30,7 +32,9 @@ class SpoolingMachine final : public Machine {
   void Sound(const Tone& tone, MonoTime start) override { h_.Sound(tone, start); }
   std::unique_ptr<PrinterJob> OpenPrinter() override { return OpenSystemPrinter(); }
   FileSystem& Files() override { return h_.Files(); }
-  std::optional<std::string> FindProgram(std::string_view name) override { return h_.FindProgram(name); }
+  std::optional<std::string> FindProgram(std::string_view name) override {
+    return h_.FindProgram(name);
+  }
   void StartProgram(const std::string& path) override { h_.StartProgram(path); }
 
  private:
