@@ -29,13 +29,14 @@ struct TerminalReply {
 
 class KeyDecoder {
  public:
-  // How long the bytes of one key may straggle in; a lone Esc is Esc after this wait.
+  // How long the terminal may pause inside the bytes of one key; a lone Esc is Esc after it.
   static constexpr MonoTime kEscWait = 30'000;
 
   // Bytes read from the terminal at `now`.
   void Feed(std::string_view bytes, MonoTime now);
-  // Settles what has waited for kEscWait by `now`: a lone Esc becomes Esc, an unfinished
-  // sequence is dropped.
+  // Settles an unfinished key whose last byte came kEscWait or more before `now`: a lone Esc
+  // becomes Esc, anything else unfinished is dropped. Only for when the terminal has no byte
+  // waiting: bytes read late, because the program was busy, still finish the key they belong to.
   void Expire(MonoTime now);
   // When Expire has something to settle; kForever when nothing waits.
   [[nodiscard]] MonoTime Deadline() const;
@@ -71,7 +72,7 @@ class KeyDecoder {
   void DispatchSs3(std::string_view params, char final, std::uint8_t extra);
 
   std::string buf_;
-  MonoTime partialSince_ = 0;
+  MonoTime lastByte_ = 0;  // when the bytes of an unfinished key last came
   bool discarding_ = false;  // inside an over-long sequence, dropping it to its end
   bool lockReports_ = false;
   std::uint8_t locks_ = 0;

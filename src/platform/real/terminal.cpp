@@ -102,9 +102,8 @@ std::optional<KeyEvent> Terminal::WaitKey(MonoTime deadline) {
   bool looked = false;
   for (;;) {
     HandleSignals();
-    const MonoTime now = MonotonicNow();
-    decoder_.Expire(now);
     if (std::optional<KeyEvent> key = decoder_.TakeKey()) return key;
+    const MonoTime now = MonotonicNow();
     if (looked && now >= deadline) return std::nullopt;
 
     const MonoTime wake = std::min(deadline, decoder_.Deadline());
@@ -119,7 +118,14 @@ std::optional<KeyEvent> Terminal::WaitKey(MonoTime deadline) {
     pollfd fds[2] = {{tty_.Fd(), POLLIN, 0}, {wakeFd_, POLLIN, 0}};
     const int ready = ::ppoll(fds, 2, timeout, nullptr);
     looked = true;
-    if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) ReadInput();
+    if (ready < 0) continue;
+    if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+      ReadInput();
+    } else {
+      // Only now, with no byte waiting, may an unfinished key run out of time: the rest of a
+      // key cut at a read boundary is read first, however long the program took meanwhile.
+      decoder_.Expire(MonotonicNow());
+    }
   }
 }
 
