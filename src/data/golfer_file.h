@@ -84,11 +84,11 @@ constexpr int kGolferCapacity = kMaxGolfers;
 // recordCount records the index was built from (it was cut short or grown meanwhile).
 void ReadGolfer(Module& m, int n, GolferRecord& record);
 void WriteGolfer(Module& m, int n, const GolferRecord& record);
-// True when the golfer file holds as many records as the system keeps: an add must be refused.
 // Writes the record at the record number of the index entry at the found position (error 63
 // when no golfer is found there).
 void WriteFoundRecord(Module& m, const GolferRecord& record);
 
+// True when the golfer file holds as many records as the system keeps: an add must be refused.
 bool GolferFileFull(const Module& m);
 // The add's save (record already holding its stored password): recordCount + 1, the record
 // written there, and index entry recordCount set to (recordCount, the stored password). The
