@@ -1,6 +1,7 @@
 // Draws page 0 on a terminal: only the cells that changed since the last frame, with the
-// fewest cursor moves and colour changes, the glyphs of code page 437 as UTF-8, inside
-// synchronized-output brackets where the terminal has them.
+// fewest cursor moves and colour changes, runs of blanks erased rather than written, the
+// glyphs of code page 437 as UTF-8, inside synchronized-output brackets where the terminal
+// has them.
 #pragma once
 
 #include <string>
@@ -21,6 +22,9 @@ class Renderer {
   explicit Renderer(ColourMode mode) : mode_(mode) {}
 
   void SetSynchronized(bool on) { sync_ = on; }
+  // Whether runs of blanks may be erased (ECH, EL): the terminal must erase in the current
+  // background colour, as nearly every terminal does.
+  void SetEraseRuns(bool on) { erase_ = on; }
   // A new size draws the next frame whole (or the request to enlarge a small terminal).
   void SetSize(TerminalSize size);
   // Forgets what the terminal shows: the next frame is drawn whole.
@@ -43,17 +47,23 @@ class Renderer {
   };
 
   void RenderRequest(std::string& out);
-  void RenderRow(const TextPage& page, int row, bool whole, std::string& out);
+  void RenderRow(const TextPage& page, int row, bool whole, const CursorState& cursor,
+                 std::string& out);
+  // The cells from `col` on that one erase can draw, 0 when an erase costs more than writing.
+  int ErasableRun(const TextPage& page, int row, int col, int end, bool last,
+                  const CursorState& cursor) const;
+  void Erase(const TextPage& page, int row, int col, int count, std::string& out);
   void EraseOutside(std::string& out);
   void MoveTo(int row, int col, std::string& out);
   void SetAttr(Attr a, std::string& out);
-  void PutCell(const Cell& cell, std::string& out);
+  void PutCell(const Cell& cell, bool exact, std::string& out);
   void ShowCursor(bool visible, std::string& out);
 
   ColourMode mode_;
   bool sync_ = false;
+  bool erase_ = true;
   TerminalSize size_;
-  TextPage shown_;  // what the terminal shows, when valid_
+  TextPage shown_;  // what the terminal shows, when valid_ (fg kUnknownFg where not known)
   bool valid_ = false;
   bool requestShown_ = false;
   int row_ = 0, col_ = 0;  // the terminal's cursor; 0 = unknown; col 81 = past the last column

@@ -30,11 +30,18 @@ std::string_view Env(const char* name) {
 
 bool IsLinuxConsole(std::string_view term) { return term == "linux" || term.starts_with("linux-"); }
 
+// GNU screen erases in the default background unless set otherwise; tmux, which may call
+// itself screen too, erases in the current one as other terminals do.
+bool ErasesInBackground(std::string_view term) {
+  return !term.starts_with("screen") || !Env("TMUX").empty();
+}
+
 }  // namespace
 
 Terminal::Terminal()
     : renderer_(DetectColourMode(Env("TERM"), Env("COLORTERM"))),
       linuxConsole_(IsLinuxConsole(Env("TERM"))) {
+  renderer_.SetEraseRuns(ErasesInBackground(Env("TERM")));
   wakeFd_ = signals::Install();
   Start();
 }
