@@ -54,6 +54,9 @@ void DrawBox(Kit& kit, int top, int left, int bottom, int right, int fg, int bg,
 void PutCentred(Kit& kit, int row, int left, int right, int fg, int bg, std::string_view text);
 // Rows 1-3 (product title, screen title, menu bar with the module's hot letters), then the frame.
 void DrawHeader(Kit& kit, int menuBarCode, std::string_view title, std::string_view label);
+// Row 3's label from column 3 in labelColour on cyan and over it, in bright white, the hot
+// letters the program's kit has for the menu-bar code; nothing else of the row is written.
+void WriteMenuBar(Kit& kit, int menuBarCode, std::string_view label, int labelColour);
 // The double-line frame over rows 4-23.
 void DrawFrame(Kit& kit);
 // Writes text at (row, col) in fg on bg; a convenience used by every screen.

@@ -5,6 +5,7 @@
 #include "data/golfer_file.h"
 #include "frame/golfers.h"
 #include "frame/module.h"
+#include "frame/profile.h"
 #include "kit/input.h"
 #include "kit/messages.h"
 #include "kit/screen.h"
@@ -18,27 +19,137 @@ namespace bravello {
 namespace {
 
 constexpr const char* kTitle = "C H A N G E   R E C O R D S";
-constexpr const char* kManagerLabel = " assword   ast Name   irst Name   dd Scores   ate";
-constexpr const char* kPlayerLabel = " assword   ast Name   irst Name   dd Scores";
+
+// A line of text centred between two columns.
+struct Centred {
+  int row, left, right;
+  std::string_view text;
+};
+
+// Where the change dialogs of the manager and of the player differ.
+struct ChangeLayout {
+  std::string_view label;  // menu bar 5
+  // The golfer's password: its box (rows 6-9 from column 7) and prompt.
+  int passwordRight;
+  Centred passwordPrompt;
+  // The selection box (rows 13 to noteBottom, columns 15-61) and its note of what stays.
+  int noteBottom;
+  Centred note[2];
+  FieldPrompt newPassword;
+  FieldPrompt lastName;
+  FieldPrompt firstName;
+  bool changesDate;  // D changes the start date
+};
+
+constexpr ForAudience<ChangeLayout> kChangeLayouts{
+    .manager =
+        {
+            .label = " assword   ast Name   irst Name   dd Scores   ate",
+            .passwordRight = 39,
+            .passwordPrompt = {7, 8, 38, " Please Enter User Password"},
+            .noteBottom = 17,
+            .note = {{16, 14, 64, " Date & Total Scores cannot be changed ! "}},
+            .newPassword = {.help = 4,
+                            .top = 6,
+                            .left = 7,
+                            .bottom = 9,
+                            .right = 40,
+                            .textRow = 7,
+                            .textLeft = 8,
+                            .textRight = 39,
+                            .text = " Please Enter A New Password",
+                            .row = 8,
+                            .col = 9,
+                            .maximum = 8},
+            .lastName = {.help = 5,
+                         .top = 7,
+                         .left = 6,
+                         .bottom = 10,
+                         .right = 40,
+                         .textRow = 8,
+                         .textLeft = 7,
+                         .textRight = 39,
+                         .text = " Please Enter A New Last Name",
+                         .row = 9,
+                         .col = 9,
+                         .maximum = 18},
+            .firstName = {.help = 6,
+                          .top = 8,
+                          .left = 28,
+                          .bottom = 11,
+                          .right = 63,
+                          .textRow = 9,
+                          .textLeft = 29,
+                          .textRight = 62,
+                          .text = " Please Enter A New First Name",
+                          .row = 10,
+                          .col = 30,
+                          .maximum = 12},
+            .changesDate = true,
+        },
+    .player =
+        {
+            .label = " assword   ast Name   irst Name   dd Scores",
+            .passwordRight = 35,
+            .passwordPrompt = {7, 7, 35, " Please Enter A Password"},
+            .noteBottom = 18,
+            .note = {{16, 14, 64, " Date, Card Number & Total Scores "},
+                     {17, 16, 64, " cannot be changed ! "}},
+            .newPassword = {.help = 4,
+                            .top = 6,
+                            .left = 7,
+                            .bottom = 9,
+                            .right = 39,
+                            .textRow = 7,
+                            .textLeft = 7,
+                            .textRight = 39,
+                            .text = " Please Enter A New Password",
+                            .row = 8,
+                            .col = 9,
+                            .maximum = 8},
+            .lastName = {.help = 5,
+                         .top = 7,
+                         .left = 6,
+                         .bottom = 10,
+                         .right = 38,
+                         .textRow = 8,
+                         .textLeft = 6,
+                         .textRight = 38,
+                         .text = " Please Enter A New Last Name",
+                         .row = 9,
+                         .col = 9,
+                         .maximum = 18},
+            .firstName = {.help = 6,
+                          .top = 8,
+                          .left = 28,
+                          .bottom = 11,
+                          .right = 62,
+                          .textRow = 9,
+                          .textLeft = 28,
+                          .textRight = 62,
+                          .text = " Please Enter A New First Name",
+                          .row = 10,
+                          .col = 30,
+                          .maximum = 12},
+            .changesDate = false,
+        },
+};
+
+const ChangeLayout& Layout(const Module& m) { return kChangeLayouts[m.profile.audience]; }
 
 enum class Outcome { kSelect, kRestart, kDone };
-
-const char* Label(const Module& m) { return m.IsManager() ? kManagerLabel : kPlayerLabel; }
 
 // The golfer's password: found (the record read and shown), not found (start over) or empty (end).
 enum class Login { kFound, kRestart, kEnd };
 Login AskGolfer(Module& m, GolferRecord& r) {
   Kit& kit = m.kit;
-  const bool manager = m.IsManager();
-  DrawHeader(kit, 5, kTitle, Label(m));
-  DrawBox(kit, 6, 7, 9, manager ? 39 : 35, 14, 2, 0, "");
-  if (manager) {
-    PutCentred(kit, 7, 8, 38, 10, 2, " Please Enter User Password");
-  } else {
-    PutCentred(kit, 7, 7, 35, 10, 2, " Please Enter A Password");
-  }
+  const ChangeLayout& l = Layout(m);
+  DrawHeader(kit, 5, kTitle, l.label);
+  DrawBox(kit, 6, 7, 9, l.passwordRight, 14, 2, 0, "");
+  const Centred& prompt = l.passwordPrompt;
+  PutCentred(kit, prompt.row, prompt.left, prompt.right, 10, 2, prompt.text);
   kit.screen.MoveCursor(8, 9);
-  m.currentPassword = UpperKey(ReadLine(kit, " ", /*masked=*/!manager));
+  m.currentPassword = UpperKey(ReadLine(kit, " ", /*masked=*/!m.profile.showsPasswords));
   if (m.currentPassword.empty()) {
     ShowMessage(kit, 2);
     return Login::kEnd;
@@ -56,13 +167,10 @@ Login AskGolfer(Module& m, GolferRecord& r) {
 // The selection box; returns the choice, upper-cased.
 std::string AskChoice(Module& m) {
   Kit& kit = m.kit;
-  if (m.IsManager()) {
-    DrawBox(kit, 13, 15, 17, 61, 14, 2, 0, " Note: ");
-    PutCentred(kit, 16, 14, 64, 4, 2, " Date & Total Scores cannot be changed ! ");
-  } else {
-    DrawBox(kit, 13, 15, 18, 61, 14, 2, 0, " Note: ");
-    PutCentred(kit, 16, 14, 64, 4, 2, " Date, Card Number & Total Scores ");
-    PutCentred(kit, 17, 16, 64, 4, 2, " cannot be changed ! ");
+  const ChangeLayout& l = Layout(m);
+  DrawBox(kit, 13, 15, l.noteBottom, 61, 14, 2, 0, " Note: ");
+  for (const Centred& line : l.note) {
+    if (!line.text.empty()) PutCentred(kit, line.row, line.left, line.right, 4, 2, line.text);
   }
   PutCentred(kit, 15, 15, 63, 14, 2, " or Press <Enter> to continue . . ");
   PutCentred(kit, 14, 15, 63, 14, 2, " Select appropriate letter to change ");
@@ -78,12 +186,9 @@ void Reshow(Module& m, const GolferRecord& r) {
 
 Outcome NewPassword(Module& m, GolferRecord& r) {
   Kit& kit = m.kit;
-  const bool manager = m.IsManager();
-  const FieldPrompt field{
-      4, 6, 7, 9, manager ? 40 : 39, 7, manager ? 8 : 7, 39, " Please Enter A New Password",
-      8, 9, 8};
+  const bool masked = !m.profile.showsPasswords;
   const std::string typed = AskField(
-      kit, field, [&] { return InputText(kit, /*masked=*/!manager); },
+      kit, Layout(m).newPassword, [&] { return InputText(kit, masked); },
       [&] {
         kit.screen.CopyPage(0, 1);
         kit.screen.CopyPage(4, 0);
@@ -146,12 +251,8 @@ Outcome AddScores(Module& m, GolferRecord& r) {
   Kit& kit = m.kit;
   kit.screen.CopyPage(4, 0);
   EnterScores(m, r);
-  // Score entry leaves the menu bar blank: the label and its hot letters again.
-  WriteAt(kit, 3, 3, 11, 3, Label(m));
-  const int columns[] = {3, 13, 24, 36, 48};
-  const char letters[] = {'P', 'L', 'F', 'A', 'D'};
-  const int count = m.IsManager() ? 5 : 4;
-  for (int i = 0; i < count; ++i) WriteAt(kit, 3, columns[i], 15, 3, std::string(1, letters[i]));
+  // Score entry leaves the menu bar blank: the label (in light cyan) and its hot letters again.
+  WriteMenuBar(kit, 5, Layout(m).label, 11);
   kit.screen.CopyPage(0, 4);
   return Outcome::kSelect;
 }
@@ -163,39 +264,11 @@ Outcome SaveStep(Module& m, GolferRecord& r) {
 }
 
 Outcome Choose(Module& m, GolferRecord& r, const std::string& choice) {
-  const bool manager = m.IsManager();
+  const ChangeLayout& l = Layout(m);
   if (choice == "P") return NewPassword(m, r);
-  if (choice == "L") {
-    const FieldPrompt field{5,
-                            7,
-                            6,
-                            10,
-                            manager ? 40 : 38,
-                            8,
-                            manager ? 7 : 6,
-                            manager ? 39 : 38,
-                            " Please Enter A New Last Name",
-                            9,
-                            9,
-                            18};
-    return NewName(m, r, field, r.lastName);
-  }
-  if (choice == "F") {
-    const FieldPrompt field{6,
-                            8,
-                            28,
-                            11,
-                            manager ? 63 : 62,
-                            9,
-                            manager ? 29 : 28,
-                            62,
-                            " Please Enter A New First Name",
-                            10,
-                            30,
-                            12};
-    return NewName(m, r, field, r.firstName);
-  }
-  if (choice == "D" && manager) return NewDate(m, r);
+  if (choice == "L") return NewName(m, r, l.lastName, r.lastName);
+  if (choice == "F") return NewName(m, r, l.firstName, r.firstName);
+  if (choice == "D" && l.changesDate) return NewDate(m, r);
   if (choice == "A") return AddScores(m, r);
   if (choice.empty()) return SaveStep(m, r);
   ShowMessage(m.kit, 5);
