@@ -149,6 +149,14 @@ void DrawBox(Kit& kit, int top, int left, int bottom, int right, int fg, int bg,
   }
 }
 
+void DrawBox(Kit& kit, const BoxPlace& box, int fg, int bg, int shadow, std::string_view title) {
+  DrawBox(kit, box.top, box.left, box.bottom, box.right, fg, bg, shadow, title);
+}
+
+void PutCentred(Kit& kit, const CentredText& text, int fg, int bg) {
+  PutCentred(kit, text.row, text.left, text.right, fg, bg, text.text);
+}
+
 void PutCentred(Kit& kit, int row, int left, int right, int fg, int bg, std::string_view text) {
   Screen& s = kit.screen;
   s.SetColour(fg, bg);

@@ -20,21 +20,13 @@ namespace {
 
 constexpr const char* kTitle = "C H A N G E   R E C O R D S";
 
-// A line of text centred between two columns.
-struct Centred {
-  int row, left, right;
-  std::string_view text;
-};
-
 // Where the change dialogs of the manager and of the player differ.
 struct ChangeLayout {
   std::string_view label;  // menu bar 5
-  // The golfer's password: its box (rows 6-9 from column 7) and prompt.
-  int passwordRight;
-  Centred passwordPrompt;
-  // The selection box (rows 13 to noteBottom, columns 15-61) and its note of what stays.
-  int noteBottom;
-  Centred note[2];
+  BoxPlace passwordBox;    // the golfer's password
+  CentredText passwordPrompt;
+  BoxPlace choiceBox;         // the selection, with its note of what stays as it is
+  CentredText choiceNote[2];  // "" for no line
   FieldPrompt newPassword;
   FieldPrompt lastName;
   FieldPrompt firstName;
@@ -45,91 +37,49 @@ constexpr ForAudience<ChangeLayout> kChangeLayouts{
     .manager =
         {
             .label = " assword   ast Name   irst Name   dd Scores   ate",
-            .passwordRight = 39,
+            .passwordBox = {6, 7, 9, 39},
             .passwordPrompt = {7, 8, 38, " Please Enter User Password"},
-            .noteBottom = 17,
-            .note = {{16, 14, 64, " Date & Total Scores cannot be changed ! "}},
+            .choiceBox = {13, 15, 17, 61},
+            .choiceNote = {{16, 14, 64, " Date & Total Scores cannot be changed ! "}},
             .newPassword = {.help = 4,
-                            .top = 6,
-                            .left = 7,
-                            .bottom = 9,
-                            .right = 40,
-                            .textRow = 7,
-                            .textLeft = 8,
-                            .textRight = 39,
-                            .text = " Please Enter A New Password",
-                            .row = 8,
-                            .col = 9,
+                            .box = {6, 7, 9, 40},
+                            .prompt = {7, 8, 39, " Please Enter A New Password"},
+                            .field = {8, 9},
                             .maximum = 8},
             .lastName = {.help = 5,
-                         .top = 7,
-                         .left = 6,
-                         .bottom = 10,
-                         .right = 40,
-                         .textRow = 8,
-                         .textLeft = 7,
-                         .textRight = 39,
-                         .text = " Please Enter A New Last Name",
-                         .row = 9,
-                         .col = 9,
+                         .box = {7, 6, 10, 40},
+                         .prompt = {8, 7, 39, " Please Enter A New Last Name"},
+                         .field = {9, 9},
                          .maximum = 18},
             .firstName = {.help = 6,
-                          .top = 8,
-                          .left = 28,
-                          .bottom = 11,
-                          .right = 63,
-                          .textRow = 9,
-                          .textLeft = 29,
-                          .textRight = 62,
-                          .text = " Please Enter A New First Name",
-                          .row = 10,
-                          .col = 30,
+                          .box = {8, 28, 11, 63},
+                          .prompt = {9, 29, 62, " Please Enter A New First Name"},
+                          .field = {10, 30},
                           .maximum = 12},
             .changesDate = true,
         },
     .player =
         {
             .label = " assword   ast Name   irst Name   dd Scores",
-            .passwordRight = 35,
+            .passwordBox = {6, 7, 9, 35},
             .passwordPrompt = {7, 7, 35, " Please Enter A Password"},
-            .noteBottom = 18,
-            .note = {{16, 14, 64, " Date, Card Number & Total Scores "},
-                     {17, 16, 64, " cannot be changed ! "}},
+            .choiceBox = {13, 15, 18, 61},
+            .choiceNote = {{16, 14, 64, " Date, Card Number & Total Scores "},
+                           {17, 16, 64, " cannot be changed ! "}},
             .newPassword = {.help = 4,
-                            .top = 6,
-                            .left = 7,
-                            .bottom = 9,
-                            .right = 39,
-                            .textRow = 7,
-                            .textLeft = 7,
-                            .textRight = 39,
-                            .text = " Please Enter A New Password",
-                            .row = 8,
-                            .col = 9,
+                            .box = {6, 7, 9, 39},
+                            .prompt = {7, 7, 39, " Please Enter A New Password"},
+                            .field = {8, 9},
                             .maximum = 8},
             .lastName = {.help = 5,
-                         .top = 7,
-                         .left = 6,
-                         .bottom = 10,
-                         .right = 38,
-                         .textRow = 8,
-                         .textLeft = 6,
-                         .textRight = 38,
-                         .text = " Please Enter A New Last Name",
-                         .row = 9,
-                         .col = 9,
+                         .box = {7, 6, 10, 38},
+                         .prompt = {8, 6, 38, " Please Enter A New Last Name"},
+                         .field = {9, 9},
                          .maximum = 18},
             .firstName = {.help = 6,
-                          .top = 8,
-                          .left = 28,
-                          .bottom = 11,
-                          .right = 62,
-                          .textRow = 9,
-                          .textLeft = 28,
-                          .textRight = 62,
-                          .text = " Please Enter A New First Name",
-                          .row = 10,
-                          .col = 30,
+                          .box = {8, 28, 11, 62},
+                          .prompt = {9, 28, 62, " Please Enter A New First Name"},
+                          .field = {10, 30},
                           .maximum = 12},
             .changesDate = false,
         },
@@ -145,9 +95,8 @@ Login AskGolfer(Module& m, GolferRecord& r) {
   Kit& kit = m.kit;
   const ChangeLayout& l = Layout(m);
   DrawHeader(kit, 5, kTitle, l.label);
-  DrawBox(kit, 6, 7, 9, l.passwordRight, 14, 2, 0, "");
-  const Centred& prompt = l.passwordPrompt;
-  PutCentred(kit, prompt.row, prompt.left, prompt.right, 10, 2, prompt.text);
+  DrawBox(kit, l.passwordBox, 14, 2, 0, "");
+  PutCentred(kit, l.passwordPrompt, 10, 2);
   kit.screen.MoveCursor(8, 9);
   m.currentPassword = UpperKey(ReadLine(kit, " ", /*masked=*/!m.profile.showsPasswords));
   if (m.currentPassword.empty()) {
@@ -168,9 +117,9 @@ Login AskGolfer(Module& m, GolferRecord& r) {
 std::string AskChoice(Module& m) {
   Kit& kit = m.kit;
   const ChangeLayout& l = Layout(m);
-  DrawBox(kit, 13, 15, l.noteBottom, 61, 14, 2, 0, " Note: ");
-  for (const Centred& line : l.note) {
-    if (!line.text.empty()) PutCentred(kit, line.row, line.left, line.right, 4, 2, line.text);
+  DrawBox(kit, l.choiceBox, 14, 2, 0, " Note: ");
+  for (const CentredText& line : l.choiceNote) {
+    if (!line.text.empty()) PutCentred(kit, line, 4, 2);
   }
   PutCentred(kit, 15, 15, 63, 14, 2, " or Press <Enter> to continue . . ");
   PutCentred(kit, 14, 15, 63, 14, 2, " Select appropriate letter to change ");
