@@ -11,8 +11,8 @@
 namespace bravello::bench {
 
 struct ProcessStats {
-  double cpuNanos = 0;   // time on a CPU, every thread
-  long long wakeups = 0; // voluntary context switches, every thread
+  double cpuNanos = 0;    // time on a CPU, every thread
+  long long wakeups = 0;  // voluntary context switches, every thread
   int threads = 0;
 };
 

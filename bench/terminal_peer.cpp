@@ -71,8 +71,7 @@ struct StartUp {
   std::string output;
 };
 
-void MeasureStart(const Subject& who, const std::string& dir, const TextPage& page,
-                  StartUp& into) {
+void MeasureStart(const Subject& who, const std::string& dir, const TextPage& page, StartUp& into) {
   const auto start = Clock::now();
   auto s = Start(who, dir);
   if (!s->WaitFor([&] { return Shows(*s, page); }, 10)) {
@@ -90,8 +89,7 @@ struct KeyFigures {
 };
 
 // C goes to the manager's menu and Q back: from the key written to its screen complete.
-KeyFigures MeasureKeys(const Subject& who, const std::string& dir, const MenuFrames& f,
-                       int runs) {
+KeyFigures MeasureKeys(const Subject& who, const std::string& dir, const MenuFrames& f, int runs) {
   KeyFigures k;
   auto s = Start(who, dir);
   if (!s->WaitFor([&] { return Shows(*s, f.mainMenu); }, 10)) return k;
@@ -197,16 +195,16 @@ int Run(double idleSeconds, int runs) {
   const IdleFigures peerIdle = MeasureIdle(peer, peerDir.Path(), f.mainMenu, idleSeconds);
   // A refusal with its tune, dismissed; then the device's hold after the tune passes.
   int tuneThreads = 0;
-  const IdleFigures soundIdle = MeasureIdle(
-      suite, f.dir.Path(), f.mainMenu, idleSeconds,
-      {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=/dev/null"}, [&](test::PtySession& s) {
-        s.Send("z");
-        s.Drain(1.0);
-        tuneThreads = ReadProcessStats(s.Pid()).threads;
-        s.Send(" ");
-        s.WaitFor([&] { return Shows(s, f.mainMenu); }, 5);
-        s.Drain(2.5);
-      });
+  const IdleFigures soundIdle = MeasureIdle(suite, f.dir.Path(), f.mainMenu, idleSeconds,
+                                            {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=/dev/null"},
+                                            [&](test::PtySession& s) {
+                                              s.Send("z");
+                                              s.Drain(1.0);
+                                              tuneThreads = ReadProcessStats(s.Pid()).threads;
+                                              s.Send(" ");
+                                              s.WaitFor([&] { return Shows(s, f.mainMenu); }, 5);
+                                              s.Drain(2.5);
+                                            });
 
   const double cat = Median(catStart.seconds) * 1e3;
   std::printf("| Figure | MARDEK | ncurses peer | Limit |\n|---|---|---|---|\n");
@@ -224,16 +222,16 @@ int Run(double idleSeconds, int runs) {
       Fixed(peerIdle.ttyBytesPerSecond, 0), "");
   Row("Clock on screen after the system's second, mean (max)",
       Fixed(suiteIdle.clockLateMean, 1) + " (" + Fixed(suiteIdle.clockLateMax, 1) + ") ms",
-      Fixed(peerIdle.clockLateMean, 1) + " (" + Fixed(peerIdle.clockLateMax, 1) + ") ms",
-      "50 ms");
+      Fixed(peerIdle.clockLateMean, 1) + " (" + Fixed(peerIdle.clockLateMax, 1) + ") ms", "50 ms");
   Row("Exec to first frame, median", Fixed(Median(suiteStart.seconds) * 1e3, 2, " ms"),
       Fixed(Median(peerStart.seconds) * 1e3, 2, " ms"),
       Fixed(1.3 * cat, 2, " ms") + " (1.3x cat, " + Fixed(cat, 2, " ms") + ")");
   Row("Bytes until the first frame shows (256 colours)", std::to_string(suiteStart.bytes),
       std::to_string(peerStart.bytes), "the peer's");
-  Row("Bytes of one menu key (C)", std::to_string(suiteKeys.bytes),
-      std::to_string(peerKeys.bytes), "");
-  Row("Key written to its screen complete, median", Fixed(Median(suiteKeys.seconds) * 1e3, 3, " ms"),
+  Row("Bytes of one menu key (C)", std::to_string(suiteKeys.bytes), std::to_string(peerKeys.bytes),
+      "");
+  Row("Key written to its screen complete, median",
+      Fixed(Median(suiteKeys.seconds) * 1e3, 3, " ms"),
       Fixed(Median(peerKeys.seconds) * 1e3, 3, " ms"), "1 ms");
   if (!suiteIdle.measured || !peerIdle.measured || !soundIdle.measured) {
     std::fprintf(stderr, "a clock did not tick while idle\n");
