@@ -31,11 +31,11 @@ bool IsClock(int row, int col) {
 }
 
 // The page the program shows at its first wait, from a headless run over the same club.
-TextPage FirstPage(ModuleKind kind, const TempDir& dir) {
+TextPage FirstPage(const Profile& program, const TempDir& dir) {
   TextPage page;
-  Program p(kind, dir);
+  Program p(program, dir);
   p.machine.Then([&] { page = p.Screen(); });
-  p.Run(kind == ModuleKind::kManager ? MainMenu(ManagerMainMenu) : MainMenu(PlayerMainMenu));
+  p.Run(&program == &kMardek ? MainMenu(ManagerMainMenu) : MainMenu(PlayerMainMenu));
   return page;
 }
 
@@ -54,7 +54,7 @@ class StartupTest : public ::testing::TestWithParam<Mode> {};
 
 TEST_P(StartupTest, CellsEqualTheInMemoryPage) {
   Club club;
-  const TextPage page = FirstPage(ModuleKind::kManager, club.dir);
+  const TextPage page = FirstPage(kMardek, club.dir);
   PtySession s(ProgramPath("MARDEK"), club.dir.Path(),
                Terminal(GetParam().term, GetParam().colorterm));
   std::string diff;
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(ColourModes, StartupTest,
 class MardekTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    page = FirstPage(ModuleKind::kManager, club.dir);
+    page = FirstPage(kMardek, club.dir);
     session = std::make_unique<PtySession>(ProgramPath("MARDEK"), club.dir.Path(),
                                            Terminal("xterm-256color", "truecolor"));
     ASSERT_TRUE(ShowsPage()) << Diff();
@@ -177,7 +177,7 @@ bool Loaded(pid_t pid, std::string_view library) {
 // first is loaded when printing starts, the second at the first tone.
 TEST(LazyLibrariesTest, SpoolerAndSoundLibrariesAreNotLoadedAtStart) {
   Club club;
-  const TextPage page = FirstPage(ModuleKind::kManager, club.dir);
+  const TextPage page = FirstPage(kMardek, club.dir);
   PtySession s(ProgramPath("MARDEK"), club.dir.Path(), {});
   ASSERT_TRUE(
       s.WaitFor([&] { return s.Vt().DiffWithPage(page, ColourMode::k256, IsClock).empty(); }));
@@ -188,8 +188,8 @@ TEST(LazyLibrariesTest, SpoolerAndSoundLibrariesAreNotLoadedAtStart) {
 
 TEST(HandOverTest, PelwinHandsOverToMardekWithoutClearingTheScreen) {
   Club club;
-  const TextPage mardek = FirstPage(ModuleKind::kManager, club.dir);
-  const TextPage pelwin = FirstPage(ModuleKind::kPlayer, club.dir);
+  const TextPage mardek = FirstPage(kMardek, club.dir);
+  const TextPage pelwin = FirstPage(kPelwin, club.dir);
   PtySession s(ProgramPath("PELWIN"), club.dir.Path(), Terminal("xterm-256color", "truecolor"));
   ASSERT_TRUE(s.WaitFor([&] {
     return s.Vt().DiffWithPage(pelwin, ColourMode::kTrueColour, IsClock).empty();
@@ -215,7 +215,7 @@ std::size_t Count(const std::string& text, const std::string& part) {
 // the keys (the hot key with Caps Lock on is shift state 76), and every way out pops them.
 TEST(KeyboardEnhancementTest, PushedReportsLocksAndPoppedOnEveryWayOut) {
   Club club;
-  const TextPage mardek = FirstPage(ModuleKind::kManager, club.dir);
+  const TextPage mardek = FirstPage(kMardek, club.dir);
   PtySession s(ProgramPath("PELWIN"), club.dir.Path(), Terminal("xterm-256color", "truecolor"));
   s.AnswerAsModernTerminal();
   ASSERT_TRUE(s.WaitFor([&] { return Count(s.Output(), "\x1b[>29u") == 1; })) << "pushed";

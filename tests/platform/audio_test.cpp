@@ -142,7 +142,7 @@ TEST_F(DiskDriverTest, RefusalTuneKeepsItsTiming) {
   {
     std::unique_ptr<Audio> audio = MakeAudio();
     SoundingMachine machine(*audio, dir.Path());
-    Kit kit(machine, ModuleKind::kManager);
+    Kit kit(machine, kManagersKit);
     kit.sound.Play("MB L40 o4 ABAB");
     if (!WaitDevice(*audio, true, 2)) GTEST_SKIP() << "SDL has no disk audio driver here";
     ASSERT_TRUE(WaitDevice(*audio, false, 5)) << "the device stays open";
@@ -156,7 +156,7 @@ TEST_F(DiskDriverTest, TheDeviceIsOpenOnlyWhileTonesPlay) {
   const int before = Threads();
   std::unique_ptr<Audio> audio = MakeAudio();
   SoundingMachine machine(*audio, dir.Path());
-  Kit kit(machine, ModuleKind::kManager);
+  Kit kit(machine, kManagersKit);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_FALSE(audio->DeviceOpen());
   EXPECT_EQ(Threads(), before);
