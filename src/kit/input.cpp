@@ -59,8 +59,7 @@ void GetKey(Kit& kit) {
   s.SetCursorVisible(false);
   kit.lastKey.clear();
   for (;;) {
-    std::optional<KeyEvent> key = kit.keyboard.Poll();
-    if (key) kit.lastKey = UpperKey(key->Code());
+    // The clock first, so that the page shown while looking for a key has it.
     LocalDateTime now = kit.machine.LocalNow();
     std::string date = DateText(kit);
     s.SetColour(kit.profile.clockColour, kBlack);
@@ -68,6 +67,7 @@ void GetKey(Kit& kit) {
     s.WriteLine(" " + date.substr(0, 2) + "/" + date.substr(3, 2) + "/" + date.substr(8, 2) + " ");
     s.MoveCursor(2, 67);
     s.WriteLine(" " + TimeText(kit) + " ");
+    if (std::optional<KeyEvent> key = kit.keyboard.Poll()) kit.lastKey = UpperKey(key->Code());
     if (!kit.lastKey.empty()) break;
     // Sleep until a key comes or the second changes, when the clock is written again.
     MonoTime untilNextSecond = kMicrosPerSecond - now.microsecond;

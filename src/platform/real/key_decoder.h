@@ -72,7 +72,7 @@ class KeyDecoder {
   void DispatchSs3(std::string_view params, char final, std::uint8_t extra);
 
   std::string buf_;
-  MonoTime lastByte_ = 0;  // when the bytes of an unfinished key last came
+  MonoTime lastByte_ = 0;    // when the bytes of an unfinished key last came
   bool discarding_ = false;  // inside an over-long sequence, dropping it to its end
   bool lockReports_ = false;
   std::uint8_t locks_ = 0;

@@ -55,8 +55,9 @@ void Terminal::Start() {
   tty_.EnterRaw();
   renderer_.SetSize(tty_.Size());
   renderer_.Invalidate();
-  // The Linux console knows none of these and would print parts of them.
-  if (!linuxConsole_) tty_.Write(kQueries);
+  // Sent behind the next frame, which waits for no answer. The Linux console knows none of
+  // these and would print parts of them.
+  queriesDue_ = !linuxConsole_;
   started_ = true;
   UpdateEmergencyBytes();
 }
@@ -102,6 +103,8 @@ void Terminal::Flush() {
   if (!started_ || !havePage_) return;
   out_.clear();
   renderer_.Render(page_, cursor_, out_);
+  if (queriesDue_) out_ += kQueries;
+  queriesDue_ = false;
   if (!out_.empty()) tty_.Write(out_);
 }
 

@@ -48,6 +48,7 @@ class Terminal {
   bool linuxConsole_ = false;
   bool enhancementPushed_ = false;
   bool syncSupported_ = false;
+  bool queriesDue_ = false;  // the start-up queries, sent with the first frame
   bool started_ = false;
   TextPage page_;
   CursorState cursor_;
