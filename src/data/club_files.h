@@ -16,6 +16,10 @@ inline constexpr std::string_view kCourseFileName = "ITEM.002";
 inline constexpr std::string_view kSettingsFileName = "ITEM.003";
 // The manager's password: a yescrypt hash alone in its file.
 inline constexpr std::string_view kManagerPasswordFileName = "ITEM.004";
+// The lock file: the byte-range locks of the programs that work in the directory and the
+// counters of their changes (data/club_locks.h). Never replaced nor removed, never backed up;
+// made when a program first needs it.
+inline constexpr std::string_view kLockFileName = "ITEM.006";
 // The purge's work file: the records that stay, renamed to ITEM.001 at the end of the purge.
 inline constexpr std::string_view kPurgeWorkFileName = "ITEM.010";
 // The name the old golfer file takes between the purge's two renames; deleted afterwards.

@@ -36,6 +36,8 @@ std::string_view CourseRefusalText(CourseRefusal refusal) {
     case CourseRefusal::kFull:
       return "The course file holds 50 courses, as many as the modules keep.";
     case CourseRefusal::kNotFound: return "There is no course with that id.";
+    case CourseRefusal::kChangedMeanwhile:
+      return "Another program changed the course meanwhile: nothing was saved.";
   }
   return "";
 }

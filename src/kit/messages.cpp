@@ -22,6 +22,7 @@ std::string_view MessageText(const Kit& kit, int code) {
     case msg::kImproperSelection: return " You have made an improper selection !";
     case msg::kYesOrNo: return " Your input requires a (Y)es or (N)o response !";
     case msg::kEmptyAreaNotChangeable: return kit.profile.emptyAreaChange;
+    case msg::kRecordInUse: return " That record is in use at another terminal !";
     default: break;
   }
   return "";

@@ -19,6 +19,9 @@ constexpr int kImproperSelection = 8;  // " You have made an improper selection 
 constexpr int kYesOrNo = 9;            // " Your input requires a (Y)es or (N)o response !"
 // " Changes to empty areas are not allowed !" (the manager's kit only)
 constexpr int kEmptyAreaNotChangeable = 10;
+// " That record is in use at another terminal !": a golfer's record that another program holds
+// from its read to its save (a change, a correction, a score entry there).
+constexpr int kRecordInUse = 11;
 }  // namespace msg
 
 // The help codes: the fields of a course record and of a golfer record.

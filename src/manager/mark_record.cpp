@@ -1,6 +1,7 @@
 #include "manager/mark_record.h"
 
 #include "data/golfer_file.h"
+#include "frame/club_hold.h"
 #include "frame/golfers.h"
 #include "kit/input.h"
 #include "kit/messages.h"
@@ -14,6 +15,13 @@ void MarkRecord(Module& m, GolferRecord& record) {
   Kit& kit = m.kit;
   const bool unmark = kit.lastKey == "U";
   if (!unmark && kit.lastKey != "M") return;
+  // The mark goes on the record as its last save left it, held while it is written.
+  RecordHold hold;
+  if (!HoldRecord(m, FoundRecordNumber(m), hold)) {
+    ShowMessage(kit, msg::kRecordInUse);
+    return;
+  }
+  ReadGolfer(m, FoundRecordNumber(m), record);
   record.deleteMark = unmark ? ' ' : '*';
   WriteFoundRecord(m, record);
   ShowRecord(m, record);

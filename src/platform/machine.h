@@ -86,10 +86,6 @@ class Machine {
   // replace itself (the headless machine records the start); a failure is a RunTimeError.
   virtual void StartProgram(const std::string& path) = 0;
 
-  // Holds the club directory for this program alone, so that two programs of the suite never
-  // write its files at once. False while another program holds it.
-  virtual bool TryHoldClubDirectory() { return true; }
-
   // The manager's authentication handed over by the program that started this one: taken
   // once, at most, and never from the environment alone (the real machine inherits it on a
   // descriptor that only a running program of the suite can pass on).

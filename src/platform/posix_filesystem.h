@@ -24,14 +24,8 @@ class PosixFileSystem final : public FileSystem {
   std::string ReadAll(std::string_view name) override;
   void WriteAtomically(std::string_view name, std::string_view bytes) override;
   std::string Location(std::string_view name) override;
-
-  // Holds the directory for this program alone: an exclusive advisory lock that every program
-  // of the suite takes on its club directory. A hold handed over through exec (see
-  // KeepHoldAcrossExec) is adopted without a gap. False while another program holds it.
-  bool TryHoldDirectory();
-  // Lets the program that replaces this one by exec inherit the hold.
-  void KeepHoldAcrossExec();
-  [[nodiscard]] bool HoldsDirectory() const { return holdFd_ >= 0; }
+  std::optional<FileIdentity> Identify(std::string_view name) override;
+  LockReach ReachOfLocks() override;
 
   [[nodiscard]] int DirectoryFd() const { return dirFd_; }
   [[nodiscard]] const std::string& Directory() const { return directory_; }
@@ -39,10 +33,6 @@ class PosixFileSystem final : public FileSystem {
  private:
   std::string directory_;
   int dirFd_ = -1;
-  int holdFd_ = -1;
 };
-
-// The environment variable naming the inherited descriptor of the directory hold.
-inline constexpr const char* kHoldFdVariable = "BRAVELLO_CLUB_HOLD_FD";
 
 }  // namespace bravello

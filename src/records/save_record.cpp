@@ -4,6 +4,7 @@
 #include "frame/golfers.h"
 #include "frame/module.h"
 #include "kit/input.h"
+#include "kit/messages.h"
 #include "kit/screen.h"
 #include "records/record_view.h"
 
@@ -20,7 +21,11 @@ bool SaveShownRecord(Module& m, GolferRecord& record, std::string_view title,
     if (kit.lastKey == "S") break;
   }
   StorePassword(record, m.currentPassword);
-  WriteFoundRecord(m, record);
+  if (!SaveFoundRecord(m, record)) {
+    // Another terminal gave a golfer this password since it was typed here.
+    ShowMessage(kit, msg::kEnterProperPassword);
+    return false;
+  }
   BuildIndex(m);
   return true;
 }

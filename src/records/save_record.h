@@ -12,7 +12,9 @@ struct Module;
 
 // Draws the header (menu code 11) and the record, waits for S, Esc or Q (other keys are
 // ignored); on S stores the current password, writes the record at the found position and
-// rebuilds the index. True when it was saved.
+// rebuilds the index. True when it was saved; false also when the record's new password was
+// given to another golfer at another terminal meanwhile (message 2, nothing written). The
+// record must be held (LookUpToChange).
 bool SaveShownRecord(Module& m, GolferRecord& record, std::string_view title,
                      std::string_view menuLabel);
 

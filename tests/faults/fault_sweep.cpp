@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "data/club_files.h"
 #include "harness/club.h"
 #include "manager/main_menu.h"
 #include "player/main_menu.h"
@@ -27,6 +28,7 @@ ClubFiles Snapshot(const TempDir& dir) {
   for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
     std::string name = entry.path().filename().string();
     if (std::find(kPrograms.begin(), kPrograms.end(), name) != kPrograms.end()) continue;
+    if (name == kLockFileName) continue;  // made on demand; its counters go with every hold
     files[name] = dir.Read(name);
   }
   return files;

@@ -7,6 +7,7 @@ namespace bravello::test {
 int MappedError(int errnoValue) { return ErrorNumberFromErrno(errnoValue); }
 
 void FaultyFileSystem::Count(const FileOp& op) {
+  if (op.kind == FileOpKind::kLock) return;  // locks are the subject of tests of their own
   ops_.push_back(FileOp{op.kind, op.name, op.to, {}});
   if (static_cast<int>(ops_.size()) != fault_.at) return;
   failed_ = Describe(ops_.back());

@@ -87,8 +87,6 @@ class HeadlessMachine final : public Machine {
   std::vector<std::string> programDirectories;      // searched after the club directory
   std::optional<std::string> inheritedToken;        // handed over by the program before
   std::optional<int> startFailure;  // the next StartProgram fails with this error (exec refused)
-  int holdBusyFor = 0;              // attempts to hold the club directory that fail first
-  int holdAttempts = 0;
   PosixFileSystem& Posix() { return files_; }
   void SetFileSystem(FileSystem* files) { filesOverride_ = files; }
 
@@ -114,10 +112,6 @@ class HeadlessMachine final : public Machine {
     return t;
   }
   void HandOverToken(const std::string& token) override { pendingToken_ = token; }
-  bool TryHoldClubDirectory() override {
-    ++holdAttempts;
-    return holdBusyFor-- <= 0;
-  }
 
   TextPage lastPage;
   CursorState lastCursor;

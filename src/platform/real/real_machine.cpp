@@ -4,6 +4,7 @@
 
 #include "platform/errors.h"
 #include "platform/posix_filesystem.h"
+#include "platform/posix_locks.h"
 #include "platform/real/audio.h"
 #include "platform/real/clock.h"
 #include "platform/real/handover_token.h"
@@ -18,7 +19,9 @@ namespace {
 class RealMachine final : public Machine {
  public:
   explicit RealMachine(const char* argv0)
-      : programDir_(ProgramDirectory(argv0)), files_("."), audio_(MakeAudio()) {}
+      : programDir_(ProgramDirectory(argv0)), files_("."), audio_(MakeAudio()) {
+    DropInheritedHold();
+  }
 
   void Present(const TextPage& page, const CursorState& cursor) override {
     terminal_.Present(page, cursor);
@@ -42,13 +45,11 @@ class RealMachine final : public Machine {
     return FindSuiteProgram(name, programDir_);
   }
 
-  bool TryHoldClubDirectory() override { return files_.TryHoldDirectory(); }
   std::optional<std::string> TakeHandedOverToken() override { return TakeInheritedToken(); }
   void HandOverToken(const std::string& token) override { token_ = token; }
 
   void StartProgram(const std::string& path) override {
     if (token_) PrepareTokenForExec(*token_);
-    files_.KeepHoldAcrossExec();
     audio_.reset();
     terminal_.Release();
     const int error = ExecProgram(path);

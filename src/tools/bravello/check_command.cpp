@@ -16,11 +16,9 @@ int RunCheck(const Args& args, Console& io) {
   if (args.size() != 1 || args[0].starts_with("-")) Usage("check takes one directory");
   const std::string& dir = args[0];
   std::unique_ptr<PosixFileSystem> files = OpenClubDirectory(dir);
-  // Held, no program of the suite changes the files while they are read.
-  if (!files->TryHoldDirectory()) {
-    io.err << "bravello: note: a program of the suite works in " << dir
-           << " now; a file it is writing may show as faulty\n";
-  }
+  // Inside an operation, no purge or import changes the files while they are read (and the
+  // work files of one under way are not taken for leftovers).
+  EnterClubDirectory(*files, dir, /*orNote=*/true);
   std::size_t found = 0;
   for (const FileProblems& file : CheckClub(*files)) {
     for (std::size_t i = 0; i < file.problems.size() && i < kListedPerFile; ++i) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/manager_password.h"
+#include "frame/club_hold.h"
 #include "frame/manager_gate.h"
 #include "kit/input.h"
 #include "kit/screen.h"
@@ -37,7 +38,10 @@ void EditManagerPassword(Module& m, const std::function<void()>& redraw, int row
   if (first->empty()) {
     redraw();
     if (isSet && Confirm(kit, row, " Remove the manager's password ?")) {
+      std::optional<WholeFileHold> alone = StartWholeFile(m);
+      if (!alone) return;
       SetManagerPassword(m.files(), "");
+      alone->End();
       redraw();
       ShowDone(kit, " There is no manager's password now. ");
     }
@@ -50,7 +54,15 @@ void EditManagerPassword(Module& m, const std::function<void()>& redraw, int row
     return;
   }
   const bool same = *first == *second;
-  if (same) SetManagerPassword(m.files(), *first);
+  if (same) {
+    std::optional<WholeFileHold> alone = StartWholeFile(m);
+    if (!alone) {
+      Wipe(first);
+      Wipe(second);
+      return;
+    }
+    SetManagerPassword(m.files(), *first);
+  }
   Wipe(first);
   Wipe(second);
   redraw();

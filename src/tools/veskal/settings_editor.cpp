@@ -6,6 +6,7 @@
 #include "data/manager_password.h"
 #include "data/program_names.h"
 #include "data/settings_edit.h"
+#include "frame/club_hold.h"
 #include "frame/frame.h"
 #include "kit/input.h"
 #include "kit/messages.h"
@@ -153,7 +154,23 @@ void Save(Editor& e) {
            " Field" + JoinedNumber(bad) + " of the settings cannot be stored. ");
     return;
   }
+  std::optional<WholeFileHold> alone = StartWholeFile(e.m);
+  if (!alone) return;
+  // Written only over the settings that were edited: another program's change meanwhile (a
+  // second VESKAL, bravello settings) is not lost but shown.
+  StoredSettings now = ReadStoredSettings(e.m.files());
+  if (now.source != e.read.source || now.raw != e.read.raw) {
+    alone->End();
+    e.read = std::move(now);
+    e.edited = e.read.settings;
+    e.changed = false;
+    DrawEditor(e);
+    Refuse(kit, msg::kEnterCorrectInformation,
+           " Another program changed the settings meanwhile: nothing is saved. ");
+    return;
+  }
   WriteSettingsFile(e.m.files(), *raw);
+  alone->End();
   e.read = ReadStoredSettings(e.m.files());
   e.edited = e.read.settings;
   e.changed = false;
