@@ -5,6 +5,7 @@
 
 #include "data/purge_files.h"
 #include "frame/club_watch.h"
+#include "kit/input.h"
 #include "kit/screen.h"
 #include "platform/errors.h"
 
@@ -35,12 +36,14 @@ constexpr WaitingText kWaitForOthers{
      " (Programs waiting at a menu do not count.) "},
     " <Esc> = Give up "};
 
-// The screen as it was, given back when the wait ends.
+// The screen as it was, given back when the wait ends with the clock as it is then.
 struct SavedScreen {
   explicit SavedScreen(Screen& s)
       : page(s.Page(0)), cursor(s.Cursor()), fg(s.Foreground()), bg(s.Background()) {}
-  void Restore(Screen& s) const {
+  void Restore(Kit& kit) const {
+    Screen& s = kit.screen;
     s.Page(0) = page;
+    ShowClock(kit);
     s.MoveCursor(cursor.row, cursor.col);
     s.SetCursorVisible(cursor.visible);
     s.SetColour(fg, bg);
@@ -60,20 +63,21 @@ void DrawWaiting(Kit& kit, const WaitingText& text) {
 }
 
 // Tries until `attempt` succeeds, sleeping in the wait point between the tries (trapped keys
-// act there). After kGrace the waiting screen shows; from then on Esc gives up (false) and
-// other keys are dropped.
+// act there). After kGrace the waiting screen shows, and the clock on row 2 goes on; from then
+// on Esc gives up (false) and other keys are dropped.
 bool WaitUntil(Module& m, const WaitingText& text, const std::function<bool()>& attempt) {
   if (attempt()) return true;
   Kit& kit = m.kit;
   const MonoTime start = kit.machine.Now();
   MonoTime pace = kFirstPace;
   std::optional<SavedScreen> saved;
+  int shownSecond = -1;
   for (;;) {
     const MonoTime next = kit.machine.Now() + pace;
     if (!saved) {
       kit.keyboard.Sleep(next);
     } else if (std::optional<KeyEvent> key = kit.keyboard.Take(next); key && key->ch == 27) {
-      saved->Restore(kit.screen);
+      saved->Restore(kit);
       return false;
     }
     if (attempt()) break;
@@ -82,8 +86,12 @@ bool WaitUntil(Module& m, const WaitingText& text, const std::function<bool()>& 
       saved.emplace(kit.screen);
       DrawWaiting(kit, text);
     }
+    if (saved && kit.machine.LocalNow().second != shownSecond) {
+      shownSecond = ShowClock(kit).second;
+      kit.screen.SetCursorVisible(false);
+    }
   }
-  if (saved) saved->Restore(kit.screen);
+  if (saved) saved->Restore(kit);
   return true;
 }
 

@@ -101,15 +101,19 @@ TEST(ClubHoldTest, ThePurgeWaitsForAnotherProgramsOperationAndEscGivesItUp) {
   WriteGolfers(p.dir, golfers);
   Other other(p.dir);
   bool waiting = false;
+  std::string clockThen, clockLater;
   // Main menu, C, D, D: the purge confirmed while the other program is inside an operation.
   p.machine.Type("C").Type("D").Then([&] { ASSERT_TRUE(other.locks.TryEnterOperation()); });
   p.machine.Type("D").Idle(2).Then([&] {
     waiting = Shows(p, "W A I T I N G") &&
               Shows(p, "Waiting until the other programs of the suite have finished");
+    clockThen = p.Text(2, 68, 8);
   });
+  p.machine.Idle(1.5).Then([&] { clockLater = p.Text(2, 68, 8); });
   p.machine.Esc().Idle(1);
   p.Run(ManagerMainMenu);
   EXPECT_TRUE(waiting);
+  EXPECT_NE(clockThen, clockLater) << "the clock stood still while the program waited";
   EXPECT_EQ(ReadGolfers(p.dir).size(), 1U) << "the purge ran beside another program's operation";
   EXPECT_FALSE(p.dir.Exists("ITEM.010"));
   EXPECT_TRUE(Shows(p, "M A I N   M E N U")) << p.Dump();

@@ -20,6 +20,15 @@ int RunCheck(const Args& args, Console& io) {
   // work files of one under way are not taken for leftovers).
   EnterClubDirectory(*files, dir, /*orNote=*/true);
   std::size_t found = 0;
+  const LockReach reach = files->ReachOfLocks();
+  if (!reach.shared) {
+    io.out << dir << ": " << reach.why << "; the programs of the suite refuse to start there\n";
+    ++found;
+  } else if (reach.cachesAttributes) {
+    io.err << "bravello: note: " << dir << " is on a network share (" << reach.fileSystem
+           << ") that caches file attributes: mount it with noac (or actimeo=0), so that every "
+              "machine sees the others' changes at once\n";
+  }
   for (const FileProblems& file : CheckClub(*files)) {
     for (std::size_t i = 0; i < file.problems.size() && i < kListedPerFile; ++i) {
       io.out << file.file << ": " << file.problems[i] << '\n';

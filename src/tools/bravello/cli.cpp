@@ -16,7 +16,7 @@ settings, ITEM.004 the manager's password, ITEM.099 removed golfers.
       file (ITEM.002) and an empty removed-golfers file (ITEM.099). With --demo it also
       writes a few courses and golfers with scores (ITEM.001, ITEM.002). Refuses, changing
       nothing, when DIR already holds any club file (a file named ITEM.*) or while a
-      program of the suite works in it.
+      program of the suite is inside an operation there.
 
   bravello settings DIR
       Prints the settings, one NAME=VALUE a line: clubName, clubLocation, holesPerRound,
@@ -33,8 +33,7 @@ settings, ITEM.004 the manager's password, ITEM.099 removed golfers.
         exitFlag1, exitFlag2, exitFlag3      -1 (yes) or 0 (no)
       Texts are in the screen's character set (code page 437); a character that cannot be
       stored in its field is refused. A text longer than the screens show is stored with a
-      warning. Any refusal leaves the file untouched. Refuses while a program of the suite
-      works in DIR.
+      warning. Any refusal leaves the file untouched.
 
   bravello settings DIR --manager-password
       Sets the manager's password, read as one line from standard input (on a terminal it
@@ -82,8 +81,15 @@ settings, ITEM.004 the manager's password, ITEM.099 removed golfers.
       Shows this text.
 
 The commands that change files (init, settings changes, golfers import, courses add and
-remove, backup) refuse while a program of the suite works in DIR, and write each file
-whole through a new one, so that it is always either the old file or the new.
+remove, backup) work on them as a whole: they refuse while another program of the suite
+is inside an operation in DIR (a change, a score entry; programs waiting at a menu do not
+count), and no operation starts while they work. Each file is written whole through a
+new one, so that it is always either the old file or the new. golfers and check wait in
+the same way while a purge or an import runs.
+
+  --wait SECONDS
+      Anywhere on the line: wait up to SECONDS for the other programs instead of refusing
+      at once.
 
 Exit status: 0 done, 1 refused (nothing was changed) or check found a problem, 2 usage
 error.
