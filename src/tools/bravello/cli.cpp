@@ -14,9 +14,10 @@ settings, ITEM.004 the manager's password, ITEM.099 removed golfers.
   bravello init DIR [--demo]
       Creates DIR if needed and writes the default settings (ITEM.003), an empty course
       file (ITEM.002) and an empty removed-golfers file (ITEM.099). With --demo it also
-      writes a few courses and golfers with scores (ITEM.001, ITEM.002). Refuses, changing
-      nothing, when DIR already holds any club file (a file named ITEM.*) or while a
-      program of the suite works in it.
+      writes a few courses and golfers with scores (ITEM.001, ITEM.002). Empty club files
+      (as a program started in DIR before leaves them) give way to the new ones. Refuses,
+      changing nothing, when DIR holds a club file (a file named ITEM.*) that is not empty,
+      or while a program of the suite works in it.
 
   bravello settings DIR
       Prints the settings, one NAME=VALUE a line: clubName, clubLocation, holesPerRound,
@@ -80,6 +81,9 @@ settings, ITEM.004 the manager's password, ITEM.099 removed golfers.
 
   bravello --help
       Shows this text.
+
+  bravello --version
+      Shows the version of the suite.
 
 The commands that change files (init, settings changes, golfers import, courses add and
 remove, backup) refuse while a program of the suite works in DIR, and write each file
