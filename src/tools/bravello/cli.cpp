@@ -34,8 +34,10 @@ settings, ITEM.004 the manager's password, ITEM.099 removed golfers.
         exitFlag1, exitFlag2, exitFlag3      -1 (yes) or 0 (no)
       Texts are in the screen's character set (code page 437); a character that cannot be
       stored in its field is refused. A text longer than the screens show is stored with a
-      warning. Any refusal leaves the file untouched. Refuses while a program of the suite
-      works in DIR.
+      warning. NAME is taken in any case; an unknown one is refused with the nearest name.
+      A file that would still not load (a field that does not decode and that the command
+      does not set) is refused, naming the fields. Any refusal leaves the file untouched.
+      Refuses while a program of the suite works in DIR.
 
   bravello settings DIR --manager-password
       Sets the manager's password, read as one line from standard input (on a terminal it
