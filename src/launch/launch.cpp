@@ -22,7 +22,8 @@ int AnswerArguments(char** argv, const std::string& program) {
                 kSuiteVersion.data());
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
-  std::fprintf(stderr, "usage: %s | %s --version   (no other arguments; run it in the club directory)\n",
+  std::fprintf(stderr,
+               "usage: %s | %s --version   (no other arguments; run it in the club directory)\n",
                program.c_str(), program.c_str());
   return kUsageStatus;
 }

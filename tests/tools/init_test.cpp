@@ -190,9 +190,9 @@ TEST(InitTest, EmptyFilesThatGaveWayComeBackWhenTheInstallFails) {
     EXPECT_THROW(staged.Install(names, true), tool::Refusal);
   }
   EXPECT_EQ(tree.Snapshot(), (std::map<std::string, std::string>{{"club", "/"},
-                                                                  {"club/ITEM.001", ""},
-                                                                  {"club/ITEM.002", ""},
-                                                                  {"club/ITEM.003", "theirs"}}));
+                                                                 {"club/ITEM.001", ""},
+                                                                 {"club/ITEM.002", ""},
+                                                                 {"club/ITEM.003", "theirs"}}));
 }
 
 TEST(InitTest, DemoClubHoldsCoursesInOrderAndGolfersWithConsistentScores) {

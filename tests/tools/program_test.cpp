@@ -1,12 +1,13 @@
 // The bravello program itself, as scripts run it: exit statuses, output and messages.
 #include <fcntl.h>
-#include <algorithm>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include "tool_fixture.h"
 
@@ -18,7 +19,7 @@ namespace {
 // Runs `program` with the arguments in the directory `cwd` (the tree's root when empty); stdin
 // comes from `input`, stdout and stderr go to files of the tree.
 CommandRun RunIn(const TempTree& tree, const std::string& program, std::vector<std::string> args,
-               const std::string& input = "", const std::string& cwd = "") {
+                 const std::string& input = "", const std::string& cwd = "") {
   tree.Write("stdin", input);
   args.insert(args.begin(), program);
   std::vector<char*> argv;

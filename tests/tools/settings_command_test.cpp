@@ -254,9 +254,9 @@ TEST_F(SettingsCommandTest, NamesAreTakenInAnyCaseAndAnUnknownOneNamesTheNearest
   EXPECT_NE(shown.out.find("holesPerRound=9\n"), std::string::npos) << shown.out;
 
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"clubNam=x", "clubName"},      {"location=x", "clubLocation"},
-      {"holes=9", "holesPerRound"},   {"hotkey=M", "hotKeyLetter"},
-      {"exitflag4=0", "exitFlag"},    {"notice=x", "noticeText"},
+      {"clubNam=x", "clubName"},           {"location=x", "clubLocation"},
+      {"holes=9", "holesPerRound"},        {"hotkey=M", "hotKeyLetter"},
+      {"exitflag4=0", "exitFlag"},         {"notice=x", "noticeText"},
       {"defaultrate=70", "defaultRating"},
   };
   const std::string before = File();

@@ -49,7 +49,7 @@ bool MoveNoReplace(int fromDir, int toDir, const char* name) {
 
 // An empty regular file of the directory, not followed through a link.
 bool IsEmptyAt(int dirFd, const char* name) {
-  struct stat st{};
+  struct stat st {};
   return ::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
          st.st_size == 0;
 }

@@ -31,7 +31,8 @@ int RunInit(const Args& args, Console& io) {
     for (const std::string& name : ClubFilesIn(dir)) {
       if (!IsEmptyFile(dir + "/" + name)) held += (held.empty() ? "" : ", ") + name;
     }
-    if (!held.empty()) Refuse(dir + " already holds club files (" + held + "); nothing was changed");
+    if (!held.empty())
+      Refuse(dir + " already holds club files (" + held + "); nothing was changed");
     StagedFiles staged(dir);
     staged.Install(WriteNewClub(staged.Files(), demo), /*replaceEmpty=*/true);
   } catch (...) {

@@ -53,8 +53,8 @@ std::size_t EditDistance(std::string_view typed, std::string_view name, bool ins
     row[0] = i;
     for (std::size_t j = 1; j <= name.size(); ++j) {
       std::size_t above = row[j];
-      row[j] = std::min(
-          {row[j] + 1, row[j - 1] + 1, diagonal + (typed[i - 1] == name[j - 1] ? 0 : 1)});
+      row[j] =
+          std::min({row[j] + 1, row[j - 1] + 1, diagonal + (typed[i - 1] == name[j - 1] ? 0 : 1)});
       diagonal = above;
     }
   }

@@ -103,8 +103,7 @@ int RunSettings(const Args& args, Console& io) {
     std::string mend;
     if (!toSet.empty()) mend = "; set " + toSet + " in the same command";
     if (unnamed) mend += "; S in VESKAL stores a default where a field has no name";
-    Refuse(path + " would still not load, not decoding " + fields + mend +
-           "; nothing was changed");
+    Refuse(path + " would still not load, not decoding " + fields + mend + "; nothing was changed");
   }
   WriteSettingsFile(*files, raw);
   for (const std::string& w : warnings) err << "bravello: warning: " << w << "\n";
