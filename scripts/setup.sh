@@ -8,6 +8,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libvterm-dev libsdl2-dev libcups2-dev libcrypt-dev
   cups cups-client cups-bsd
+  xvfb xterm xdotool xfonts-base
 )
 # The fuzzers (fuzz/run.sh) need clang and its libFuzzer runtime.
 if [ "${1:-}" = "--fuzz" ]; then

@@ -1,6 +1,8 @@
 // Draws page 0 on a terminal: only the cells that changed since the last frame, with the
 // fewest cursor moves and colour changes, the glyphs of code page 437 as UTF-8, inside
-// synchronized-output brackets where the terminal has them.
+// synchronized-output brackets where the terminal has them. A terminal of 80x24 shows rows 1-24
+// while row 25 shows nothing; a smaller one, or row 25 in use there, gets the request to enlarge
+// the window instead.
 #pragma once
 
 #include <string>
@@ -21,6 +23,10 @@ class Renderer {
   explicit Renderer(ColourMode mode) : mode_(mode) {}
 
   void SetSynchronized(bool on) { sync_ = on; }
+  // Another colour mode draws the next frame whole; false when the mode stays.
+  bool SetMode(ColourMode mode);
+  // The next colour change names every colour (after bytes that may have changed them).
+  void ForgetColours() { attrKnown_ = false; }
   // A new size draws the next frame whole (or the request to enlarge a small terminal).
   void SetSize(TerminalSize size);
   // Forgets what the terminal shows: the next frame is drawn whole.
@@ -32,7 +38,8 @@ class Renderer {
   // with `below` the cursor on a fresh line under the screen.
   void Leave(bool below, std::string& out);
 
-  [[nodiscard]] bool Fits() const { return size_.rows >= kRows && size_.cols >= kCols; }
+  // The request to enlarge the window is what the terminal shows.
+  [[nodiscard]] bool ShowsRequest() const { return requestShown_; }
   [[nodiscard]] ColourMode Mode() const { return mode_; }
 
  private:
@@ -42,6 +49,7 @@ class Renderer {
     friend bool operator==(const Attr&, const Attr&) = default;
   };
 
+  [[nodiscard]] bool Fits(const TextPage& page, const CursorState& cursor) const;
   void RenderRequest(std::string& out);
   void RenderRow(const TextPage& page, int row, bool whole, std::string& out);
   void EraseOutside(std::string& out);
