@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "data/password_index.h"
+#include "frame/golfers.h"
 #include "largest_club.h"
 
 namespace bravello::bench {

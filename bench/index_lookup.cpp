@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "data/password_index.h"
+#include "frame/golfers.h"
 #include "largest_club.h"
 
 namespace bravello::bench {

@@ -6,15 +6,16 @@
 #include <set>
 #include <string>
 
-#include "data/course_file.h"
 #include "data/golfer_file.h"
-#include "data/password_index.h"
 #include "entries.h"
+#include "frame/courses.h"
 #include "frame/frame.h"
+#include "frame/golfers.h"
 #include "frame/module.h"
 #include "fuzz_machine.h"
 #include "platform/errors.h"
 #include "records/browse.h"
+#include "records/course_picker.h"
 #include "records/handicap.h"
 #include "records/score_lists.h"
 

@@ -9,6 +9,7 @@
 #include "frame/frame.h"
 #include "frame/module.h"
 #include "frame/program_main.h"
+#include "frame/settings_load.h"
 #include "fuzz_machine.h"
 #include "manager/main_menu.h"
 #include "platform/errors.h"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the normal build, then the sanitizer build.
+# Sets up, builds and runs every test: the sanitizer build, then the normal build with -Werror.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "frame/module.h"
 #include "platform/errors.h"
 
 namespace bravello {
@@ -10,19 +9,6 @@ namespace bravello {
 namespace {
 
 constexpr int kHighestStorable = 255 - kPasswordOffset;
-
-void CheckCapacity(std::int64_t n) {
-  if (n > kMaxGolfers) {
-    throw RunTimeError{err::kBadRecordNumber,
-                       std::string(kGolferFileName) + ": record " + std::to_string(n) +
-                           " is beyond the " + std::to_string(kMaxGolfers) + " the system keeps"};
-  }
-}
-
-RecordFile& OpenFile(Module& m) {
-  if (!m.golferFile) throw RunTimeError{err::kBadFileNameOrNumber, "golfer file not open"};
-  return *m.golferFile;
-}
 
 // Records per block read: large enough that a whole file takes a few system calls.
 constexpr std::int64_t kBlockRecords = 4096;
@@ -95,46 +81,26 @@ std::vector<GolferRecord> ReadAllGolferRecords(RecordFile& file) {
   return out;
 }
 
-void ReadGolfer(Module& m, int n, GolferRecord& record) {
-  CheckCapacity(n);
-  record = ReadGolferRecord(OpenFile(m), n);
+void CheckGolferCapacity(std::int64_t n) {
+  if (n > kMaxGolfers) {
+    throw RunTimeError{err::kBadRecordNumber,
+                       std::string(kGolferFileName) + ": record " + std::to_string(n) +
+                           " is beyond the " + std::to_string(kMaxGolfers) + " the system keeps"};
+  }
 }
 
-void WriteGolfer(Module& m, int n, const GolferRecord& record) {
-  CheckCapacity(n);
-  RecordFile& file = OpenFile(m);
-  // The index must still describe the file: one cut short or grown under the program (from
-  // outside the suite) would take the record at the wrong place, with zero records before it
-  // or over another golfer's.
-  if (std::int64_t count = file.Count(); count != m.recordCount) {
+void SaveGolferRecord(RecordFile& file, std::int64_t n, const GolferRecord& record,
+                      std::int64_t recordCount) {
+  CheckGolferCapacity(n);
+  if (std::int64_t count = file.Count(); count != recordCount) {
     throw RunTimeError{err::kBadRecordNumber, std::string(kGolferFileName) + " holds " +
                                                   std::to_string(count) + " records, the index " +
-                                                  std::to_string(m.recordCount)};
+                                                  std::to_string(recordCount)};
   }
   WriteGolferRecord(file, n, record);
-  // A save the user has seen done stays done, also through a power cut.
   file.Sync();
 }
 
-void WriteFoundRecord(Module& m, const GolferRecord& record) {
-  if (m.foundPosition < 1 || m.foundPosition > m.recordCount) {
-    throw RunTimeError{err::kBadRecordNumber,
-                       "no golfer found at index position " + std::to_string(m.foundPosition)};
-  }
-  WriteGolfer(m, m.index[static_cast<std::size_t>(m.foundPosition - 1)].recordNumber, record);
-}
-
-bool GolferFileFull(const Module& m) { return m.recordCount >= kMaxGolfers; }
-
-void AppendGolfer(Module& m, const GolferRecord& record) {
-  int n = m.recordCount + 1;
-  WriteGolfer(m, n, record);
-  m.recordCount = static_cast<std::int16_t>(n);
-  m.index.resize(static_cast<std::size_t>(n));
-  m.index[static_cast<std::size_t>(n - 1)] =
-      IndexEntry{static_cast<std::int16_t>(n), record.password};
-}
-
-void EnsureRemovedFile(Module& m) { OpenGolferRecords(m.files(), kRemovedFileName).reset(); }
+void EnsureRemovedFile(FileSystem& files) { OpenGolferRecords(files, kRemovedFileName).reset(); }
 
 }  // namespace bravello

@@ -8,29 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "data/club_files.h"
 #include "data/fixed_text.h"
 #include "data/golfer_record.h"
 #include "data/index_types.h"
 #include "data/record_file.h"
 
 namespace bravello {
-
-struct Module;
-
-// The club directory's data files.
-// The golfer file: records 1 to recordCount, without gaps ("GOLF.DAT" in messages).
-inline constexpr std::string_view kGolferFileName = "ITEM.001";
-// The removed-records file: the records a purge takes out ("OLD.DAT" in messages). Both
-// modules open and close it at start-up so that it exists.
-inline constexpr std::string_view kRemovedFileName = "ITEM.099";
-// The purge's work file: the records that stay, renamed to ITEM.001 at the end of the purge.
-inline constexpr std::string_view kPurgeWorkFileName = "ITEM.010";
-// The name the old golfer file takes between the purge's two renames; deleted afterwards.
-inline constexpr std::string_view kOldGolferFileName = "ITEM.050";
-// The course file (113-byte records), written by the course module.
-inline constexpr std::string_view kCourseFileName = "ITEM.002";
-// The settings file, written by the settings editor.
-inline constexpr std::string_view kSettingsFileName = "ITEM.003";
 
 // The width of the password field.
 constexpr std::size_t kPasswordWidth = 8;
@@ -74,28 +58,22 @@ std::vector<GolferRecord> ReadAllGolferRecords(RecordFile& file);
 // - The index build refuses a golfer file of more with RunTimeError 63 (bad record number),
 //   which the error trap shows; nothing reads or writes the file then, so no record is lost
 //   and the count never wraps.
-// - No module writes past record kMaxGolfers: WriteGolfer and AppendGolfer refuse it with
-//   error 63 before anything is written. The add dialog checks GolferFileFull first.
+// - No module writes past record kMaxGolfers: a save or an append refuses it with error 63
+//   before anything is written. The add dialog checks that the file is not full first.
 constexpr int kGolferCapacity = kMaxGolfers;
 
-// The module's golfer file (m.golferFile, open from the last index build). Record n in
-// 1..kMaxGolfers; a record past the end reads as zero bytes. The read leaves `record`
-// unchanged when it fails. The write refuses with error 63 when the file no longer holds the
-// recordCount records the index was built from (it was cut short or grown meanwhile).
-void ReadGolfer(Module& m, int n, GolferRecord& record);
-void WriteGolfer(Module& m, int n, const GolferRecord& record);
-// True when the golfer file holds as many records as the system keeps: an add must be refused.
-// Writes the record at the record number of the index entry at the found position (error 63
-// when no golfer is found there).
-void WriteFoundRecord(Module& m, const GolferRecord& record);
+// Refuses a record number beyond kMaxGolfers with error 63.
+void CheckGolferCapacity(std::int64_t n);
 
-bool GolferFileFull(const Module& m);
-// The add's save (record already holding its stored password): recordCount + 1, the record
-// written there, and index entry recordCount set to (recordCount, the stored password). The
-// index is not sorted. Error 63 with nothing changed when the file is full.
-void AppendGolfer(Module& m, const GolferRecord& record);
+// Saves record n (1..kMaxGolfers) of a golfer file that an index of `recordCount` records
+// describes, flushed to the disk before it returns: a save the user has seen done stays done,
+// also through a power cut. Error 63, with nothing written, for a number beyond kMaxGolfers or
+// a file that no longer holds recordCount records (cut short or grown from outside the suite,
+// the record would land at the wrong place).
+void SaveGolferRecord(RecordFile& file, std::int64_t n, const GolferRecord& record,
+                      std::int64_t recordCount);
 
 // Opens and closes ITEM.099, which leaves an empty one when it is missing (start-up).
-void EnsureRemovedFile(Module& m);
+void EnsureRemovedFile(FileSystem& files);
 
 }  // namespace bravello

@@ -6,11 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "data/club_files.h"
 #include "platform/filesystem.h"
 
 namespace bravello {
-
-inline constexpr std::string_view kManagerPasswordFileName = "ITEM.004";
 
 // The stored hash, or nothing when no password is set.
 std::optional<std::string> ReadManagerPasswordHash(FileSystem& files);

@@ -6,13 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "data/club_files.h"
 #include "data/golfer_record.h"
 
 namespace bravello {
 
 class FileSystem;
-
-inline constexpr std::string_view kMemberCsvName = "MEMBERS.CSV";
 
 enum class MemberOrder { kName, kCard };
 

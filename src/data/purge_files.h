@@ -10,15 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "data/club_files.h"
 #include "data/golfer_record.h"
 #include "data/record_file.h"
 #include "platform/filesystem.h"
 
 namespace bravello {
-
-// ITEM.099 as the purge leaves it: its records and those the purge removes, written before the
-// commit and put in place of ITEM.099 by it.
-inline constexpr std::string_view kNewRemovedFileName = "ITEM.099.new";
 
 // What the files of the club directory say about the last purge (ITEM.099.new goes with the
 // work file: it is put in place when the purge is completed and dropped when it is rolled back).

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "data/golfer_file.h"
+#include "data/club_files.h"
 #include "platform/errors.h"
 #include "platform/filesystem.h"
 

@@ -19,7 +19,6 @@
 
 namespace bravello {
 
-struct Module;
 class FileSystem;
 
 // Reads the values of a sequential text file: leading blanks and line ends are skipped; an
@@ -81,10 +80,6 @@ RawSettings ReadSettingsValues(std::string_view bytes);
 void DecodeSettingsField(int field, std::string_view raw, Settings& settings);
 // All fields in order, into `settings` (which keeps the fields decoded before a failure).
 void DecodeSettings(const RawSettings& raw, Settings& settings);
-
-// Reads ITEM.003 into m.settings, calling SetHotKey as soon as the hot-key letter is decoded.
-// RunTimeError 53 when the file is missing, 62 when it is short or a value does not decode.
-void LoadSettings(Module& m);
 
 // The stored form of a field's setting; nothing when a character cannot be stored (it would
 // become a blank, comma, double quote, CR, LF or byte 26, or go beyond one byte), or for an

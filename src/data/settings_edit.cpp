@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "data/club_files.h"
 #include "data/course_list.h"
-#include "data/golfer_file.h"
 #include "platform/errors.h"
 #include "platform/filesystem.h"
 

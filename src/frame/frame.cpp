@@ -5,9 +5,9 @@
 #include "data/golfer_file.h"
 #include "data/manager_password.h"
 #include "data/purge_files.h"
-#include "data/settings.h"
 #include "frame/club_hold.h"
 #include "frame/manager_gate.h"
+#include "frame/settings_load.h"
 #include "kit/input.h"
 #include "kit/numtext.h"
 #include "platform/errors.h"
@@ -84,7 +84,7 @@ void StartUp(Module& m) {
   // A purge cut off by a crash is completed or rolled back before anything reads the files.
   RecoverInterruptedPurge(m.files());
   LoadSettings(m);
-  EnsureRemovedFile(m);
+  EnsureRemovedFile(m.files());
 }
 
 }  // namespace

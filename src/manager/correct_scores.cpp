@@ -5,7 +5,7 @@
 #include <string>
 
 #include "data/golfer_file.h"
-#include "data/password_index.h"
+#include "frame/golfers.h"
 #include "kit/input.h"
 #include "kit/messages.h"
 #include "kit/numtext.h"

@@ -1,9 +1,9 @@
 #include "manager/main_menu.h"
 
-#include "data/course_file.h"
-#include "data/password_index.h"
 #include "data/purge_files.h"
+#include "frame/courses.h"
 #include "frame/frame.h"
+#include "frame/golfers.h"
 #include "kit/input.h"
 #include "kit/messages.h"
 #include "kit/screen.h"

@@ -1,7 +1,7 @@
 #include "manager/mark_record.h"
 
 #include "data/golfer_file.h"
-#include "data/password_index.h"
+#include "frame/golfers.h"
 #include "kit/input.h"
 #include "kit/messages.h"
 #include "kit/screen.h"

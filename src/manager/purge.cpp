@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "data/golfer_file.h"
-#include "data/password_index.h"
 #include "data/purge_files.h"
+#include "frame/golfers.h"
 #include "kit/input.h"
 #include "kit/numtext.h"
 #include "kit/screen.h"

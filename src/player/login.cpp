@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "data/password_index.h"
+#include "frame/golfers.h"
 #include "frame/module.h"
 #include "kit/input.h"
 #include "kit/messages.h"

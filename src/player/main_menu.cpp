@@ -1,9 +1,9 @@
 #include "player/main_menu.h"
 
-#include "data/course_file.h"
-#include "data/password_index.h"
 #include "data/settings_edit.h"
+#include "frame/courses.h"
 #include "frame/frame.h"
+#include "frame/golfers.h"
 #include "frame/module.h"
 #include "kit/input.h"
 #include "kit/messages.h"

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "data/golfer_file.h"
-#include "data/password_index.h"
 #include "frame/frame.h"
+#include "frame/golfers.h"
 #include "frame/module.h"
 #include "kit/input.h"
 #include "kit/messages.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "data/password_index.h"
+#include "frame/golfers.h"
 #include "frame/module.h"
 #include "kit/input.h"
 #include "kit/messages.h"

@@ -1,7 +1,7 @@
 #include "records/save_record.h"
 
 #include "data/golfer_file.h"
-#include "data/password_index.h"
+#include "frame/golfers.h"
 #include "frame/module.h"
 #include "kit/input.h"
 #include "kit/screen.h"

@@ -4,12 +4,12 @@
 #include <optional>
 #include <string>
 
-#include "data/course_file.h"
 #include "frame/module.h"
 #include "kit/input.h"
 #include "kit/messages.h"
 #include "kit/numtext.h"
 #include "kit/screen.h"
+#include "records/course_picker.h"
 #include "records/handicap.h"
 #include "records/record_view.h"
 #include "records/score_lists.h"

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "data/golfer_file.h"
+#include "frame/courses.h"
 #include "frame/module.h"
 #include "harness/club.h"
 #include "harness/scenario.h"
+#include "records/course_picker.h"
 
 namespace bravello::test {
 namespace {

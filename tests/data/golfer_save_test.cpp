@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "data/golfer_file.h"
-#include "data/password_index.h"
+#include "frame/golfers.h"
 #include "harness/club.h"
 #include "harness/faulty_files.h"
 #include "harness/scenario.h"

@@ -1,5 +1,4 @@
 // The password index: build, sort, look-up and walking in order over real golfer files.
-#include "data/password_index.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +10,7 @@
 #include "data/golfer_file.h"
 #include "error_of.h"
 #include "fake_machine.h"
+#include "frame/golfers.h"
 #include "platform/errors.h"
 
 namespace bravello {

@@ -7,7 +7,6 @@
 
 #include "data/golfer_file.h"
 #include "data/golfer_record.h"
-#include "data/password_index.h"
 #include "data/purge_files.h"
 #include "frame/frame.h"
 #include "harness/club.h"

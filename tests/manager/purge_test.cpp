@@ -3,7 +3,7 @@
 
 #include <csignal>
 
-#include "data/course_file.h"
+#include "frame/courses.h"
 #include "manager_fixture.h"
 
 namespace bravello::test {

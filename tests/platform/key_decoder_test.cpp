@@ -284,6 +284,32 @@ TEST(KeyDecoderTest, BytesAfterTheWaitAreKeysOfTheirOwn) {
   EXPECT_EQ(d.TakeKey(), (K{13, 28, 0}));
 }
 
+// The terminal hands a key over in pieces when a read ends inside it, and the program may be
+// busy long after the first piece: the wait counts from the last byte, and bytes that were
+// waiting all along are fed before anything is settled.
+TEST(KeyDecoderTest, AnUnfinishedKeyWaitsFromItsLastByte) {
+  using namespace scan;
+  constexpr MonoTime kWait = KeyDecoder::kEscWait;
+  KeyDecoder d;
+  d.Feed("\x1b[6", 0);
+  d.Feed("~\x1b[5", 10 * kWait);  // read late: the program was busy
+  EXPECT_EQ(d.TakeKey(), ExtKey(kPgDn));
+  EXPECT_EQ(d.Deadline(), 11 * kWait);
+  d.Feed(";", 11 * kWait - 1);  // straggling, each byte inside the wait
+  d.Expire(11 * kWait + 1);
+  EXPECT_FALSE(d.TakeKey());
+  EXPECT_EQ(d.Deadline(), 12 * kWait - 1);
+  d.Feed("5~", 12 * kWait - 2);
+  EXPECT_EQ(d.TakeKey(), ExtKey(kCtrlPgUp, kCtrl));
+  EXPECT_EQ(d.Deadline(), kForever);
+  // Esc alone, and nothing after it: Esc once the wait has passed since it came.
+  d.Feed("\x1b", 20 * kWait);
+  d.Expire(21 * kWait - 1);
+  EXPECT_FALSE(d.TakeKey());
+  d.Expire(21 * kWait);
+  EXPECT_EQ(d.TakeKey(), (K{27, 1, 0}));
+}
+
 TEST(KeyDecoderTest, RepliesAreNotKeys) {
   KeyDecoder d;
   d.Feed("\x1b[?1u\x1b[?2026;2$y\x1b[?62;22c", 0);

@@ -77,11 +77,15 @@ TEST(RendererTest, EveryFrameOfRandomChangesIsShownExactly) {
       for (int i = 0; i < changes; ++i) {
         int row = 1 + static_cast<int>(rng() % kRows), col = 1 + static_cast<int>(rng() % kCols);
         int run = 1 + static_cast<int>(rng() % 12);
-        Cell cell{static_cast<std::uint8_t>(rng() % 256), static_cast<std::uint8_t>(rng() % 16),
+        // Blanks often, in runs long enough to be erased.
+        auto glyph = [&] { return static_cast<std::uint8_t>(rng() % 3 == 0 ? ' ' : rng() % 256); };
+        if (rng() % 4 == 0) run *= 6;
+        Cell cell{glyph(), static_cast<std::uint8_t>(rng() % 16),
                   static_cast<std::uint8_t>(rng() % 8), rng() % 6 == 0};
         for (int c = col; c <= std::min(kCols, col + run); ++c) {
           page.At(row, c) = cell;
-          if (rng() % 3 == 0) cell.ch = static_cast<std::uint8_t>(rng() % 256);
+          if (rng() % 3 == 0) cell.ch = glyph();
+          if (rng() % 8 == 0) cell.fg = static_cast<std::uint8_t>(rng() % 16);
         }
       }
       cursor = CursorState{1 + static_cast<int>(rng() % kRows), 1 + static_cast<int>(rng() % kCols),
@@ -95,6 +99,38 @@ TEST(RendererTest, EveryFrameOfRandomChangesIsShownExactly) {
       }
     }
   }
+}
+
+// Blanks take the colours they need and no more: a run of them is erased in its background
+// (ECH, or EL to the end of the row) where the terminal erases so, and a blank keeps the
+// foreground there is, except under a visible cursor, which some terminals draw in it.
+TEST(RendererTest, RunsOfBlanksAreErasedInTheirBackground) {
+  TextPage page;
+  page.At(1, 1) = {'A', 14, 1, false};
+  for (int c = 2; c <= 20; ++c) page.At(1, c) = {' ', static_cast<std::uint8_t>(c % 16), 1, false};
+  page.At(1, 21) = {'B', 14, 1, false};
+  page.At(2, 1) = {' ', 3, 1, false};
+  page.At(2, 2) = {'C', 14, 1, false};
+  for (ColourMode mode : kModes) {
+    Rig rig(mode);
+    rig.Draw(page);
+    EXPECT_EQ(rig.vt.DiffWithPage(page, mode), "") << Name(mode);
+  }
+  Rig rig(ColourMode::k16);
+  EXPECT_EQ(rig.Draw(page).substr(0, 58),
+            "\x1b[?25l\x1b[H\x1b[0;93;44mA\x1b[19X\x1b[19CB\x1b[40m\x1b[K\r\n\x1b[44m C\x1b[40m\x1b[K\r\n");
+
+  Rig plain(ColourMode::k16);
+  plain.renderer.SetEraseRuns(false);
+  const std::string out = plain.Draw(page);
+  EXPECT_EQ(out.find("X"), std::string::npos);
+  EXPECT_EQ(out.find("\x1b[K"), std::string::npos);
+  EXPECT_EQ(plain.vt.DiffWithPage(page, ColourMode::k16), "");
+
+  // The cursor comes to an erased blank: it is written again, in its own foreground.
+  EXPECT_EQ(rig.Draw(page, {1, 10, true}), "\x1b[1;10H\x1b[92;44m \b\x1b[?25h");
+  EXPECT_EQ(rig.vt.DiffWithPage(page, ColourMode::k16), "");
+  EXPECT_EQ(rig.Draw(page, {1, 10, true}), "");
 }
 
 TEST(RendererTest, AnUnchangedPageWritesNothing) {
@@ -161,6 +197,7 @@ TEST(RendererTest, SynchronizedOutputBracketsWholeFrames) {
 TEST(RendererTest, CursorIsHiddenWhileCellsChange) {
   Rig rig(ColourMode::kTrueColour);
   TextPage page;
+  for (int c = 1; c <= 10; ++c) page.At(5, c).ch = '.';
   rig.Draw(page, {5, 5, true});
   page.At(20, 20).ch = 'z';
   EXPECT_EQ(rig.Draw(page, {5, 6, true}), "\x1b[?25l\x1b[20;20Hz\x1b[5;6H\x1b[?25h");

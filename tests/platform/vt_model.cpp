@@ -143,7 +143,11 @@ std::string VtModel::DiffWithPage(const TextPage& page, ColourMode mode,
       VtCell got = At(r, c);
       std::string why;
       if (got.ch != Cp437ToUnicode(want.ch)) why += " glyph";
-      if (!ColourMatches(got.fg, want.fg, mode, got.bold, true)) why += " fg";
+      // The foreground of a blank shows only in a cursor drawn over it.
+      const bool blank = want.ch == ' ' || want.ch == 0 || want.ch == 0xFF;
+      const bool underCursor = cursorVisible_ && r == CursorRow() && c == CursorCol();
+      if ((!blank || underCursor) && !ColourMatches(got.fg, want.fg, mode, got.bold, true))
+        why += " fg";
       if (!ColourMatches(got.bg, want.bg, mode, got.bold, false)) why += " bg";
       if (got.blink != want.blink) why += " blink";
       if (why.empty()) continue;

@@ -53,7 +53,8 @@ class VtModel {
   std::string TakeOutput();
 
   // The differences between this screen's top-left 80x25 and the page, as text ("" when
-  // none): glyph, colours for the mode and blink. Cells for which `skip` holds are left out.
+  // none): glyph, colours for the mode and blink; a blank's foreground only under a visible
+  // cursor. Cells for which `skip` holds are left out.
   [[nodiscard]] std::string DiffWithPage(const TextPage& page, ColourMode mode,
                                          const std::function<bool(int, int)>& skip = {}) const;
 

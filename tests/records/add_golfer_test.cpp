@@ -1,3 +1,4 @@
+#include "frame/golfers.h"
 #include "records/add_golfer.h"
 
 #include <gtest/gtest.h>

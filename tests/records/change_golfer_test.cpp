@@ -1,3 +1,4 @@
+#include "frame/golfers.h"
 #include "records/change_golfer.h"
 
 #include <gtest/gtest.h>

@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "data/course_file.h"
 #include "data/golfer_file.h"
-#include "data/password_index.h"
+#include "frame/courses.h"
 #include "frame/frame.h"
+#include "frame/golfers.h"
 #include "harness/club.h"
 #include "harness/scenario.h"
 #include "kit/input.h"

@@ -1,3 +1,4 @@
+#include "frame/golfers.h"
 #include "records/scores.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "data/course_file.h"
 #include "data/course_list.h"
+#include "frame/courses.h"
 #include "harness/club.h"
 #include "tool_bench.h"
 #include "tools/talben/course_module.h"

@@ -68,26 +68,22 @@ std::optional<KeyEvent> RxvtArrow(char f, std::uint8_t s) {
 }  // namespace
 
 void KeyDecoder::Feed(std::string_view bytes, MonoTime now) {
-  const bool hadPartial = !buf_.empty() || discard_ != Discard::kNone;
+  if (bytes.empty()) return;
   buf_.append(bytes);
-  if (!hadPartial) partialSince_ = now;
-  const std::size_t before = buf_.size();
+  lastByte_ = now;
   Decode(false);
-  // What is left began in the new bytes, or an over-long sequence is still streaming in.
-  if ((hadPartial && buf_.size() < before && !buf_.empty()) || discard_ != Discard::kNone)
-    partialSince_ = now;
 }
 
 void KeyDecoder::Expire(MonoTime now) {
   if (buf_.empty() && discard_ == Discard::kNone) return;
-  if (now - partialSince_ < kEscWait) return;
+  if (now - lastByte_ < kEscWait) return;
   discard_ = Discard::kNone;
   Decode(true);
 }
 
 MonoTime KeyDecoder::Deadline() const {
   if (buf_.empty() && discard_ == Discard::kNone) return kForever;
-  return partialSince_ + kEscWait;
+  return lastByte_ + kEscWait;
 }
 
 std::optional<KeyEvent> KeyDecoder::TakeKey() {

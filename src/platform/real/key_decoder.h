@@ -34,13 +34,14 @@ struct TerminalReply {
 
 class KeyDecoder {
  public:
-  // How long the bytes of one key may straggle in; a lone Esc is Esc after this wait.
+  // How long the terminal may pause inside the bytes of one key; a lone Esc is Esc after it.
   static constexpr MonoTime kEscWait = 30'000;
 
   // Bytes read from the terminal at `now`.
   void Feed(std::string_view bytes, MonoTime now);
-  // Settles what has waited for kEscWait by `now`: a lone Esc becomes Esc, an unfinished
-  // sequence is dropped.
+  // Settles an unfinished key whose last byte came kEscWait or more before `now`: a lone Esc
+  // becomes Esc, anything else unfinished is dropped. Only for when the terminal has no byte
+  // waiting: bytes read late, because the program was busy, still finish the key they belong to.
   void Expire(MonoTime now);
   // When Expire has something to settle; kForever when nothing waits.
   [[nodiscard]] MonoTime Deadline() const;
@@ -89,7 +90,7 @@ class KeyDecoder {
   void DispatchString(char kind, std::string_view body);
 
   std::string buf_;
-  MonoTime partialSince_ = 0;
+  MonoTime lastByte_ = 0;  // when the bytes of an unfinished key last came
   // Inside an over-long sequence or string reply, dropping it to its end.
   enum class Discard { kNone, kSequence, kString };
   Discard discard_ = Discard::kNone;

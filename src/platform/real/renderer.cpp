@@ -12,15 +12,34 @@ constexpr std::string_view kSyncBegin = "\x1b[?2026h";
 constexpr std::string_view kSyncEnd = "\x1b[?2026l";
 // Unchanged cells up to this many are rewritten rather than jumped over.
 constexpr int kBridge = 3;
+// The foreground of a cell the terminal has erased, which it does not say.
+constexpr std::uint8_t kUnknownFg = 0xFF;
 
 void AppendInt(std::string& out, int v) { out += std::to_string(v); }
+
+int Digits(int v) { return v >= 100 ? 3 : v >= 10 ? 2 : 1; }
+
+// A cell whose foreground shows nowhere: a blank glyph.
+bool Blank(const Cell& c) { return c.ch == ' ' || c.ch == 0 || c.ch == 0xFF; }
+// A blank an erase draws: a space, not blinking.
+bool Erasable(const Cell& c) { return (c.ch == ' ' || c.ch == 0) && !c.blink; }
+
+// Whether the terminal shows `shown` as the page's `want`. The foreground of a blank matters
+// only under a visible cursor, which some terminals draw in it.
+bool LooksAlike(const Cell& want, const Cell& shown, bool underCursor) {
+  const bool blank = Blank(want);
+  if (blank ? !Blank(shown) || (want.ch == 0xFF) != (shown.ch == 0xFF) : want.ch != shown.ch) {
+    return false;
+  }
+  if ((want.bg & 7) != shown.bg || want.blink != shown.blink) return false;
+  return (blank && !underCursor) || (want.fg & 15) == shown.fg;
+}
 
 // A row that shows nothing: blanks only (of any colour), and not the cursor's.
 bool RowEmpty(const TextPage& page, const CursorState& cursor, int row) {
   if (cursor.visible && cursor.row == row) return false;
   for (int c = 1; c <= kCols; ++c) {
-    const std::uint8_t ch = page.At(row, c).ch;
-    if (ch != ' ' && ch != 0 && ch != 255) return false;
+    if (!Blank(page.At(row, c))) return false;
   }
   return true;
 }
@@ -64,7 +83,7 @@ void Renderer::Render(const TextPage& page, const CursorState& cursor, std::stri
   int rowsChanged = 0;
   for (int r = 1; r <= std::min(size_.rows, kRows); ++r) {
     const std::size_t before = body.size();
-    RenderRow(page, r, whole, body);
+    RenderRow(page, r, whole, cursor, body);
     if (body.size() != before) ++rowsChanged;
   }
   if (whole) EraseOutside(body);
@@ -89,17 +108,23 @@ void Renderer::Render(const TextPage& page, const CursorState& cursor, std::stri
   if (brackets) out += kSyncEnd;
 }
 
-void Renderer::RenderRow(const TextPage& page, int row, bool whole, std::string& out) {
-  auto changed = [&](int c) { return whole || !(page.At(row, c) == shown_.At(row, c)); };
+void Renderer::RenderRow(const TextPage& page, int row, bool whole, const CursorState& cursor,
+                         std::string& out) {
+  auto underCursor = [&](int c) { return cursor.visible && cursor.row == row && cursor.col == c; };
+  auto changed = [&](int c) {
+    return whole || !LooksAlike(page.At(row, c), shown_.At(row, c), underCursor(c));
+  };
+  int lastChanged = kCols;
+  while (lastChanged >= 1 && !changed(lastChanged)) --lastChanged;
   int col = 1;
-  while (col <= kCols) {
+  while (col <= lastChanged) {
     if (!changed(col)) {
       ++col;
       continue;
     }
     // A run of changed cells, taking in short stretches of unchanged ones of the same colours.
     int end = col;
-    for (int j = col + 1; j <= kCols;) {
+    for (int j = col + 1; j <= lastChanged;) {
       if (changed(j)) {
         end = j++;
         continue;
@@ -117,13 +142,57 @@ void Renderer::RenderRow(const TextPage& page, int row, bool whole, std::string&
       end = k;
       j = k + 1;
     }
-    MoveTo(row, col, out);
-    for (int c = col; c <= end; ++c) {
-      PutCell(page.At(row, c), out);
-      shown_.At(row, c) = page.At(row, c);
+    for (int c = col; c <= end;) {
+      if (const int n = ErasableRun(page, row, c, end, end == lastChanged, cursor); n > 0) {
+        MoveTo(row, c, out);
+        Erase(page, row, c, n, out);
+        c += n;
+        continue;
+      }
+      MoveTo(row, c, out);
+      PutCell(page.At(row, c), underCursor(c), out);
+      shown_.At(row, c) = Cell{page.At(row, c).ch, attr_.fg, attr_.bg, attr_.blink};
+      ++c;
     }
     col = end + 1;
   }
+}
+
+int Renderer::ErasableRun(const TextPage& page, int row, int col, int end, bool last,
+                          const CursorState& cursor) const {
+  if (!erase_) return 0;
+  const Cell& first = page.At(row, col);
+  if (!Erasable(first)) return 0;
+  auto fits = [&](int c) {
+    const Cell& cell = page.At(row, c);
+    return Erasable(cell) && (cell.bg & 7) == (first.bg & 7) &&
+           !(cursor.visible && cursor.row == row && cursor.col == c);
+  };
+  if (!fits(col)) return 0;
+  int n = 1;
+  while (col + n <= end && fits(col + n)) ++n;
+  // To the end of the row: EL, where it cannot reach past the page.
+  bool toEnd = col + n > end && size_.cols == kCols;
+  for (int c = col + n; toEnd && c <= kCols; ++c) toEnd = fits(c);
+  if (toEnd) return n > 3 ? kCols + 1 - col : 0;
+  // ECH, and a move past the erased cells when more follow on the row.
+  const int cost = 3 + Digits(n) + (col + n > end && last ? 0 : 3 + Digits(n));
+  return n > cost ? n : 0;
+}
+
+void Renderer::Erase(const TextPage& page, int row, int col, int count, std::string& out) {
+  const Cell& first = page.At(row, col);
+  SetAttr(Attr{attrKnown_ ? attr_.fg : static_cast<std::uint8_t>(first.fg & 15),
+               static_cast<std::uint8_t>(first.bg & 7), false},
+          out);
+  if (col + count > kCols) {
+    out += "\x1b[K";
+  } else {
+    out += "\x1b[";
+    if (count > 1) AppendInt(out, count);
+    out += 'X';
+  }
+  for (int c = col; c < col + count; ++c) shown_.At(row, c) = Cell{' ', kUnknownFg, attr_.bg, false};
 }
 
 void Renderer::RenderRequest(std::string& out) {
@@ -180,6 +249,8 @@ void Renderer::MoveTo(int row, int col, std::string& out) {
     out += "\x1b[";
     if (col - col_ > 1) AppendInt(out, col - col_);
     out += 'C';
+  } else if (row == row_ && col == col_ - 1 && col_ <= kCols) {
+    out += '\b';
   } else if (row == row_ + 1 && row_ != 0 && col == 1 && col_ != 0) {
     out += "\r\n";
   } else {
@@ -234,9 +305,11 @@ void Renderer::SetAttr(Attr a, std::string& out) {
   attrKnown_ = true;
 }
 
-void Renderer::PutCell(const Cell& cell, std::string& out) {
-  SetAttr(Attr{static_cast<std::uint8_t>(cell.fg & 15), static_cast<std::uint8_t>(cell.bg & 7),
-               cell.blink},
+void Renderer::PutCell(const Cell& cell, bool exact, std::string& out) {
+  // A blank keeps the foreground there is: it shows nowhere.
+  const bool keepFg = attrKnown_ && !exact && Blank(cell);
+  SetAttr(Attr{keepFg ? attr_.fg : static_cast<std::uint8_t>(cell.fg & 15),
+               static_cast<std::uint8_t>(cell.bg & 7), cell.blink},
           out);
   out += Cp437Utf8(cell.ch);
   ++col_;

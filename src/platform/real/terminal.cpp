@@ -24,9 +24,16 @@ std::string_view Env(const char* name) {
 
 bool IsF2(const KeyEvent& key) { return key.ch == 0 && key.scan == scan::kF2; }
 
+// GNU screen erases in the default background unless set otherwise; tmux, which may call
+// itself screen too, erases in the current one as other terminals do.
+bool ErasesInBackground(std::string_view term) {
+  return !term.starts_with("screen") || !Env("TMUX").empty();
+}
+
 }  // namespace
 
 Terminal::Terminal() : setup_(Env("TERM"), Env("COLORTERM")), renderer_(setup_.Colours()) {
+  renderer_.SetEraseRuns(ErasesInBackground(Env("TERM")));
   wakeFd_ = signals::Install();
   Start();
 }
@@ -96,7 +103,6 @@ std::optional<KeyEvent> Terminal::WaitKey(MonoTime deadline) {
   for (;;) {
     HandleSignals();
     const MonoTime now = MonotonicNow();
-    decoder_.Expire(now);
     if (decoder_.ExpectsReplies() && now >= repliesUntil_) decoder_.ExpectReplies(false);
     if (std::optional<KeyEvent> key = decoder_.TakeKey()) {
       // While the screen is hidden nothing acts but F2 and the key that ends its shutdown.
@@ -122,7 +128,14 @@ std::optional<KeyEvent> Terminal::WaitKey(MonoTime deadline) {
     pollfd fds[2] = {{tty_.Fd(), POLLIN, 0}, {wakeFd_, POLLIN, 0}};
     const int ready = ::ppoll(fds, 2, timeout, nullptr);
     looked = true;
-    if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) ReadInput();
+    if (ready < 0) continue;
+    if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+      ReadInput();
+    } else {
+      // Only now, with no byte waiting, may an unfinished key run out of time: the rest of a
+      // key cut at a read boundary is read first, however long the program took meanwhile.
+      decoder_.Expire(MonotonicNow());
+    }
   }
 }
 

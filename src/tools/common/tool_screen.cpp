@@ -65,8 +65,8 @@ void DrawFieldBox(Kit& kit, int top, int left, int right, std::string_view title
   }
 }
 
-FieldAnswer AskField(Kit& kit, int row, int col, std::string_view prompt, int maximum,
-                     int helpCode) {
+FieldAnswer AskToolField(Kit& kit, int row, int col, std::string_view prompt, int maximum,
+                         int helpCode) {
   Screen& s = kit.screen;
   for (;;) {
     if (helpCode != 0) ShowHelp(kit, helpCode);

@@ -45,8 +45,8 @@ struct FieldAnswer {
   std::string text;
   bool typed = false;
 };
-FieldAnswer AskField(Kit& kit, int row, int col, std::string_view prompt, int maximum,
-                     int helpCode = 0);
+FieldAnswer AskToolField(Kit& kit, int row, int col, std::string_view prompt, int maximum,
+                         int helpCode = 0);
 
 // The yes/no question in a box over rows row to row + 2: question and " (*Y or N) " with the
 // "*Y" in bright white; Y or Enter is yes.

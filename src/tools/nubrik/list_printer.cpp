@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "data/member_list.h"
-#include "data/password_index.h"
 #include "data/settings_edit.h"
 #include "frame/frame.h"
+#include "frame/golfers.h"
 #include "kit/input.h"
 #include "kit/messages.h"
 #include "kit/numtext.h"

@@ -63,7 +63,8 @@ std::optional<std::string> AskId(Kit& kit, const std::function<void()>& redraw,
                                  const std::function<bool(const std::string&)>& isFree) {
   for (;;) {
     redraw();
-    FieldAnswer a = AskField(kit, kPromptRow, kPromptCol, prompt, static_cast<int>(kCourseIdMax));
+    FieldAnswer a =
+        AskToolField(kit, kPromptRow, kPromptCol, prompt, static_cast<int>(kCourseIdMax));
     if (!a.typed) return std::nullopt;
     std::string id = Upper(a.text);
     if (CheckCourseId(id) != CourseRefusal::kNone) {
@@ -81,8 +82,8 @@ std::optional<std::string> AskId(Kit& kit, const std::function<void()>& redraw,
 std::string AskName(Kit& kit, const std::function<void()>& redraw) {
   for (;;) {
     redraw();
-    FieldAnswer a = AskField(kit, kPromptRow, kPromptCol,
-                             " Course Name: ", static_cast<int>(kCourseNameMax), 1);
+    FieldAnswer a = AskToolField(kit, kPromptRow, kPromptCol,
+                                 " Course Name: ", static_cast<int>(kCourseNameMax), 1);
     std::string name = a.typed ? a.text : std::string(kEnterName);
     if (CheckCourseName(name) == CourseRefusal::kNone) return name;
     Refuse(kit, 1, CourseRefusalText(CourseRefusal::kBadName));
@@ -92,8 +93,9 @@ std::string AskName(Kit& kit, const std::function<void()>& redraw) {
 float AskRating(Kit& kit, const std::function<void()>& redraw, int k) {
   for (;;) {
     redraw();
-    FieldAnswer a = AskField(kit, kPromptRow, kPromptCol, " Course Rating" + JoinedNumber(k) + ": ",
-                             static_cast<int>(kDefaultRatingMax), 3);
+    FieldAnswer a =
+        AskToolField(kit, kPromptRow, kPromptCol, " Course Rating" + JoinedNumber(k) + ": ",
+                     static_cast<int>(kDefaultRatingMax), 3);
     std::optional<float> r = ParseRatingText(a.typed ? a.text : std::string(kEnterRating));
     if (r && IsCourseRating(*r)) return *r;
     Refuse(kit, 1, CourseRefusalText(CourseRefusal::kBadRating));

@@ -85,8 +85,8 @@ void EditText(Editor& e, std::string& setting, const TextField& f) {
   for (;;) {
     DrawEditor(e);
     if (!f.hint.empty()) ShowNote(kit, f.hint);
-    FieldAnswer answer =
-        AskField(kit, kPromptRow, kPromptCol, f.prompt, static_cast<int>(f.maximum), f.helpCode);
+    FieldAnswer answer = AskToolField(kit, kPromptRow, kPromptCol, f.prompt,
+                                      static_cast<int>(f.maximum), f.helpCode);
     if (!answer.typed && f.enterValue.empty()) return;
     std::string value = answer.typed ? answer.text : f.enterValue;
     if (!IsPrintableText(value)) {

@@ -1,6 +1,6 @@
-// Loading the settings at start-up. Kept apart from the codec so that the suite's tools use the
-// codec without the program frame.
-#include "data/golfer_file.h"
+#include "frame/settings_load.h"
+
+#include "data/club_files.h"
 #include "data/settings.h"
 #include "frame/frame.h"
 

@@ -1,0 +1,53 @@
+# How the suite's targets are made: the warnings every target is built with, and the helpers
+# for a target, a program, a module and a helper program. Included from the top-level
+# CMakeLists.txt before any folder, so that every folder finds them whatever its name.
+
+set(BRAVELLO_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-qual)
+if(BRAVELLO_WERROR)
+  list(APPEND BRAVELLO_WARNINGS -Werror)
+endif()
+
+# Every program of the suite goes into one directory, so that each finds the others beside it:
+# bin/ of the build, lib/bravello/ of an installation.
+set(BRAVELLO_PROGRAM_DIR ${CMAKE_BINARY_DIR}/bin)
+set(BRAVELLO_INSTALL_PROGRAM_DIR lib/bravello)
+
+# A library or program of the suite, its tests, fuzzers or tools: built with the warnings.
+function(bravello_target target)
+  target_compile_options(${target} PRIVATE ${BRAVELLO_WARNINGS})
+endfunction()
+
+# A program of the suite, named as the suite starts it: built with the warnings into the
+# programs' directory, and installed there.
+function(bravello_program target)
+  bravello_target(${target})
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${BRAVELLO_PROGRAM_DIR})
+  install(TARGETS ${target} RUNTIME DESTINATION ${BRAVELLO_INSTALL_PROGRAM_DIR})
+endfunction()
+
+# A module (MARDEK, PELWIN): the library of every source of `dir` but main.cpp (for the
+# scenario tests) on the shared library, and the program of its main.cpp.
+function(bravello_module lib dir exe)
+  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  list(FILTER srcs EXCLUDE REGEX ".*/main\\.cpp$")
+  add_library(${lib} STATIC ${srcs})
+  target_link_libraries(${lib} PUBLIC bravello_core)
+  bravello_target(${lib})
+  add_executable(${exe} ${dir}/main.cpp)
+  target_link_libraries(${exe} PRIVATE ${lib} bravello_launch)
+  bravello_program(${exe})
+endfunction()
+
+# A helper program (VESKAL, TALBEN, NUBRIK), called from its folder under src/tools: the library
+# of the folder's sources but main.cpp (for the scenario tests) on the helpers' screens, and the
+# program of its main.cpp.
+function(bravello_tool_program lib exe)
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER srcs EXCLUDE REGEX ".*/main\\.cpp$")
+  add_library(${lib} STATIC ${srcs})
+  target_link_libraries(${lib} PUBLIC bravello_tool)
+  bravello_target(${lib})
+  add_executable(${exe} ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
+  target_link_libraries(${exe} PRIVATE ${lib} bravello_tool_main)
+  bravello_program(${exe})
+endfunction()

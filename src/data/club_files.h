@@ -1,0 +1,33 @@
+// The files of a club directory, by name: every program of the suite opens them by these names.
+#pragma once
+
+#include <string_view>
+
+namespace bravello {
+
+// What every club file's name begins with (a backup copies each of them).
+inline constexpr std::string_view kClubFilePrefix = "ITEM.";
+
+// The golfer file: records 1 to recordCount, without gaps ("GOLF.DAT" in messages).
+inline constexpr std::string_view kGolferFileName = "ITEM.001";
+// The course file (113-byte records), written by the course module.
+inline constexpr std::string_view kCourseFileName = "ITEM.002";
+// The settings file, written by the settings editor.
+inline constexpr std::string_view kSettingsFileName = "ITEM.003";
+// The manager's password: a yescrypt hash alone in its file.
+inline constexpr std::string_view kManagerPasswordFileName = "ITEM.004";
+// The purge's work file: the records that stay, renamed to ITEM.001 at the end of the purge.
+inline constexpr std::string_view kPurgeWorkFileName = "ITEM.010";
+// The name the old golfer file takes between the purge's two renames; deleted afterwards.
+inline constexpr std::string_view kOldGolferFileName = "ITEM.050";
+// The removed-records file: the records a purge takes out ("OLD.DAT" in messages). Both
+// modules open and close it at start-up so that it exists.
+inline constexpr std::string_view kRemovedFileName = "ITEM.099";
+// ITEM.099 as the purge leaves it: its records and those the purge removes, written before the
+// commit and put in place of ITEM.099 by it.
+inline constexpr std::string_view kNewRemovedFileName = "ITEM.099.new";
+
+// The member list in CSV for other programs, written by the card and list printer.
+inline constexpr std::string_view kMemberCsvName = "MEMBERS.CSV";
+
+}  // namespace bravello

@@ -1,0 +1,36 @@
+#include "frame/courses.h"
+
+#include <algorithm>
+#include <span>
+
+#include "data/course_file.h"
+#include "platform/errors.h"
+
+namespace bravello {
+
+void BuildCourseTable(Module& m) {
+  m.courseFile.reset();
+  m.courses.clear();
+  m.courseCount = 0;
+  m.courseFile = OpenCourseFile(m.files());
+  const int count = CoursesIn(*m.courseFile);
+  if (count > 0) {
+    m.kit.screen.SetCursorVisible(false);
+    ReadCourseTable(*m.courseFile, count, m.courses, m.courseBuffer);
+    m.courseCount = static_cast<std::int16_t>(count);
+  }
+  m.kit.screen.SetCursorVisible(true);
+}
+
+bool LookUpCourse(Module& m, std::string_view id, CourseRecord& buffer) {
+  const auto inUse = static_cast<std::size_t>(
+      std::clamp<int>(m.courseCount, 0, static_cast<int>(m.courses.size())));
+  const int position = FindCourseIn(std::span(m.courses).first(inUse), id);
+  if (position == 0) return false;
+  if (!m.courseFile) throw RunTimeError{err::kBadFileNameOrNumber, "course file not open"};
+  buffer = ReadCourseRecord(*m.courseFile,
+                            m.courses[static_cast<std::size_t>(position - 1)].recordNumber);
+  return true;
+}
+
+}  // namespace bravello
