@@ -206,8 +206,9 @@ TEST(HandOverTest, PelwinHandsOverToMardekWithoutClearingTheScreen) {
 // the VGA palette) it gives back on every way out, and asks again when it takes the terminal
 // again.
 TEST(TerminalModesTest, GivenBackOnEveryWayOut) {
-  const std::vector<std::string> asks = {"\x1b[>4;2m", "\x1b[?1036h", "\x1b]4;0;rgb:00/00/00\x07"};
-  const std::vector<std::string> backs = {"\x1b[>4m", "\x1b[?1036l", "\x1b]104\x07"};
+  const std::vector<std::string> asks = {"\x1b[>4;2m", "\x1b[?1036h",
+                                         "\x1b]4;0;rgb:00/00/00\x1b\\"};
+  const std::vector<std::string> backs = {"\x1b[>4m", "\x1b[?1036l", "\x1b]104\x1b\\"};
   auto counts = [](const std::string& out, const std::vector<std::string>& parts) {
     std::string n;
     for (const std::string& p : parts) n += std::to_string(Count(out, p));

@@ -77,7 +77,7 @@ TEST(ColourChoiceTest, ModeFromTheEnvironmentAndTheAnswers) {
 TEST(ColourChoiceTest, PaletteGivesEveryPcColourItsVgaColour) {
   std::map<int, Rgb> palette;
   const std::string bytes = VgaPaletteBytes();
-  const std::regex entry("\x1b\\]4;(\\d+);rgb:([0-9a-f]{2})/([0-9a-f]{2})/([0-9a-f]{2})\x07");
+  const std::regex entry("\x1b\\]4;(\\d+);rgb:([0-9a-f]{2})/([0-9a-f]{2})/([0-9a-f]{2})\x1b\\\\");
   std::size_t covered = 0;
   for (std::sregex_iterator it(bytes.begin(), bytes.end(), entry), end; it != end; ++it) {
     const std::smatch& m = *it;

@@ -112,7 +112,7 @@ std::string VgaPaletteBytes() {
   for (int pc = 0; pc < 16; ++pc) {
     const Rgb c = VgaColour(pc);
     char entry[40];
-    std::snprintf(entry, sizeof entry, "\x1b]4;%d;rgb:%02x/%02x/%02x\x07",
+    std::snprintf(entry, sizeof entry, "\x1b]4;%d;rgb:%02x/%02x/%02x\x1b\\",
                   AnsiFromPc(pc) + (pc >= 8 ? 8 : 0), c.r, c.g, c.b);
     out += entry;
   }

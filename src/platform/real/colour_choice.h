@@ -35,6 +35,6 @@ constexpr std::string_view kColourProbe = "\x1b[48;2;1;2;3m";
 // OSC 4 setting the 16 ANSI entries to the VGA colours of the PC colours drawn with them.
 std::string VgaPaletteBytes();
 // OSC 104: the terminal's own palette back.
-constexpr std::string_view kOwnPalette = "\x1b]104\x07";
+constexpr std::string_view kOwnPalette = "\x1b]104\x1b\\";
 
 }  // namespace bravello

@@ -28,7 +28,7 @@ constexpr std::string_view kSyncOff = "\x1b[?2026l";
 std::string Queries() {
   std::string q = "\x1b[?u\x1b[?2026$p\x1b[?1036$p\x1b[>0q";
   q += kColourProbe;
-  q += "\x1bP$qm\x1b\\\x1b[0m\x1b]4;1;?\x07\x1b[c";
+  q += "\x1bP$qm\x1b\\\x1b[0m\x1b]4;1;?\x1b\\\x1b[c";
   return q;
 }
 
