@@ -21,13 +21,13 @@ struct MenuFrames {
   MenuFrames() {
     test::WriteDefaultSettings(dir);
     {
-      test::Program p(ModuleKind::kManager, dir);
+      test::Program p(kMardek, dir);
       p.machine.Then([&] { mainMenu = p.Screen(); });
       p.machine.Press(test::Key('C'));
       p.machine.Then([&] { managersMenu = p.Screen(); });
       p.Run(ManagerMainMenu);
     }
-    test::Program p(ModuleKind::kManager, dir);
+    test::Program p(kMardek, dir);
     int startPresents = 0;
     p.machine.Then([&] { startPresents = p.machine.presents; });
     constexpr int kSeconds = 10;

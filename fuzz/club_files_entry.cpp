@@ -12,6 +12,7 @@
 #include "frame/frame.h"
 #include "frame/golfers.h"
 #include "frame/module.h"
+#include "frame/profiles.h"
 #include "fuzz_machine.h"
 #include "platform/errors.h"
 #include "records/browse.h"
@@ -136,7 +137,7 @@ void ClubFilesInput(Input bytes) {
   if ((choices & 2) == 0) machine.files.Put(kCourseFileName, courses);
   if ((choices & 4) != 0) golfers = {};
   if ((choices & 2) != 0) courses = {};
-  Module m(machine, (choices & 1) ? ModuleKind::kPlayer : ModuleKind::kManager);
+  Module m(machine, (choices & 1) ? kPelwin : kMardek);
   m.settings.holesPerRound = (choices & 8) ? "9" : "18";
 
   try {

@@ -47,7 +47,7 @@ void MusicInput(Input bytes) {
 
   // The same strings through the tone queue, which waits on the keyboard when it is full.
   FuzzMachine machine;
-  Kit kit(machine, ModuleKind::kManager);
+  Kit kit(machine, kManagersKit);
   MonoTime before = machine.Now();
   try {
     for (std::string_view music : strings) kit.sound.Play(music);

@@ -8,6 +8,7 @@
 #include "entries.h"
 #include "frame/frame.h"
 #include "frame/module.h"
+#include "frame/profiles.h"
 #include "frame/program_main.h"
 #include "frame/settings_load.h"
 #include "fuzz_machine.h"
@@ -61,7 +62,7 @@ void CheckEncodeDecode(const Settings& settings) {
 // (club name and location), the add screen (the notice) and the score entry (holes per round,
 // default rating) of both modules, left with F10, then F2. Only the shutdown may end it, or,
 // when the settings do not load, keys that run out at an error screen.
-void RunProgram(std::string_view settingsFile, ModuleKind kind, bool loads) {
+void RunProgram(std::string_view settingsFile, const Profile& program, bool loads) {
   FuzzMachine machine;
   machine.files.Put(kSettingsFileName, settingsFile);
   GolferRecord ace;
@@ -71,14 +72,14 @@ void RunProgram(std::string_view settingsFile, ModuleKind kind, bool loads) {
   GolferBytes b = EncodeGolfer(ace);
   machine.files.Put(kGolferFileName,
                     std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
-  const bool manager = kind == ModuleKind::kManager;
+  const bool manager = &program == &kMardek;
   std::string keys = manager ? "caa\x1b\x1b" : "na\x1b\x1b";
   keys += manager ? "ccACE\rA\r90\r" : "rcACE\rA\r90\r";
   for (char c : keys) machine.keys.push_back(CharKey(static_cast<std::uint8_t>(c)));
   machine.keys.push_back(ExtKey(scan::kF10));
   machine.keys.push_back(ExtKey(scan::kF2));
   machine.keys.push_back(CharKey(' '));
-  Module m(machine, kind);
+  Module m(machine, program);
   try {
     ProgramOutcome out =
         ProgramMain(m, manager ? MainMenu(ManagerMainMenu) : MainMenu(PlayerMainMenu));
@@ -113,10 +114,10 @@ void SettingsInput(Input bytes) {
   }
 
   // The loader of both modules, which also sets the hot key.
-  for (ModuleKind kind : {ModuleKind::kManager, ModuleKind::kPlayer}) {
+  for (const Profile* program : {&kMardek, &kPelwin}) {
     FuzzMachine machine;
     machine.files.Put(kSettingsFileName, text);
-    Module m(machine, kind);
+    Module m(machine, *program);
     bool loads = false;
     try {
       LoadSettings(m);
@@ -129,7 +130,7 @@ void SettingsInput(Input bytes) {
     const bool letterKey = letter >= 'A' && letter <= 'Z';
     FUZZ_CHECK(kTarget, !letterKey || m.hotKeyScan != 0,
                "hot-key letter " + std::to_string(letter) + " without a scan code");
-    RunProgram(text, kind, loads);
+    RunProgram(text, *program, loads);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "data/club_files.h"
 #include "data/course_list.h"
+#include "data/program_names.h"
 #include "platform/errors.h"
 #include "platform/filesystem.h"
 
@@ -59,9 +60,9 @@ bool IsPrintableText(std::string_view text) {
 }
 
 std::string_view ExitProgram(const Settings& s) {
-  if (IsYes(s.exitFlag1) || IsYes(s.exitFlag2)) return "QUORAN";
-  if (IsYes(s.exitFlag3)) return "DOMVAR";
-  return "SIVREL";
+  if (IsYes(s.exitFlag1) || IsYes(s.exitFlag2)) return program::kQuoran;
+  if (IsYes(s.exitFlag3)) return program::kDomvar;
+  return program::kSivrel;
 }
 
 void SetExitProgram(Settings& s, std::string_view name) {
@@ -69,13 +70,13 @@ void SetExitProgram(Settings& s, std::string_view name) {
   auto no = [](std::int16_t& flag) {
     if (IsYes(flag)) flag = 0;
   };
-  if (name == "QUORAN") {
+  if (name == program::kQuoran) {
     s.exitFlag1 = -1;
-  } else if (name == "DOMVAR") {
+  } else if (name == program::kDomvar) {
     no(s.exitFlag1);
     no(s.exitFlag2);
     s.exitFlag3 = -1;
-  } else if (name == "SIVREL") {
+  } else if (name == program::kSivrel) {
     no(s.exitFlag1);
     no(s.exitFlag2);
     no(s.exitFlag3);

@@ -7,6 +7,7 @@
 #include "data/purge_files.h"
 #include "frame/club_hold.h"
 #include "frame/manager_gate.h"
+#include "frame/profiles.h"
 #include "frame/settings_load.h"
 #include "kit/input.h"
 #include "kit/numtext.h"
@@ -16,71 +17,60 @@ namespace bravello {
 
 namespace {
 
-constexpr TrapId kHotKeyTraps[] = {TrapId::kHotKey, TrapId::kHotKeyCaps, TrapId::kHotKeyNum,
-                                   TrapId::kHotKeyBoth};
-constexpr std::uint8_t kHotKeyShiftStates[] = {12, 76, 44, 108};
+// The hot-key traps and the shift state each is taken under: Ctrl+Alt alone, with Caps Lock,
+// with Num Lock, with both.
+struct HotKeyTrap {
+  TrapId id;
+  std::uint8_t shiftState;
+};
+constexpr std::uint8_t kCtrlAlt = shift::kCtrl | shift::kAlt;
+constexpr HotKeyTrap kHotKeyShiftStates[] = {
+    {TrapId::kHotKey, kCtrlAlt},
+    {TrapId::kHotKeyCaps, kCtrlAlt | shift::kCapsLock},
+    {TrapId::kHotKeyNum, kCtrlAlt | shift::kNumLock},
+    {TrapId::kHotKeyBoth, kCtrlAlt | shift::kCapsLock | shift::kNumLock}};
 
 // How often the error and shutdown screens look at the keyboard while they wait.
 constexpr MonoTime kWaitingPace = 200'000;
 
-Traps::Handler HotKeyHandler(Module& m) {
-  if (m.IsManager()) return [] { ReturnToMainMenu(); };
-  return [&m] { StartProgram(m, "MARDEK"); };
+[[noreturn]] void GoTo(Module& m, Goal goal) {
+  if (goal.program.empty()) ReturnToMainMenu();
+  StartProgram(m, goal.program);
 }
 
 void DefineHotKeys(Module& m) {
-  for (std::size_t i = 0; i < 4; ++i) {
-    m.traps.DefineCombination(kHotKeyTraps[i], kHotKeyShiftStates[i], m.hotKeyScan,
-                              HotKeyHandler(m));
+  for (const HotKeyTrap& t : kHotKeyShiftStates) {
+    m.traps.DefineCombination(t.id, t.shiftState, m.hotKeyScan,
+                              [&m] { GoTo(m, m.profile.hotKey); });
   }
 }
 
+// F2 (the shutdown), F10 (where the profile leads it) and the system key combinations (back to
+// the main menu).
 void DefineFrameTraps(Module& m) {
   auto back = [] { ReturnToMainMenu(); };
   m.traps.DefineCombination(TrapId::kCtrlBreak, shift::kCtrl, scan::kScrollLock, back);
-  m.traps.DefineCombination(TrapId::kCtrlAltIns, shift::kCtrl | shift::kAlt, scan::kIns, back);
-  m.traps.DefineCombination(TrapId::kCtrlAltDel, shift::kCtrl | shift::kAlt, scan::kDel, back);
+  m.traps.DefineCombination(TrapId::kCtrlAltIns, kCtrlAlt, scan::kIns, back);
+  m.traps.DefineCombination(TrapId::kCtrlAltDel, kCtrlAlt, scan::kDel, back);
   m.traps.DefineFunctionKey(TrapId::kF2, scan::kF2, [&m] {
     Shutdown(m);
     throw ProgramEndSignal{0};
   });
-  m.traps.DefineFunctionKey(TrapId::kF10, scan::kF10, back);
+  m.traps.DefineFunctionKey(TrapId::kF10, scan::kF10, [&m] { GoTo(m, m.profile.f10); });
 }
 
-constexpr TrapId kToolTraps[] = {TrapId::kF2, TrapId::kF10, TrapId::kCtrlBreak, TrapId::kCtrlAltIns,
-                                 TrapId::kCtrlAltDel};
-
-// A helper program: F10 goes back to MARDEK, the system combinations to its own main menu.
-void StartUpTool(Module& m) {
-  m.hotKeyScan = 0;
-  DefineFrameTraps(m);
-  m.traps.DefineFunctionKey(TrapId::kF10, scan::kF10, [&m] { StartProgram(m, "MARDEK"); });
-  for (TrapId id : kToolTraps) m.traps.Arm(id);
-}
-
-// Start-up up to the main menu, in the order of each module.
+// Start-up up to the main menu: the traps the profile arms (defined first), then the club's
+// files where the program reads them at start-up.
 void StartUp(Module& m) {
+  const Profile& p = m.profile;
   HoldClubDirectory(m);
-  m.hotKeyScan = 50;
+  m.hotKeyScan = p.startUpHotKeyScan;
   m.scoreList.fill(0);
   m.ratingList.fill(0);
-  if (m.IsTool()) {
-    StartUpTool(m);
-    return;
-  }
-  if (m.IsManager()) {
-    DefineFrameTraps(m);
-    m.traps.Arm(TrapId::kF2);
-    m.traps.Arm(TrapId::kF10);
-  } else {
-    DefineHotKeys(m);
-    DefineFrameTraps(m);
-    for (TrapId id : {TrapId::kF2, TrapId::kF10, TrapId::kCtrlBreak, TrapId::kCtrlAltIns,
-                      TrapId::kCtrlAltDel}) {
-      m.traps.Arm(id);
-    }
-    for (TrapId id : kHotKeyTraps) m.traps.Arm(id);
-  }
+  DefineFrameTraps(m);
+  if (p.armedAtStartUp.Overlaps(kHotKeyTraps)) DefineHotKeys(m);
+  m.traps.Arm(p.armedAtStartUp);
+  if (!p.readsClubFiles) return;
   // A purge cut off by a crash is completed or rolled back before anything reads the files.
   RecoverInterruptedPurge(m.files());
   LoadSettings(m);
@@ -94,8 +84,10 @@ void ReturnToMainMenu() { throw ReturnToMainMenuSignal{}; }
 void StartProgram(Module& m, std::string_view name) {
   std::optional<std::string> path = m.machine().FindProgram(name);
   if (!path) throw RunTimeError{err::kFileNotFound, "program " + std::string(name)};
-  // An authenticated manager goes on being one in the next program, but not at the kiosk.
-  if (m.managerAuthenticated && name != "PELWIN") {
+  // An authenticated manager goes on being one in the next program that asks for the manager's
+  // password: never at the kiosk, never in a program outside the suite.
+  const Profile* next = FindProfile(name);
+  if (m.managerAuthenticated && next && next->guardedByManagerPassword) {
     if (std::optional<std::string> hash = ReadManagerPasswordHash(m.files())) {
       m.machine().HandOverToken(*hash);
     }
@@ -104,32 +96,19 @@ void StartProgram(Module& m, std::string_view name) {
 }
 
 void SetHotKey(Module& m) {
-  for (TrapId id : kHotKeyTraps) m.traps.Disarm(id);
+  m.traps.Disarm(kHotKeyTraps);
   int letter = m.settings.hotKeyLetter;
   m.hotKeyScan = (letter >= 'A' && letter <= 'Z') ? LetterScanCode(static_cast<char>(letter)) : 0;
   // A letter outside A-Z has no scan code: there is no hot key at all, not even start-up's M.
   if (m.hotKeyScan == 0) {
-    for (TrapId id : kHotKeyTraps) m.traps.Undefine(id);
+    m.traps.Undefine(kHotKeyTraps);
     return;
   }
   DefineHotKeys(m);
-  for (TrapId id : kHotKeyTraps) m.traps.Arm(id);
+  m.traps.Arm(kHotKeyTraps);
 }
 
-void ArmMainMenuTraps(Module& m) {
-  if (m.IsTool()) {
-    for (TrapId id : kToolTraps) m.traps.Arm(id);
-    return;
-  }
-  for (TrapId id : {TrapId::kF10, TrapId::kCtrlBreak, TrapId::kCtrlAltIns, TrapId::kCtrlAltDel}) {
-    m.traps.Arm(id);
-  }
-  if (m.IsManager()) {
-    m.traps.Arm(TrapId::kF2);
-  } else {
-    for (TrapId id : kHotKeyTraps) m.traps.Arm(id);
-  }
-}
+void ArmMainMenuTraps(Module& m) { m.traps.Arm(m.profile.armedAtMainMenu); }
 
 void Shutdown(Module& m) {
   Kit& kit = m.kit;
@@ -201,13 +180,13 @@ int RunModule(Module& m, const MainMenu& mainMenu) {
         int number = *pendingError;
         pendingError.reset();
         ErrorTrap(m, number);
-        if (!m.IsManager() || m.IsTool()) StartProgram(m, "MARDEK");
+        GoTo(m, m.profile.afterError);
       }
       if (!started) {
         started = true;
         StartUp(m);
       }
-      if (m.guardedByManagerPassword) PassManagerGate(m);
+      if (m.profile.guardedByManagerPassword) PassManagerGate(m);
       mainMenu(m);
     } catch (const ReturnToMainMenuSignal&) {
     } catch (const HandOverSignal& h) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/manager_password.h"
+#include "data/program_names.h"
 #include "frame/frame.h"
 #include "kit/input.h"
 #include "kit/messages.h"
@@ -56,7 +57,7 @@ void PassManagerGate(Module& m) {
     }
     ShowMessage(m.kit, 4);
   }
-  StartProgram(m, "PELWIN");
+  StartProgram(m, program::kPelwin);
 }
 
 }  // namespace bravello

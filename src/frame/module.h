@@ -1,5 +1,4 @@
-// The state of one running program (the manager's or the player's module), handed by
-// reference to every operation.
+// The state of one running program of the suite, handed by reference to every operation.
 #pragma once
 
 #include <array>
@@ -14,6 +13,7 @@
 #include "data/index_types.h"
 #include "data/record_file.h"
 #include "data/settings_types.h"
+#include "frame/profile.h"
 #include "frame/traps.h"
 #include "kit/kit.h"
 
@@ -31,19 +31,15 @@ struct HandOverSignal {
 };
 
 struct Module {
-  Module(Machine& m, ModuleKind kind) : kit(m, kind), guardedByManagerPassword(kit.IsManager()) {}
+  Module(Machine& m, const Profile& p) : kit(m, p.kit), profile(p) {}
   Module(const Module&) = delete;
   Module& operator=(const Module&) = delete;
 
-  [[nodiscard]] bool IsManager() const { return kit.IsManager(); }
-  // A helper program of the suite (TALBEN, VESKAL, NUBRIK) runs with the manager's kit and
-  // its own frame: no settings at start-up; F10, leaving and the error trap go to MARDEK.
-  [[nodiscard]] bool IsTool() const { return !toolName.empty(); }
   Machine& machine() { return kit.machine; }
   FileSystem& files() { return kit.machine.Files(); }
 
   Kit kit;
-  std::string toolName;  // the helper program's name; empty in MARDEK and PELWIN
+  const Profile& profile;  // which program this is, as data (frame/profiles.h)
   Traps traps;
   std::uint8_t hotKeyScan = 50;  // scan code of the hot-key letter; 0 when none
 
@@ -83,9 +79,6 @@ struct Module {
   // the program that started this one ("" when none came).
   bool managerAuthenticated = false;
   std::optional<std::string> handedOverToken;
-  // Whether this program asks for the manager's password (the manager's module and the
-  // programs started from its menus).
-  bool guardedByManagerPassword = false;
 };
 
 // Closes every open file of the program.

@@ -9,10 +9,7 @@ namespace bravello {
 
 namespace {
 
-std::string ProgramName(const Module& m) {
-  if (m.IsTool()) return m.toolName;
-  return m.IsManager() ? "MARDEK" : "PELWIN";
-}
+std::string ProgramName(const Module& m) { return std::string(m.profile.name); }
 
 }  // namespace
 

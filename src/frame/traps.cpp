@@ -23,6 +23,30 @@ void Traps::Disarm(TrapId id) {
   if (t.state != TrapState::kUndefined) t.state = TrapState::kDefined;
 }
 
+namespace {
+
+template <typename Each>
+void ForEachIn(TrapSet ids, Each&& each) {
+  for (int i = 0; i < kTrapCount; ++i) {
+    auto id = static_cast<TrapId>(i);
+    if (ids.Has(id)) each(id);
+  }
+}
+
+}  // namespace
+
+void Traps::Arm(TrapSet ids) {
+  ForEachIn(ids, [this](TrapId id) { Arm(id); });
+}
+
+void Traps::Disarm(TrapSet ids) {
+  ForEachIn(ids, [this](TrapId id) { Disarm(id); });
+}
+
+void Traps::Undefine(TrapSet ids) {
+  ForEachIn(ids, [this](TrapId id) { Undefine(id); });
+}
+
 TrapState Traps::State(TrapId id) const { return At(id).state; }
 
 bool Traps::Take(const KeyEvent& key) {

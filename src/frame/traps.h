@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 
 #include "platform/keys.h"
 
@@ -15,14 +16,44 @@ enum class TrapId : std::uint8_t {
   kCtrlBreak,
   kCtrlAltIns,
   kCtrlAltDel,
-  kHotKey,      // shift state 12
-  kHotKeyCaps,  // 76
-  kHotKeyNum,   // 44
-  kHotKeyBoth,  // 108
+  kHotKey,      // the hot key with Ctrl+Alt (shift state 12)
+  kHotKeyCaps,  // and Caps Lock (76)
+  kHotKeyNum,   // and Num Lock (44)
+  kHotKeyBoth,  // and both (108)
 };
 constexpr int kTrapCount = 9;
 
 enum class TrapState : std::uint8_t { kUndefined, kDefined, kArmed, kSuspended };
+
+// A set of traps.
+class TrapSet {
+ public:
+  constexpr TrapSet() = default;
+  constexpr TrapSet(std::initializer_list<TrapId> ids) {
+    for (TrapId id : ids) bits_ |= Bit(id);
+  }
+  [[nodiscard]] constexpr bool Has(TrapId id) const { return (bits_ & Bit(id)) != 0; }
+  [[nodiscard]] constexpr bool Overlaps(TrapSet other) const { return (bits_ & other.bits_) != 0; }
+  [[nodiscard]] constexpr TrapSet operator|(TrapSet other) const {
+    TrapSet both;
+    both.bits_ = static_cast<std::uint16_t>(bits_ | other.bits_);
+    return both;
+  }
+  friend constexpr bool operator==(TrapSet, TrapSet) = default;
+
+ private:
+  static constexpr std::uint16_t Bit(TrapId id) {
+    return static_cast<std::uint16_t>(1U << static_cast<unsigned>(id));
+  }
+  std::uint16_t bits_ = 0;
+};
+
+// The system key combinations (Ctrl+Break, Ctrl+Alt+Ins, Ctrl+Alt+Del).
+inline constexpr TrapSet kSystemCombinations{TrapId::kCtrlBreak, TrapId::kCtrlAltIns,
+                                             TrapId::kCtrlAltDel};
+// The four traps of the manager's hot key: its letter with Ctrl+Alt under each lock state.
+inline constexpr TrapSet kHotKeyTraps{TrapId::kHotKey, TrapId::kHotKeyCaps, TrapId::kHotKeyNum,
+                                      TrapId::kHotKeyBoth};
 
 class Traps {
  public:
@@ -37,6 +68,10 @@ class Traps {
   void Arm(TrapId id);
   void Disarm(TrapId id);  // back to defined
   void Undefine(TrapId id) { At(id) = Trap{}; }
+  // The same for every trap of the set.
+  void Arm(TrapSet ids);
+  void Disarm(TrapSet ids);
+  void Undefine(TrapSet ids);
   [[nodiscard]] TrapState State(TrapId id) const;
 
   // Offers a key to the traps. An armed trap that matches becomes suspended and its handler

@@ -9,11 +9,6 @@ namespace bravello {
 
 namespace {
 
-const std::string& AcceptedLetters(const Kit& kit) {
-  static const std::string kManager = "ABCDEFGHIJKLMNOPQRSTUVWXYZ& '";
-  static const std::string kPlayer = "ABCDEFGHIJKLMNOPQRSTUVWXYZ& ";
-  return kit.IsManager() ? kManager : kPlayer;
-}
 const std::string kTextSet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ 1234567890.,'";
 const std::string kNumberSet = ".0123456789-";
 
@@ -21,13 +16,13 @@ const std::string kNumberSet = ".0123456789-";
 std::string NextKey(Kit& kit) { return UpperKey(kit.keyboard.Wait().Code()); }
 
 // A field reader over an accepted set.
-std::string ReadField(Kit& kit, const std::string& accepted, bool masked) {
+std::string ReadField(Kit& kit, std::string_view accepted, bool masked) {
   std::string result;
   for (;;) {
     std::string key = NextKey(kit);
     if (key == keycode::kEsc || key == keycode::kBs) continue;
     if (key == keycode::kCr) return result;
-    if (key.size() == 2 || accepted.find(key[0]) == std::string::npos) {
+    if (key.size() == 2 || accepted.find(key[0]) == std::string_view::npos) {
       PlayErrorTune(kit);
       continue;
     }
@@ -68,7 +63,7 @@ void GetKey(Kit& kit) {
     if (key) kit.lastKey = UpperKey(key->Code());
     LocalDateTime now = kit.machine.LocalNow();
     std::string date = DateText(kit);
-    s.SetColour(kit.IsManager() ? 13 : 11, 0);
+    s.SetColour(kit.profile.clockColour, 0);
     s.MoveCursor(2, 3);
     s.WriteLine(" " + date.substr(0, 2) + "/" + date.substr(3, 2) + "/" + date.substr(8, 2) + " ");
     s.MoveCursor(2, 67);
@@ -84,7 +79,7 @@ void GetKey(Kit& kit) {
 
 bool IsEscOrQ(const Kit& kit) { return kit.lastKey == keycode::kEsc || kit.lastKey == "Q"; }
 
-std::string InputLetters(Kit& kit) { return ReadField(kit, AcceptedLetters(kit), false); }
+std::string InputLetters(Kit& kit) { return ReadField(kit, kit.profile.nameLetters, false); }
 std::string InputText(Kit& kit, bool masked) { return ReadField(kit, kTextSet, masked); }
 std::string InputNumber(Kit& kit) { return ReadField(kit, kNumberSet, false); }
 

@@ -5,25 +5,21 @@
 #include <string>
 
 #include "kit/keyboard.h"
+#include "kit/kit_profile.h"
 #include "kit/music.h"
 #include "kit/screen.h"
 #include "platform/machine.h"
 
 namespace bravello {
 
-// Which of the two programs this is; every difference between them is data chosen by it.
-enum class ModuleKind { kManager, kPlayer };
-
 struct Kit {
-  Kit(Machine& m, ModuleKind kind)
-      : machine(m), module(kind), keyboard(m, screen), sound(m, keyboard) {}
+  Kit(Machine& m, const KitProfile& p)
+      : machine(m), profile(p), keyboard(m, screen), sound(m, keyboard) {}
   Kit(const Kit&) = delete;
   Kit& operator=(const Kit&) = delete;
 
-  [[nodiscard]] bool IsManager() const { return module == ModuleKind::kManager; }
-
   Machine& machine;
-  ModuleKind module;
+  const KitProfile& profile;  // what the program's kit does its own way
   Screen screen;
   Keyboard keyboard;
   ToneQueue sound;

@@ -10,22 +10,18 @@ namespace bravello {
 
 namespace {
 
-const char* MessageText(const Kit& kit, int code) {
+std::string_view MessageText(const Kit& kit, int code) {
   switch (code) {
     case 1: return " You must enter the correct information !";
     case 2: return " You MUST enter a proper password !";
-    case 3:
-      return kit.IsManager() ? " Your  PASSWORD  was not found !  Try again !"
-                             : " Your  Password  was not found !  Try again !";
+    case 3: return kit.profile.passwordNotFound;
     case 4: return " Only the Course Manager is allowed this function !";
     case 5: return " Changes to this area are not allowed !";
     case 6: return " There are NO RECORDS in the database !";
     case 7: return " There is NO PRINTER connected to your system !";
     case 8: return " You have made an improper selection !";
     case 9: return " Your input requires a (Y)es or (N)o response !";
-    case 10:
-      if (kit.IsManager()) return " Changes to empty areas are not allowed !";
-      break;
+    case 10: return kit.profile.emptyAreaChange;
     default: break;
   }
   return "";
@@ -39,7 +35,6 @@ struct HelpLine {
 };
 
 std::vector<HelpLine> HelpLines(const Kit& kit, int code) {
-  bool manager = kit.IsManager();
   switch (code) {
     case 1:
       return {{17, 8, 72, " Course Name limited to 34 characters!"},
@@ -58,14 +53,10 @@ std::vector<HelpLine> HelpLines(const Kit& kit, int code) {
               {18, 7, 73, " Please remember this - you will not be allowed back into the"},
               {19, 7, 73, " system without a password.  Maximum characters allowed - 8 !"}};
     case 5:
-      return {
-          {17, 8, 72,
-           manager ? " Please enter correct last name." : " Please enter your proper last name."},
-          {18, 8, 72, " Maximum characters allowed - 18 !"}};
+      return {{17, 8, 72, std::string(kit.profile.lastNameHelp)},
+              {18, 8, 72, " Maximum characters allowed - 18 !"}};
     case 6:
-      return {{17, 8, 72,
-               manager ? " Please enter correct first name or nickname."
-                       : " Please enter your full first name or nickname."},
+      return {{17, 8, 72, std::string(kit.profile.firstNameHelp)},
               {18, 8, 72, " Maximum characters allowed - 12 !"}};
     default: return {{18, 8, 72, " There is no Help available for that function ! "}};
   }
@@ -74,11 +65,10 @@ std::vector<HelpLine> HelpLines(const Kit& kit, int code) {
 }  // namespace
 
 void ShowMessage(Kit& kit, int code) {
-  bool manager = kit.IsManager();
-  int fg = manager ? 12 : 14;
-  int bg = manager ? 0 : 4;
-  DrawBox(kit, 17, 10, 20, 65, fg, bg, manager ? 6 : 0, " E R R O R : ");
-  const char* text = MessageText(kit, code);
+  const MessageBoxColours& colours = kit.profile.messageBox;
+  const int bg = colours.bg;
+  DrawBox(kit, 17, 10, 20, 65, colours.fg, bg, colours.shadow, " E R R O R : ");
+  const std::string_view text = MessageText(kit, code);
   for (;;) {
     std::optional<KeyEvent> key = kit.keyboard.Poll();
     int c = static_cast<int>(std::floor(kit.machine.Random() * 7 + 9));

@@ -149,6 +149,14 @@ void DrawBox(Kit& kit, int top, int left, int bottom, int right, int fg, int bg,
   }
 }
 
+void DrawBox(Kit& kit, const BoxPlace& box, int fg, int bg, int shadow, std::string_view title) {
+  DrawBox(kit, box.top, box.left, box.bottom, box.right, fg, bg, shadow, title);
+}
+
+void PutCentred(Kit& kit, const CentredText& text, int fg, int bg) {
+  PutCentred(kit, text.row, text.left, text.right, fg, bg, text.text);
+}
+
 void PutCentred(Kit& kit, int row, int left, int right, int fg, int bg, std::string_view text) {
   Screen& s = kit.screen;
   s.SetColour(fg, bg);
@@ -183,43 +191,20 @@ void DrawFrame(Kit& kit) {
   s.SetCursorVisible(false);
 }
 
-namespace {
-
-struct HotLetter {
-  int col;
-  const char* text;
-};
-struct MenuBar {
-  int code;
-  std::initializer_list<HotLetter> letters;
-};
-
-// Hot letters of the menu bar by menu-bar code, for each module.
-const MenuBar kManagerBars[] = {
-    {0, {{3, "C"}, {13, "P"}, {31, "r"}}},
-    {3, {{3, "A"}}},
-    {4, {{3, "PgUp"}, {14, "PgDn"}, {25, "M"}, {31, "U"}}},
-    {5, {{3, "P"}, {13, "L"}, {24, "F"}, {36, "A"}, {48, "D"}}},
-    {6, {{10, "S"}, {24, "R"}, {32, "C"}}},
-    {10, {{3, "D"}}},
-    {11, {{3, "S"}}},
-    {12, {{3, "A"}, {8, "B"}, {16, "C"}, {26, "r"}, {33, "V"}, {39, "D"}, {47, "P"}, {54, "S"}}},
-    {14, {{3, "M"}, {9, "U"}}},
-    {20, {}},
-};
-const MenuBar kPlayerBars[] = {
-    {0, {}},
-    {1, {{3, "N"}, {13, "R"}}},
-    {2, {{3, "V"}, {9, "C"}, {17, "B"}}},
-    {3, {{3, "A"}}},
-    {4, {{3, "PgUp"}, {14, "PgDn"}}},
-    {5, {{3, "P"}, {13, "L"}, {24, "F"}, {36, "A"}}},
-    {9, {{3, "E"}, {4, "L"}, {15, "C"}, {17, "N"}}},
-    {11, {{3, "S"}}},
-    {14, {{3, "P"}}},
-};
-
-}  // namespace
+void WriteMenuBar(Kit& kit, int menuBarCode, std::string_view label, int labelColour) {
+  Screen& s = kit.screen;
+  s.SetColour(labelColour, 3);
+  s.MoveCursor(3, 3);
+  s.WriteText(label);
+  s.SetColour(15, 3);
+  for (const MenuBarLetters& bar : kit.profile.menuBars) {
+    if (bar.code != menuBarCode) continue;
+    for (const HotLetter& h : bar.letters) {
+      s.MoveCursor(3, h.col);
+      s.WriteText(h.text);
+    }
+  }
+}
 
 void DrawHeader(Kit& kit, int menuBarCode, std::string_view title, std::string_view label) {
   Screen& s = kit.screen;
@@ -235,26 +220,7 @@ void DrawHeader(Kit& kit, int menuBarCode, std::string_view title, std::string_v
   s.SetColour(0, 3);
   s.MoveCursor(3, 1);
   s.WriteLine(blanks);
-  s.SetColour(1, 3);
-  s.MoveCursor(3, 3);
-  s.WriteLine(label);
-
-  s.SetColour(15, 3);
-  auto draw = [&](const auto& bars) {
-    for (const MenuBar& bar : bars) {
-      if (bar.code != menuBarCode) continue;
-      for (const HotLetter& h : bar.letters) {
-        s.MoveCursor(3, h.col);
-        s.WriteLine(h.text);
-      }
-    }
-  };
-  if (kit.IsManager()) {
-    draw(kManagerBars);
-  } else {
-    draw(kPlayerBars);
-  }
-
+  WriteMenuBar(kit, menuBarCode, label, 1);
   s.SetColour(1, 3);
   s.MoveCursor(3, 69);
   s.WriteLine("F10= uit");

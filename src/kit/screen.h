@@ -47,13 +47,31 @@ class Screen {
   bool pendingWrap_ = false;  // the last character landed in column 80
 };
 
+// Where a box, a centred text or a field stands, in the order DrawBox and PutCentred take them:
+// for the layout tables of the screens.
+struct BoxPlace {
+  int top, left, bottom, right;
+};
+struct CentredText {
+  int row, left, right;
+  std::string_view text;
+};
+struct Place {
+  int row, col;
+};
+
 // A framed box; coordinates and colours are brought into range as the kit's rules say.
 void DrawBox(Kit& kit, int top, int left, int bottom, int right, int fg, int bg, int shadow,
              std::string_view title);
+void DrawBox(Kit& kit, const BoxPlace& box, int fg, int bg, int shadow, std::string_view title);
 // Writes the text centred between two columns; nothing when it is too long (the colour is set).
 void PutCentred(Kit& kit, int row, int left, int right, int fg, int bg, std::string_view text);
+void PutCentred(Kit& kit, const CentredText& text, int fg, int bg);
 // Rows 1-3 (product title, screen title, menu bar with the module's hot letters), then the frame.
 void DrawHeader(Kit& kit, int menuBarCode, std::string_view title, std::string_view label);
+// Row 3's label from column 3 in labelColour on cyan and over it, in bright white, the hot
+// letters the program's kit has for the menu-bar code; nothing else of the row is written.
+void WriteMenuBar(Kit& kit, int menuBarCode, std::string_view label, int labelColour);
 // The double-line frame over rows 4-23.
 void DrawFrame(Kit& kit);
 // Writes text at (row, col) in fg on bg; a convenience used by every screen.

@@ -8,15 +8,13 @@
 
 namespace bravello {
 
-int LaunchProgram(char** argv, std::string_view name, ModuleKind kind, const MainMenu& mainMenu,
-                  const std::function<void(Module&)>& prepare) {
-  std::string program(name);
+int LaunchProgram(char** argv, const Profile& profile, const MainMenu& mainMenu) {
+  const std::string program(profile.name);
   try {
     ProgramOutcome outcome;
     {
       std::unique_ptr<Machine> machine = MakeRealMachine(argv[0]);
-      Module module(*machine, kind);
-      if (prepare) prepare(module);
+      Module module(*machine, profile);
       outcome = ProgramMain(module, mainMenu);
     }
     if (!outcome.report.empty()) std::fprintf(stderr, "%s\n", outcome.report.c_str());

@@ -1,8 +1,8 @@
 // MARDEK, the manager's module.
+#include "frame/profiles.h"
 #include "launch/launch.h"
 #include "manager/main_menu.h"
 
 int main(int /*argc*/, char** argv) {
-  return bravello::LaunchProgram(argv, "MARDEK", bravello::ModuleKind::kManager,
-                                 bravello::ManagerMainMenu);
+  return bravello::LaunchProgram(argv, bravello::kMardek, bravello::ManagerMainMenu);
 }

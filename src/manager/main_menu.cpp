@@ -1,5 +1,6 @@
 #include "manager/main_menu.h"
 
+#include "data/program_names.h"
 #include "data/purge_files.h"
 #include "frame/courses.h"
 #include "frame/frame.h"
@@ -42,8 +43,8 @@ void ManagerMainMenu(Module& m) {
     DrawMainMenu(kit);
     GetKey(kit);
     if (IsEscOrQ(kit)) continue;
-    if (kit.lastKey == "P") StartProgram(m, "PELWIN");
-    if (kit.lastKey == "R") StartProgram(m, "TALBEN");
+    if (kit.lastKey == "P") StartProgram(m, program::kPelwin);
+    if (kit.lastKey == "R") StartProgram(m, program::kTalben);
     if (kit.lastKey == "C") {
       ManagersMenu(m);
     } else {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "data/program_names.h"
 #include "frame/frame.h"
 #include "kit/input.h"
 #include "kit/messages.h"
@@ -50,8 +51,8 @@ void ManagersMenu(Module& m) {
     const std::string key = kit.lastKey;
     if (key == "A") return AddGolfer(m, record);
     if (key == "D") return PurgeMarked(m, record);
-    if (key == "P") StartProgram(m, "NUBRIK");
-    if (key == "S") StartProgram(m, "VESKAL");
+    if (key == "P") StartProgram(m, program::kNubrik);
+    if (key == "S") StartProgram(m, program::kVeskal);
     const bool needsRecords = key == "B" || key == "C" || key == "R" || key == "V";
     if (!needsRecords) {
       ShowMessage(kit, 8);

@@ -19,58 +19,81 @@ namespace bravello {
 
 namespace {
 
-// Where the two modules' add screens differ.
+// Where the add screens of the manager and of the player differ.
 struct AddLayout {
-  const char* intro2;
-  int noticeRight;
+  std::string_view intro2;  // the introduction's second line
+  int noticeRight;          // the notice box's right column
   FieldPrompt password;
   FieldPrompt lastName;
   FieldPrompt firstName;
-  const char* cardText;
-  int confirmLeft, confirmRight;
-  const char* confirm1;
-  int confirm1Left, confirm1Right;
-  int confirm2Left, confirm2Right;
-  int starLeft, starRight;
+  bool cardCountsRemoved;  // card numbers go on after the golfers that purges removed
+  std::string_view cardText;
+  BoxPlace confirmBox;
+  CentredText confirm1;             // the confirmation's first line
+  int confirm2Left, confirm2Right;  // its second line, on row 19
+  int starLeft, starRight;          // the "*Y" over it
   int answerCol;
 };
 
-const AddLayout kManagerLayout{
-    " to establish a record for your golfer's database.     ",
-    58,
-    {4, 6, 6, 9, 38, 7, 7, 37, " Please Enter User Password", 8, 9, 8},
-    {5, 7, 6, 10, 39, 8, 7, 38, " Please Enter User Last Name", 9, 9, 18},
-    {6, 7, 41, 10, 75, 8, 42, 74, " Please Enter User First Name", 9, 43, 12},
-    " The Card Number user has been ",
-    12,
-    56,
-    " Is the information you have just entered",
-    13,
-    56,
-    13,
-    55,
-    44,
-    47,
-    53,
-};
-
-const AddLayout kPlayerLayout{
-    " to establish a record for you in our golfers database.",
-    52,
-    {4, 6, 7, 9, 35, 7, 7, 35, " Please Enter A Password", 8, 9, 8},
-    {5, 7, 6, 10, 38, 8, 6, 38, " Please Enter Your Last Name", 9, 9, 18},
-    {6, 7, 41, 10, 74, 8, 41, 74, " Please Enter Your First Name", 9, 43, 12},
-    " The Card Number you have been ",
-    7,
-    54,
-    " Is the information you have just entered ",
-    8,
-    54,
-    8,
-    50,
-    39,
-    42,
-    50,
+constexpr ForAudience<AddLayout> kAddLayouts{
+    .manager =
+        {
+            .intro2 = " to establish a record for your golfer's database.     ",
+            .noticeRight = 58,
+            .password = {.help = 4,
+                         .box = {6, 6, 9, 38},
+                         .prompt = {7, 7, 37, " Please Enter User Password"},
+                         .field = {8, 9},
+                         .maximum = 8},
+            .lastName = {.help = 5,
+                         .box = {7, 6, 10, 39},
+                         .prompt = {8, 7, 38, " Please Enter User Last Name"},
+                         .field = {9, 9},
+                         .maximum = 18},
+            .firstName = {.help = 6,
+                          .box = {7, 41, 10, 75},
+                          .prompt = {8, 42, 74, " Please Enter User First Name"},
+                          .field = {9, 43},
+                          .maximum = 12},
+            .cardCountsRemoved = true,
+            .cardText = " The Card Number user has been ",
+            .confirmBox = {17, 12, 20, 56},
+            .confirm1 = {18, 13, 56, " Is the information you have just entered"},
+            .confirm2Left = 13,
+            .confirm2Right = 55,
+            .starLeft = 44,
+            .starRight = 47,
+            .answerCol = 53,
+        },
+    .player =
+        {
+            .intro2 = " to establish a record for you in our golfers database.",
+            .noticeRight = 52,
+            .password = {.help = 4,
+                         .box = {6, 7, 9, 35},
+                         .prompt = {7, 7, 35, " Please Enter A Password"},
+                         .field = {8, 9},
+                         .maximum = 8},
+            .lastName = {.help = 5,
+                         .box = {7, 6, 10, 38},
+                         .prompt = {8, 6, 38, " Please Enter Your Last Name"},
+                         .field = {9, 9},
+                         .maximum = 18},
+            .firstName = {.help = 6,
+                          .box = {7, 41, 10, 74},
+                          .prompt = {8, 41, 74, " Please Enter Your First Name"},
+                          .field = {9, 43},
+                          .maximum = 12},
+            .cardCountsRemoved = false,
+            .cardText = " The Card Number you have been ",
+            .confirmBox = {17, 7, 20, 54},
+            .confirm1 = {18, 8, 54, " Is the information you have just entered "},
+            .confirm2Left = 8,
+            .confirm2Right = 50,
+            .starLeft = 39,
+            .starRight = 42,
+            .answerCol = 50,
+        },
 };
 
 void FirstScreen(Module& m, const AddLayout& l) {
@@ -97,16 +120,16 @@ void PrintAt(Kit& kit, int row, int col, const std::string& text) {
   kit.screen.WriteText(text);
 }
 
-int CardNumber(const Module& m) {
+int CardNumber(const Module& m, const AddLayout& l) {
   int card = m.recordCount + 1;
-  if (m.IsManager()) card += m.removedCount;
+  if (l.cardCountsRemoved) card += m.removedCount;
   return std::min(card, 32767);
 }
 
 // True for Y or Enter.
 bool Confirmed(Kit& kit, const AddLayout& l) {
-  DrawBox(kit, 17, l.confirmLeft, 20, l.confirmRight, 14, 1, 0, " N o t e : ");
-  PutCentred(kit, 18, l.confirm1Left, l.confirm1Right, 10, 1, l.confirm1);
+  DrawBox(kit, l.confirmBox, 14, 1, 0, " N o t e : ");
+  PutCentred(kit, l.confirm1, 10, 1);
   PutCentred(kit, 19, l.confirm2Left, l.confirm2Right, 10, 1,
              " accurate, true, and correct (*Y or N) ");
   PutCentred(kit, 19, l.starLeft, l.starRight, 15, 1, "*Y");
@@ -142,7 +165,7 @@ bool AddOnce(Module& m, GolferRecord& r, const AddLayout& l) {
   WaitForAdd(kit);
   DrawFrame(kit);
 
-  const bool masked = !m.IsManager();
+  const bool masked = !m.profile.showsPasswords;
   m.currentPassword = AskField(kit, l.password, [&] { return InputText(kit, masked); });
   if (m.currentPassword.empty()) {
     ShowMessage(kit, 2);
@@ -154,7 +177,7 @@ bool AddOnce(Module& m, GolferRecord& r, const AddLayout& l) {
   }
   r = GolferRecord{};
   r.password.Set(m.currentPassword);  // plain until the record is written
-  PrintAt(kit, 8, 10, m.IsManager() ? r.password.Text() : std::string(11, ' '));
+  PrintAt(kit, 8, 10, m.profile.showsPasswords ? r.password.Text() : std::string(11, ' '));
 
   const std::string last = AskField(kit, l.lastName, [&] { return InputLetters(kit); });
   if (last.empty()) {
@@ -177,7 +200,7 @@ bool AddOnce(Module& m, GolferRecord& r, const AddLayout& l) {
   r.firstName.Set(first);
   PrintAt(kit, 9, 44, r.firstName.Text());
 
-  r.cardNumber = static_cast<std::int16_t>(CardNumber(m));
+  r.cardNumber = static_cast<std::int16_t>(CardNumber(m, l));
   DrawBox(kit, 16, 7, 20, 74, 1, 1, 1, "");
   DrawBox(kit, 12, 42, 15, 75, 14, 2, 0, "");
   PutCentred(kit, 13, 42, 75, 10, 2, l.cardText);
@@ -202,7 +225,7 @@ void AddGolfer(Module& m, GolferRecord& record) {
   // A file that holds all the records the system keeps takes no more: refused before the
   // user types anything, with the error the append itself would give.
   if (GolferFileFull(m)) throw RunTimeError{err::kBadRecordNumber, "the golfer file is full"};
-  const AddLayout& layout = m.IsManager() ? kManagerLayout : kPlayerLayout;
+  const AddLayout& layout = kAddLayouts[m.profile.audience];
   while (!AddOnce(m, record, layout)) {
   }
 }

@@ -4,6 +4,7 @@
 
 #include "frame/golfers.h"
 #include "frame/module.h"
+#include "frame/profile.h"
 #include "kit/input.h"
 #include "kit/messages.h"
 #include "kit/numtext.h"
@@ -14,20 +15,35 @@ namespace bravello {
 
 namespace {
 
+// Where the browse screens of the manager and of the player differ.
+struct BrowseLayout {
+  std::string_view label;  // menu bar 4
+  // The position line on row 22: its text before the numbers, centred between two columns.
+  std::string_view position;
+  int positionLeft, positionRight;
+};
+
+constexpr ForAudience<BrowseLayout> kBrowseLayouts{
+    .manager = {.label = "    =Prev      =Next   ark   nmark",
+                .position = " Record Number: ",
+                .positionLeft = 25,
+                .positionRight = 55},
+    .player = {.label = "    =Prev      =Next",
+               .position = "Record Number: ",
+               .positionLeft = 26,
+               .positionRight = 54},
+};
+
 void BrowseHeader(Module& m) {
-  if (m.IsManager()) {
-    DrawHeader(m.kit, 4, "B R O W S E   R E C O R D S", "    =Prev      =Next   ark   nmark");
-  } else {
-    DrawHeader(m.kit, 4, "B R O W S E   R E C O R D S", "    =Prev      =Next");
-  }
+  DrawHeader(m.kit, 4, "B R O W S E   R E C O R D S", kBrowseLayouts[m.profile.audience].label);
 }
 
 void PositionLine(Module& m, int position) {
+  const BrowseLayout& l = kBrowseLayouts[m.profile.audience];
   const std::string numbers = JoinedNumber(position) + " of " + JoinedNumber(m.recordCount);
-  const bool manager = m.IsManager();
-  const std::string text = (manager ? " Record Number: " : "Record Number: ") + numbers;
-  int left = manager ? 25 : 26;
-  int right = manager ? 55 : 54;
+  const std::string text = std::string(l.position) + numbers;
+  int left = l.positionLeft;
+  int right = l.positionRight;
   // The positions of a club of ten thousand golfers and more would not fit the line's room,
   // and a centred text that does not fit is not shown: the room widens evenly instead.
   if (int excess = static_cast<int>(text.size()) - (right - left); excess > 0) {
@@ -65,15 +81,14 @@ void BrowseRecords(Module& m, GolferRecord& buffer, const BrowseHooks& hooks) {
       kit.screen.SetColour(11, 1);
       GetKey(kit);
       const std::string& key = kit.lastKey;
-      const bool manager = m.IsManager();
       if (IsEscOrQ(kit)) return;
       if (key == keycode::kPgDn) {
         ++position;
       } else if (key == keycode::kPgUp) {
         --position;
-      } else if (manager && (key == "M" || key == "U") && hooks.markRecord) {
+      } else if ((key == "M" || key == "U") && hooks.markRecord) {
         hooks.markRecord(m, buffer);
-      } else if (manager && key == "C" && hooks.correctScores) {
+      } else if (key == "C" && hooks.correctScores) {
         // A saved correction rebuilt the index: browsing goes on from the first record.
         if (hooks.correctScores(m, buffer)) position = m.recordCount + 1;
       } else {

@@ -10,8 +10,8 @@ namespace bravello {
 struct Module;
 
 // The manager's operations that browse reaches with M, U and C. The manager's module fills
-// them in; the player's module passes none. In the manager's module a key whose operation is
-// missing is refused like any other unrecognised key.
+// them in; the player's module passes none. A key whose operation is missing is refused like
+// any other unrecognised key.
 struct BrowseHooks {
   // M or U (the key is in kit.lastKey): marks or unmarks the record in the buffer, writes it
   // back at the found position and shows it with its note.

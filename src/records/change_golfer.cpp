@@ -5,6 +5,7 @@
 #include "data/golfer_file.h"
 #include "frame/golfers.h"
 #include "frame/module.h"
+#include "frame/profile.h"
 #include "kit/input.h"
 #include "kit/messages.h"
 #include "kit/screen.h"
@@ -18,27 +19,86 @@ namespace bravello {
 namespace {
 
 constexpr const char* kTitle = "C H A N G E   R E C O R D S";
-constexpr const char* kManagerLabel = " assword   ast Name   irst Name   dd Scores   ate";
-constexpr const char* kPlayerLabel = " assword   ast Name   irst Name   dd Scores";
+
+// Where the change dialogs of the manager and of the player differ.
+struct ChangeLayout {
+  std::string_view label;  // menu bar 5
+  BoxPlace passwordBox;    // the golfer's password
+  CentredText passwordPrompt;
+  BoxPlace choiceBox;         // the selection, with its note of what stays as it is
+  CentredText choiceNote[2];  // "" for no line
+  FieldPrompt newPassword;
+  FieldPrompt lastName;
+  FieldPrompt firstName;
+  bool changesDate;  // D changes the start date
+};
+
+constexpr ForAudience<ChangeLayout> kChangeLayouts{
+    .manager =
+        {
+            .label = " assword   ast Name   irst Name   dd Scores   ate",
+            .passwordBox = {6, 7, 9, 39},
+            .passwordPrompt = {7, 8, 38, " Please Enter User Password"},
+            .choiceBox = {13, 15, 17, 61},
+            .choiceNote = {{16, 14, 64, " Date & Total Scores cannot be changed ! "}},
+            .newPassword = {.help = 4,
+                            .box = {6, 7, 9, 40},
+                            .prompt = {7, 8, 39, " Please Enter A New Password"},
+                            .field = {8, 9},
+                            .maximum = 8},
+            .lastName = {.help = 5,
+                         .box = {7, 6, 10, 40},
+                         .prompt = {8, 7, 39, " Please Enter A New Last Name"},
+                         .field = {9, 9},
+                         .maximum = 18},
+            .firstName = {.help = 6,
+                          .box = {8, 28, 11, 63},
+                          .prompt = {9, 29, 62, " Please Enter A New First Name"},
+                          .field = {10, 30},
+                          .maximum = 12},
+            .changesDate = true,
+        },
+    .player =
+        {
+            .label = " assword   ast Name   irst Name   dd Scores",
+            .passwordBox = {6, 7, 9, 35},
+            .passwordPrompt = {7, 7, 35, " Please Enter A Password"},
+            .choiceBox = {13, 15, 18, 61},
+            .choiceNote = {{16, 14, 64, " Date, Card Number & Total Scores "},
+                           {17, 16, 64, " cannot be changed ! "}},
+            .newPassword = {.help = 4,
+                            .box = {6, 7, 9, 39},
+                            .prompt = {7, 7, 39, " Please Enter A New Password"},
+                            .field = {8, 9},
+                            .maximum = 8},
+            .lastName = {.help = 5,
+                         .box = {7, 6, 10, 38},
+                         .prompt = {8, 6, 38, " Please Enter A New Last Name"},
+                         .field = {9, 9},
+                         .maximum = 18},
+            .firstName = {.help = 6,
+                          .box = {8, 28, 11, 62},
+                          .prompt = {9, 28, 62, " Please Enter A New First Name"},
+                          .field = {10, 30},
+                          .maximum = 12},
+            .changesDate = false,
+        },
+};
+
+const ChangeLayout& Layout(const Module& m) { return kChangeLayouts[m.profile.audience]; }
 
 enum class Outcome { kSelect, kRestart, kDone };
-
-const char* Label(const Module& m) { return m.IsManager() ? kManagerLabel : kPlayerLabel; }
 
 // The golfer's password: found (the record read and shown), not found (start over) or empty (end).
 enum class Login { kFound, kRestart, kEnd };
 Login AskGolfer(Module& m, GolferRecord& r) {
   Kit& kit = m.kit;
-  const bool manager = m.IsManager();
-  DrawHeader(kit, 5, kTitle, Label(m));
-  DrawBox(kit, 6, 7, 9, manager ? 39 : 35, 14, 2, 0, "");
-  if (manager) {
-    PutCentred(kit, 7, 8, 38, 10, 2, " Please Enter User Password");
-  } else {
-    PutCentred(kit, 7, 7, 35, 10, 2, " Please Enter A Password");
-  }
+  const ChangeLayout& l = Layout(m);
+  DrawHeader(kit, 5, kTitle, l.label);
+  DrawBox(kit, l.passwordBox, 14, 2, 0, "");
+  PutCentred(kit, l.passwordPrompt, 10, 2);
   kit.screen.MoveCursor(8, 9);
-  m.currentPassword = UpperKey(ReadLine(kit, " ", /*masked=*/!manager));
+  m.currentPassword = UpperKey(ReadLine(kit, " ", /*masked=*/!m.profile.showsPasswords));
   if (m.currentPassword.empty()) {
     ShowMessage(kit, 2);
     return Login::kEnd;
@@ -56,13 +116,10 @@ Login AskGolfer(Module& m, GolferRecord& r) {
 // The selection box; returns the choice, upper-cased.
 std::string AskChoice(Module& m) {
   Kit& kit = m.kit;
-  if (m.IsManager()) {
-    DrawBox(kit, 13, 15, 17, 61, 14, 2, 0, " Note: ");
-    PutCentred(kit, 16, 14, 64, 4, 2, " Date & Total Scores cannot be changed ! ");
-  } else {
-    DrawBox(kit, 13, 15, 18, 61, 14, 2, 0, " Note: ");
-    PutCentred(kit, 16, 14, 64, 4, 2, " Date, Card Number & Total Scores ");
-    PutCentred(kit, 17, 16, 64, 4, 2, " cannot be changed ! ");
+  const ChangeLayout& l = Layout(m);
+  DrawBox(kit, l.choiceBox, 14, 2, 0, " Note: ");
+  for (const CentredText& line : l.choiceNote) {
+    if (!line.text.empty()) PutCentred(kit, line, 4, 2);
   }
   PutCentred(kit, 15, 15, 63, 14, 2, " or Press <Enter> to continue . . ");
   PutCentred(kit, 14, 15, 63, 14, 2, " Select appropriate letter to change ");
@@ -78,12 +135,9 @@ void Reshow(Module& m, const GolferRecord& r) {
 
 Outcome NewPassword(Module& m, GolferRecord& r) {
   Kit& kit = m.kit;
-  const bool manager = m.IsManager();
-  const FieldPrompt field{
-      4, 6, 7, 9, manager ? 40 : 39, 7, manager ? 8 : 7, 39, " Please Enter A New Password",
-      8, 9, 8};
+  const bool masked = !m.profile.showsPasswords;
   const std::string typed = AskField(
-      kit, field, [&] { return InputText(kit, /*masked=*/!manager); },
+      kit, Layout(m).newPassword, [&] { return InputText(kit, masked); },
       [&] {
         kit.screen.CopyPage(0, 1);
         kit.screen.CopyPage(4, 0);
@@ -146,12 +200,8 @@ Outcome AddScores(Module& m, GolferRecord& r) {
   Kit& kit = m.kit;
   kit.screen.CopyPage(4, 0);
   EnterScores(m, r);
-  // Score entry leaves the menu bar blank: the label and its hot letters again.
-  WriteAt(kit, 3, 3, 11, 3, Label(m));
-  const int columns[] = {3, 13, 24, 36, 48};
-  const char letters[] = {'P', 'L', 'F', 'A', 'D'};
-  const int count = m.IsManager() ? 5 : 4;
-  for (int i = 0; i < count; ++i) WriteAt(kit, 3, columns[i], 15, 3, std::string(1, letters[i]));
+  // Score entry leaves the menu bar blank: the label (in light cyan) and its hot letters again.
+  WriteMenuBar(kit, 5, Layout(m).label, 11);
   kit.screen.CopyPage(0, 4);
   return Outcome::kSelect;
 }
@@ -163,39 +213,11 @@ Outcome SaveStep(Module& m, GolferRecord& r) {
 }
 
 Outcome Choose(Module& m, GolferRecord& r, const std::string& choice) {
-  const bool manager = m.IsManager();
+  const ChangeLayout& l = Layout(m);
   if (choice == "P") return NewPassword(m, r);
-  if (choice == "L") {
-    const FieldPrompt field{5,
-                            7,
-                            6,
-                            10,
-                            manager ? 40 : 38,
-                            8,
-                            manager ? 7 : 6,
-                            manager ? 39 : 38,
-                            " Please Enter A New Last Name",
-                            9,
-                            9,
-                            18};
-    return NewName(m, r, field, r.lastName);
-  }
-  if (choice == "F") {
-    const FieldPrompt field{6,
-                            8,
-                            28,
-                            11,
-                            manager ? 63 : 62,
-                            9,
-                            manager ? 29 : 28,
-                            62,
-                            " Please Enter A New First Name",
-                            10,
-                            30,
-                            12};
-    return NewName(m, r, field, r.firstName);
-  }
-  if (choice == "D" && manager) return NewDate(m, r);
+  if (choice == "L") return NewName(m, r, l.lastName, r.lastName);
+  if (choice == "F") return NewName(m, r, l.firstName, r.firstName);
+  if (choice == "D" && l.changesDate) return NewDate(m, r);
   if (choice == "A") return AddScores(m, r);
   if (choice.empty()) return SaveStep(m, r);
   ShowMessage(m.kit, 5);

@@ -12,12 +12,12 @@ std::string AskField(Kit& kit, const FieldPrompt& f, const std::function<std::st
   for (;;) {
     if (prepare) prepare();
     if (f.help != 0) ShowHelp(kit, f.help);
-    DrawBox(kit, f.top, f.left, f.bottom, f.right, 14, 2, 0, "");
-    PutCentred(kit, f.textRow, f.textLeft, f.textRight, 10, 2, f.text);
-    kit.screen.MoveCursor(f.row, f.col);
+    DrawBox(kit, f.box, 14, 2, 0, "");
+    PutCentred(kit, f.prompt, 10, 2);
+    kit.screen.MoveCursor(f.field.row, f.field.col);
     kit.screen.WriteText(" ");
     std::string text = read();
-    CheckLength(kit, f.row, f.col + 1, text, f.maximum);
+    CheckLength(kit, f.field.row, f.field.col + 1, text, f.maximum);
     if (!kit.tooLong) return text;
   }
 }

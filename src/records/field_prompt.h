@@ -4,17 +4,19 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
+
+#include "kit/screen.h"
 
 namespace bravello {
 
 struct Kit;
 
 struct FieldPrompt {
-  int help = 0;                                  // help code shown first; 0 for none
-  int top = 0, left = 0, bottom = 0, right = 0;  // the box, 14 on 2 with a black shadow
-  int textRow = 0, textLeft = 0, textRight = 0;  // the prompt, centred in 10 on 2
-  std::string text;
-  int row = 0, col = 0;  // a blank goes here and the field is typed behind it
+  int help = 0;          // help code shown first; 0 for none
+  BoxPlace box{};        // 14 on 2 with a black shadow
+  CentredText prompt{};  // in 10 on 2
+  Place field{};         // a blank goes here and the field is typed behind it
   int maximum = 0;       // the longest text taken
 };
 

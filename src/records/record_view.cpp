@@ -29,7 +29,8 @@ void ShowRecord(Module& m, const GolferRecord& r) {
     WriteAt(kit, row, col, kFg, kBg, text);
   };
   DrawBox(kit, 5, 4, 21, 75, kFg, kBg, 0, "");
-  put(6, 8, m.IsManager() ? " Password   : " + m.currentPassword : " Password   :           ");
+  put(6, 8,
+      m.profile.showsPasswords ? " Password   : " + m.currentPassword : " Password   :           ");
   put(6, 41, " Last Name : " + r.lastName.Text());
   put(7, 8, " Date       : " + r.startDate.Text());
   put(7, 41, " First Name: " + r.firstName.Text());

@@ -11,6 +11,7 @@
 #include "data/golfer_file.h"
 #include "frame/courses.h"
 #include "frame/module.h"
+#include "frame/profiles.h"
 #include "harness/club.h"
 #include "harness/scenario.h"
 #include "records/course_picker.h"
@@ -54,7 +55,7 @@ struct CourseBench {
 
   TempDir dir;
   HeadlessMachine machine{dir.Path()};
-  Module m{machine, ModuleKind::kManager};
+  Module m{machine, kMardek};
   std::vector<std::string> shown;
   std::string why;
 };

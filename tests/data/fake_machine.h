@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "frame/module.h"
+#include "frame/profiles.h"
 #include "platform/machine.h"
 #include "temp_club.h"
 
@@ -38,7 +39,7 @@ class QuietMachine final : public Machine {
 struct ModuleOnDisk {
   TempClub club;
   QuietMachine machine{club.Files()};
-  Module m{machine, ModuleKind::kManager};
+  Module m{machine, kMardek};
 };
 
 }  // namespace bravello::test

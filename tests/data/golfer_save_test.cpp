@@ -12,7 +12,7 @@ namespace {
 // A save is flushed to the disk before the operation reports it done: after the last write of
 // ITEM.001 comes a sync of it.
 TEST(GolferSave, EverySaveReachesTheDiskBeforeItReturns) {
-  Program p(ModuleKind::kManager);
+  Program p(kMardek);
   WriteGolfers(p.dir, {MakeGolfer("ALPHA", "Adams", "Ann", 1)});
   std::vector<FileOp> ops;
   HookedFileSystem hooked(p.machine.Posix(), [&](const FileOp& op) { ops.push_back(op); });

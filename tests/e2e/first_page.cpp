@@ -15,11 +15,11 @@ bool IsClock(int row, int col) {
   return row == 2 && ((col >= 3 && col <= 12) || (col >= 67 && col <= 76));
 }
 
-TextPage FirstPage(ModuleKind kind, const TempDir& dir) {
+TextPage FirstPage(const Profile& program, const TempDir& dir) {
   TextPage page;
-  Program p(kind, dir);
+  Program p(program, dir);
   p.machine.Then([&] { page = p.Screen(); });
-  p.Run(kind == ModuleKind::kManager ? MainMenu(ManagerMainMenu) : MainMenu(PlayerMainMenu));
+  p.Run(&program == &kMardek ? MainMenu(ManagerMainMenu) : MainMenu(PlayerMainMenu));
   return page;
 }
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "frame/module.h"
+#include "frame/profiles.h"
 #include "harness/headless_machine.h"
 #include "platform/display.h"
 
@@ -16,7 +16,7 @@ std::string ProgramPath(const std::string& name);
 // The date and the time on row 2 differ between the headless run and the real one.
 bool IsClock(int row, int col);
 
-TextPage FirstPage(ModuleKind kind, const TempDir& dir);
+TextPage FirstPage(const Profile& program, const TempDir& dir);
 
 // A club directory with the settings `bravello init` writes.
 struct Club {

@@ -38,7 +38,7 @@ class StartupTest : public ::testing::TestWithParam<Mode> {};
 TEST_P(StartupTest, CellsEqualTheInMemoryPage) {
   const Mode& m = GetParam();
   Club club;
-  const TextPage page = FirstPage(ModuleKind::kManager, club.dir);
+  const TextPage page = FirstPage(kMardek, club.dir);
   PtySession s(ProgramPath("MARDEK"), club.dir.Path(), Terminal(m.term, m.colorterm));
   s.AnswerAs({.colourProbe = m.colourProbe});
   std::string diff;
@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(ColourModes, StartupTest,
 class MardekTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    page = FirstPage(ModuleKind::kManager, club.dir);
+    page = FirstPage(kMardek, club.dir);
     session = std::make_unique<PtySession>(ProgramPath("MARDEK"), club.dir.Path(),
                                            Terminal("xterm-256color", "truecolor"));
     ASSERT_TRUE(ShowsPage()) << Diff();
@@ -126,7 +126,7 @@ TEST_F(MardekTest, ASmallTerminalGetsTheRequestAndTheWholeScreenComesBack) {
 // At 80x24 rows 1-24 show; row 25 holds nothing on these screens.
 TEST(SmallestTerminalTest, At80x24TheProgramsRun) {
   Club club;
-  const TextPage page = FirstPage(ModuleKind::kManager, club.dir);
+  const TextPage page = FirstPage(kMardek, club.dir);
   PtySession s(ProgramPath("MARDEK"), club.dir.Path(), Terminal("xterm-256color", "truecolor"), 24,
                80);
   auto diff = [&] {
@@ -185,8 +185,8 @@ TEST_F(MardekTest, SuspendRestoresTheTerminalAndContinueRedraws) {
 
 TEST(HandOverTest, PelwinHandsOverToMardekWithoutClearingTheScreen) {
   Club club;
-  const TextPage mardek = FirstPage(ModuleKind::kManager, club.dir);
-  const TextPage pelwin = FirstPage(ModuleKind::kPlayer, club.dir);
+  const TextPage mardek = FirstPage(kMardek, club.dir);
+  const TextPage pelwin = FirstPage(kPelwin, club.dir);
   PtySession s(ProgramPath("PELWIN"), club.dir.Path(), Terminal("xterm-256color", "truecolor"));
   ASSERT_TRUE(s.WaitFor([&] {
     return s.Vt().DiffWithPage(pelwin, ColourMode::kTrueColour, IsClock).empty();
@@ -268,7 +268,7 @@ TEST(TerminalModesTest, GivenBackOnEveryWayOut) {
 // the keys (the hot key with Caps Lock on is shift state 76), and every way out pops them.
 TEST(KeyboardEnhancementTest, PushedReportsLocksAndPoppedOnEveryWayOut) {
   Club club;
-  const TextPage mardek = FirstPage(ModuleKind::kManager, club.dir);
+  const TextPage mardek = FirstPage(kMardek, club.dir);
   PtySession s(ProgramPath("PELWIN"), club.dir.Path(), Terminal("xterm-256color", "truecolor"));
   s.AnswerAsModernTerminal();
   ASSERT_TRUE(s.WaitFor([&] { return Count(s.Output(), "\x1b[>29u") == 1; })) << "pushed";

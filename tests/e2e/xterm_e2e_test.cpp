@@ -19,8 +19,8 @@ TEST(RealXtermTest, HotKeyF10AndTheEnlargeRequest) {
   XTerminal x;
   if (!x.Why().empty()) GTEST_SKIP() << x.Why();
   Club club;
-  const TextPage pelwin = FirstPage(ModuleKind::kPlayer, club.dir);
-  const TextPage mardek = FirstPage(ModuleKind::kManager, club.dir);
+  const TextPage pelwin = FirstPage(kPelwin, club.dir);
+  const TextPage mardek = FirstPage(kMardek, club.dir);
   // Row 25 is blank on these screens: not there at 80x24.
   auto diff = [&](const TextPage& page) {
     return x.Vt().DiffWithPage(page, ColourMode::kTrueColour,

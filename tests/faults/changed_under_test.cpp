@@ -54,7 +54,7 @@ TEST(ChangedUnderTheProgram, TheSaveShowsAnErrorAndLeavesTheFileAsChanged) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Program p(ModuleKind::kManager);
+    Program p(kMardek);
     MakeFaultClub(p.dir);
     std::string changed;
     std::string errorLine;

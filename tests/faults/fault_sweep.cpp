@@ -66,7 +66,7 @@ void MakeFaultClub(const TempDir& dir) {
 
 RunResult RunWithFault(const Scenario& scenario, const Fault& fault) {
   RunResult result;
-  Program p(scenario.kind);
+  Program p(*scenario.program);
   MakeFaultClub(p.dir);
   FaultyFileSystem faulty(p.machine.Posix(), fault);
   p.machine.SetFileSystem(&faulty);
@@ -82,8 +82,8 @@ RunResult RunWithFault(const Scenario& scenario, const Fault& fault) {
   };
   for (const KeyEvent& k : scenario.keys) p.machine.Press(k);
 
-  ProgramOutcome out = p.Run(scenario.kind == ModuleKind::kManager ? MainMenu(ManagerMainMenu)
-                                                                   : MainMenu(PlayerMainMenu));
+  ProgramOutcome out =
+      p.Run(scenario.program == &kMardek ? MainMenu(ManagerMainMenu) : MainMenu(PlayerMainMenu));
   result.scriptDone = !p.exhausted && p.machine.ScriptDone() && out.status == 0;
   result.operations = static_cast<int>(faulty.Ops().size());
   result.failed = faulty.Failed();

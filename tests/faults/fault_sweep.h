@@ -20,7 +20,7 @@ ClubFiles Snapshot(const TempDir& dir);
 // One thing a user does, as the keys from the program's start to its end.
 struct Scenario {
   std::string name;
-  ModuleKind kind;
+  const Profile* program;
   std::vector<KeyEvent> keys;
 };
 

@@ -17,8 +17,8 @@ namespace {
 const std::vector<KeyEvent> kShutdown = {ExtKey(scan::kF2), Key(' ')};
 
 std::vector<Scenario> Scenarios() {
-  const ModuleKind manager = ModuleKind::kManager;
-  const ModuleKind player = ModuleKind::kPlayer;
+  const Profile* manager = &kMardek;
+  const Profile* player = &kPelwin;
   return {
       {"ManagerStartUp", manager, kShutdown},
       {"ManagerAdd", manager, Keys("caaDAN\rDOE\rDAVE\ry ") + kShutdown},
@@ -88,7 +88,7 @@ TEST_P(FileFaults, EveryFailingOperationShowsItsErrorAndKeepsEachFileBeforeOrAft
       EXPECT_NE(r.errorLine.find(number), std::string::npos)
           << "error line: " << r.errorLine << "\nlast screen:\n"
           << r.screen;
-      if (scenario.kind == ModuleKind::kManager) {
+      if (scenario.program == &kMardek) {
         EXPECT_NE(r.afterError.find(kMainMenuTitle), std::string::npos) << r.screen;
       } else {
         ASSERT_FALSE(r.started.empty()) << r.screen;

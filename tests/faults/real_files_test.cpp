@@ -48,9 +48,10 @@ std::string ErrorOn(const std::string& row) {
 
 // Runs the module over the directory with these keys, then ends an error screen with a key,
 // reads the next screen, and presses F2 and a key.
-Seen RunModule(ModuleKind kind, const TempDir& dir, const std::string& keys, int errorScreens) {
+Seen RunModule(const Profile& program, const TempDir& dir, const std::string& keys,
+               int errorScreens) {
   Seen seen;
-  Program p(kind, dir);
+  Program p(program, dir);
   p.machine.Type(keys).Idle(60);
   for (int i = 0; i < errorScreens; ++i) {
     p.machine.Then([&] { seen.errorRows.push_back(p.Row(10)); }).Press(Key(' ')).Idle(2);
@@ -58,7 +59,7 @@ Seen RunModule(ModuleKind kind, const TempDir& dir, const std::string& keys, int
   p.machine.Then([&] { seen.afterError = p.Row(2); });
   p.machine.Press(ExtKey(scan::kF2)).Press(Key(' '));
   ProgramOutcome out =
-      p.Run(kind == ModuleKind::kManager ? MainMenu(ManagerMainMenu) : MainMenu(PlayerMainMenu));
+      p.Run(&program == &kMardek ? MainMenu(ManagerMainMenu) : MainMenu(PlayerMainMenu));
   seen.started = p.machine.started;
   seen.endedByItself = !p.exhausted && out.status == 0;
   return seen;
@@ -89,7 +90,7 @@ void Check(const ChildOutcome& outcome) {
 // writing fails with 70. The manager's module shows it at start-up and again at each entry of
 // its main menu, until F2; the player's module hands over to the manager's.
 TEST(RealFiles, ReadOnlyClubDirectory) {
-  for (ModuleKind kind : {ModuleKind::kManager, ModuleKind::kPlayer}) {
+  for (const Profile* program : {&kMardek, &kPelwin}) {
     TempDir dir;
     MakeFaultClub(dir);
     Check(InChild([&] {
@@ -99,8 +100,8 @@ TEST(RealFiles, ReadOnlyClubDirectory) {
       ::chmod(dir.Path().c_str(), 0555);
       Report r;
       r.Expect(::access(dir.File("ITEM.001").c_str(), W_OK) != 0, "the user may still write");
-      bool manager = kind == ModuleKind::kManager;
-      Seen seen = RunModule(kind, dir, "", manager ? 2 : 1);
+      bool manager = program == &kMardek;
+      Seen seen = RunModule(*program, dir, "", manager ? 2 : 1);
       for (const std::string& row : seen.errorRows)
         r.Expect(ErrorOn(row) == "error #:  70", ErrorOn(row));
       if (manager) {
@@ -138,7 +139,7 @@ TEST(RealFiles, AFileWithoutPermission) {
       ClubFiles before = Snapshot(dir);
       ::chmod(dir.File(c.file).c_str(), c.mode);
       Report r;
-      Seen seen = RunModule(ModuleKind::kManager, dir, c.keys, 1);
+      Seen seen = RunModule(kMardek, dir, c.keys, 1);
       r.Expect(seen.errorRows.size() == 1 && ErrorOn(seen.errorRows[0]) == "error #:  70",
                seen.errorRows.empty() ? "no error screen" : ErrorOn(seen.errorRows[0]));
       bool mainMenu = seen.afterError.find(kMainMenuTitle) != std::string::npos;
@@ -159,7 +160,7 @@ TEST(RealFiles, ReadOnlyFileSystem) {
     ClubFiles before = Snapshot(dir);
     RemountReadOnly(dir.Path());
     Report r;
-    Seen seen = RunModule(ModuleKind::kManager, dir, "", 2);
+    Seen seen = RunModule(kMardek, dir, "", 2);
     for (const std::string& row : seen.errorRows)
       r.Expect(ErrorOn(row) == "error #:  70", ErrorOn(row));
     r.Expect(seen.endedByItself, "F2 did not end the manager's module");
@@ -173,12 +174,12 @@ TEST(RealFiles, ReadOnlyFileSystem) {
 TEST(RealFiles, FullDisk) {
   struct Case {
     const char* name;
-    ModuleKind kind;
+    const Profile& program;
     const char* keys;
   } cases[] = {
-      {"add", ModuleKind::kManager, "caaDAN\rDOE\rDAVE\ry"},
-      {"purge", ModuleKind::kManager, "cdd"},
-      {"register", ModuleKind::kPlayer, "NAEVE\rEVANS\rEVA\ry"},
+      {"add", kMardek, "caaDAN\rDOE\rDAVE\ry"},
+      {"purge", kMardek, "cdd"},
+      {"register", kPelwin, "NAEVE\rEVANS\rEVA\ry"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -204,10 +205,10 @@ TEST(RealFiles, FullDisk) {
       r.Expect(full, "the disk did not fill up");
       before["FILLER"] = dir.Read("FILLER");
 
-      Seen seen = RunModule(c.kind, dir, c.keys, 1);
+      Seen seen = RunModule(c.program, dir, c.keys, 1);
       r.Expect(seen.errorRows.size() == 1 && ErrorOn(seen.errorRows[0]) == "error #:  61",
                seen.errorRows.empty() ? "no error screen" : ErrorOn(seen.errorRows[0]));
-      if (c.kind == ModuleKind::kManager) {
+      if (&c.program == &kMardek) {
         r.Expect(seen.afterError.find(kMainMenuTitle) != std::string::npos,
                  "after the error: " + seen.afterError);
       } else {

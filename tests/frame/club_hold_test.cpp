@@ -17,7 +17,7 @@ namespace bravello::test {
 namespace {
 
 TEST(ClubHoldTest, WaitsWhileAnotherProgramHoldsTheDirectoryThenGoesOn) {
-  Program p(ModuleKind::kPlayer);
+  Program p(kPelwin);
   WriteDefaultSettings(p.dir);
   p.machine.holdBusyFor = 3;
   std::string waiting;
@@ -33,7 +33,7 @@ TEST(ClubHoldTest, WaitsWhileAnotherProgramHoldsTheDirectoryThenGoesOn) {
 }
 
 TEST(ClubHoldTest, EscLeavesWithoutTouchingTheFiles) {
-  Program p(ModuleKind::kManager);
+  Program p(kMardek);
   p.machine.holdBusyFor = 1000;
   CountingMenu menu;
   p.machine.Idle(2).Esc();

@@ -26,7 +26,7 @@ int OpenFileCount() {
 }
 
 TEST(StartUpTest, MissingSettingsShowErrorFiftyThreeThenTheManagersMainMenu) {
-  Program p(ModuleKind::kManager);
+  Program p(kMardek);
   CountingMenu menu;
   std::string errorRow;
   TrapState ctrlAltDel = TrapState::kUndefined;
@@ -46,7 +46,7 @@ TEST(StartUpTest, MissingSettingsShowErrorFiftyThreeThenTheManagersMainMenu) {
 }
 
 TEST(StartUpTest, PlayersErrorContinuationStartsTheManagersModule) {
-  Program p(ModuleKind::kPlayer);
+  Program p(kPelwin);
   MakeExecutable(p.dir, "MARDEK");
   CountingMenu menu;
   p.machine.Press(Key(' '));
@@ -58,14 +58,14 @@ TEST(StartUpTest, PlayersErrorContinuationStartsTheManagersModule) {
 }
 
 TEST(StartUpTest, RemovedRecordsFileIsCreatedEmptyOrKept) {
-  Program fresh(ModuleKind::kManager);
+  Program fresh(kMardek);
   WriteDefaultSettings(fresh.dir);
   CountingMenu menu;
   fresh.Run(std::ref(menu));
   EXPECT_TRUE(fresh.dir.Exists("ITEM.099"));
   EXPECT_EQ(fresh.dir.Read("ITEM.099"), "");
 
-  Program kept(ModuleKind::kPlayer);
+  Program kept(kPelwin);
   WriteDefaultSettings(kept.dir);
   kept.dir.Write("ITEM.099", std::string(186, 'x'));
   CountingMenu menu2;
@@ -74,7 +74,7 @@ TEST(StartUpTest, RemovedRecordsFileIsCreatedEmptyOrKept) {
 }
 
 TEST(TrapsTest, F10FromANestedWaitReturnsToTheMainMenu) {
-  Program p(ModuleKind::kManager);
+  Program p(kMardek);
   WriteDefaultSettings(p.dir);
   int entries = 0;
   auto menu = [&](Module& m) {
@@ -89,7 +89,7 @@ TEST(TrapsTest, F10FromANestedWaitReturnsToTheMainMenu) {
 }
 
 TEST(TrapsTest, TenThousandReturnsUseNoMoreStackOrFiles) {
-  Program p(ModuleKind::kManager);
+  Program p(kMardek);
   WriteDefaultSettings(p.dir);
   std::vector<std::uintptr_t> stack;
   std::vector<int> files;
@@ -110,7 +110,7 @@ TEST(TrapsTest, TenThousandReturnsUseNoMoreStackOrFiles) {
 TEST(TrapsTest, PlayersHotKeyStartsTheManagerWithEveryLockState) {
   for (std::uint8_t locks : {0, 32, 64, 96}) {
     for (int letter : {'M', 'A'}) {
-      Program p(ModuleKind::kPlayer);
+      Program p(kPelwin);
       Settings s = DefaultSettings();
       s.hotKeyLetter = static_cast<std::int16_t>(letter);
       WriteSettings(p.dir, s);
@@ -124,7 +124,7 @@ TEST(TrapsTest, PlayersHotKeyStartsTheManagerWithEveryLockState) {
 }
 
 TEST(TrapsTest, ManagersHotKeyReturnsOncePerVariant) {
-  Program p(ModuleKind::kManager);
+  Program p(kMardek);
   WriteDefaultSettings(p.dir);
   CountingMenu menu;
   const std::uint8_t m = LetterScanCode('M');
@@ -136,7 +136,7 @@ TEST(TrapsTest, ManagersHotKeyReturnsOncePerVariant) {
 }
 
 TEST(TrapsTest, SystemCombinationsTakeNoLockedKeys) {
-  Program p(ModuleKind::kManager);
+  Program p(kMardek);
   WriteDefaultSettings(p.dir);
   CountingMenu menu;
   p.machine.Ext(scan::kDel, kCtrlAlt | shift::kNumLock)
@@ -150,7 +150,7 @@ TEST(TrapsTest, SystemCombinationsTakeNoLockedKeys) {
 }
 
 TEST(TrapsTest, HotKeyLetterOutsideAToZDefinesNoHotKey) {
-  Program p(ModuleKind::kPlayer);
+  Program p(kPelwin);
   Settings s = DefaultSettings();
   s.hotKeyLetter = '5';
   WriteSettings(p.dir, s);
@@ -163,7 +163,7 @@ TEST(TrapsTest, HotKeyLetterOutsideAToZDefinesNoHotKey) {
 }
 
 TEST(ShutdownTest, F2ShowsTheShutdownScreenAndEndsTheProgram) {
-  Program p(ModuleKind::kManager);
+  Program p(kMardek);
   WriteDefaultSettings(p.dir);
   CountingMenu menu;
   p.machine.Ext(scan::kF2).Press(Key('x'));
@@ -191,7 +191,7 @@ TEST(StartProgramTest, FailedStartShowsErrorAndReturnsToTheManagersMainMenu) {
   for (const Case& c :
        {Case{false, std::nullopt, "error #:  53"}, Case{true, 70, "error #:  70"}}) {
     SCOPED_TRACE(c.shown);
-    Program p(ModuleKind::kManager);
+    Program p(kMardek);
     WriteDefaultSettings(p.dir);
     if (c.present) MakeExecutable(p.dir, "PELWIN");
     p.machine.startFailure = c.execFailure;
@@ -213,7 +213,7 @@ TEST(StartProgramTest, FailedStartShowsErrorAndReturnsToTheManagersMainMenu) {
 }
 
 TEST(StartProgramTest, FailedStartInThePlayersModuleGoesOnToTheManagersModule) {
-  Program p(ModuleKind::kPlayer);
+  Program p(kPelwin);
   WriteDefaultSettings(p.dir);
   MakeExecutable(p.dir, "QUORAN");
   MakeExecutable(p.dir, "MARDEK");
@@ -230,7 +230,7 @@ TEST(StartProgramTest, FailedStartInThePlayersModuleGoesOnToTheManagersModule) {
 }
 
 TEST(ErrorTrapTest, ErrorInNoListEndsTheProgramWithAReport) {
-  Program p(ModuleKind::kManager);
+  Program p(kMardek);
   WriteDefaultSettings(p.dir);
   auto menu = [&](Module& m) { m.kit.screen.SetColour(40, 0); };
   ProgramOutcome out = p.Run(menu);

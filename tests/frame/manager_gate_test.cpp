@@ -22,7 +22,7 @@ struct GatedClub : ::testing::Test {
     MakeExecutable(p.dir, "VESKAL");
     SetManagerPassword(p.machine.Posix(), "Fore!2026");
   }
-  Program p{ModuleKind::kManager};
+  Program p{kMardek};
   CountingMenu menu;
 };
 
@@ -61,7 +61,7 @@ TEST_F(GatedClub, ThreeWrongPasswordsShowMessageFourAndStartThePlayersModule) {
 }
 
 TEST_F(GatedClub, EscStartsThePlayersModuleAndF10AsksAgain) {
-  Program q(ModuleKind::kManager, p.dir);
+  Program q(kMardek, p.dir);
   q.machine.Type("Fo").Ext(scan::kF10).Type("x").Esc();
   CountingMenu other;
   q.Run(std::ref(other));
@@ -85,7 +85,7 @@ TEST_F(GatedClub, AuthenticationPassesToTheSuiteButNotToTheKiosk) {
   ASSERT_EQ(p.machine.startedWithToken.size(), 1U);
   EXPECT_EQ(p.machine.startedWithToken[0], hash);
 
-  Program q(ModuleKind::kManager, p.dir);
+  Program q(kMardek, p.dir);
   q.module.managerAuthenticated = true;
   StartsTwo kiosk;
   kiosk.entries = 1;
@@ -94,12 +94,32 @@ TEST_F(GatedClub, AuthenticationPassesToTheSuiteButNotToTheKiosk) {
   EXPECT_EQ(q.machine.startedWithToken[0], "");
 
   // A token from before the password changed opens nothing.
-  Program r(ModuleKind::kManager, p.dir);
+  Program r(kMardek, p.dir);
   r.machine.inheritedToken = "$y$stale";
   r.machine.Esc();
   CountingMenu menuR;
   r.Run(std::ref(menuR));
   EXPECT_EQ(menuR.entries, 0);
+}
+
+// The token goes only to the programs that ask for the manager's password: never to one outside
+// the suite, such as the player's exit programs.
+TEST_F(GatedClub, AuthenticationPassesOnlyToTheProgramsThatAskForIt) {
+  const std::string hash = *ReadManagerPasswordHash(p.machine.Posix());
+  const struct {
+    const char* program;
+    bool handed;
+  } cases[] = {{"MARDEK", true}, {"VESKAL", true}, {"TALBEN", true}, {"NUBRIK", true},
+               {"PELWIN", false}, {"QUORAN", false}, {"SIVREL", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program);
+    MakeExecutable(p.dir, c.program);
+    Program q(kMardek, p.dir);
+    q.module.managerAuthenticated = true;
+    q.Run([&](Module& m) { StartProgram(m, c.program); });
+    ASSERT_EQ(q.machine.startedWithToken.size(), 1U);
+    EXPECT_EQ(q.machine.startedWithToken[0], c.handed ? hash : "");
+  }
 }
 
 // Every way from the kiosk into the manager's module arrives without authentication and meets
@@ -127,14 +147,14 @@ TEST_F(GatedClub, EveryWayFromThePlayersModuleMeetsThePrompt) {
     MakeExecutable(dir, "PELWIN");
     if (!route.withSettings) ::unlink(dir.File("ITEM.003").c_str());
 
-    Program kiosk(ModuleKind::kPlayer, dir);
+    Program kiosk(kPelwin, dir);
     route.script(kiosk);
     kiosk.Run(PlayerMainMenu);
     ASSERT_EQ(kiosk.machine.started.size(), 1U);
     EXPECT_EQ(kiosk.machine.started[0], dir.File("MARDEK"));
     EXPECT_EQ(kiosk.machine.startedWithToken[0], "");
 
-    Program manager(ModuleKind::kManager, dir);
+    Program manager(kMardek, dir);
     std::string prompt;
     if (!route.withSettings) manager.machine.Press(Key(' '));  // its own error screen first
     manager.machine.Then([&] { prompt = manager.Row(11); }).Esc();
@@ -146,7 +166,7 @@ TEST_F(GatedClub, EveryWayFromThePlayersModuleMeetsThePrompt) {
 }
 
 TEST(UngatedClub, NoPasswordMeansNoPrompt) {
-  Program p(ModuleKind::kManager);
+  Program p(kMardek);
   WriteDefaultSettings(p.dir);
   CountingMenu menu;
   p.machine.Press(Key('x'));

@@ -24,7 +24,7 @@ void WriteSettingsEmptying(const TempDir& dir, int field) {
 }
 
 TEST(SettingsLoadTest, AFailureAfterTheHotKeyLetterKeepsTheHotKey) {
-  Program p(ModuleKind::kManager);
+  Program p(kMardek);
   WriteSettingsEmptying(p.dir, 10);
   CountingMenu menu;
   std::string errorRow;
@@ -42,7 +42,7 @@ TEST(SettingsLoadTest, AFailureAfterTheHotKeyLetterKeepsTheHotKey) {
 }
 
 TEST(SettingsLoadTest, AFailureBeforeTheHotKeyLetterLeavesTheManagerWithoutHotKey) {
-  Program p(ModuleKind::kManager);
+  Program p(kMardek);
   WriteSettingsEmptying(p.dir, 4);
   CountingMenu menu;
   p.machine.Press(Key(' '));

@@ -10,8 +10,8 @@
 namespace bravello::test {
 
 struct KitBench {
-  explicit KitBench(ModuleKind kind = ModuleKind::kManager)
-      : machine(dir.Path()), kit(machine, kind) {}
+  explicit KitBench(const KitProfile& profile = kManagersKit)
+      : machine(dir.Path()), kit(machine, profile) {}
 
   // Runs `body`; true when it ran to its end, false when the script ran out first.
   bool Run(const std::function<void()>& body) {

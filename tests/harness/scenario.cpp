@@ -22,14 +22,14 @@ std::string PageDump(const TextPage& page) {
   return out;
 }
 
-Program::Program(ModuleKind kind)
+Program::Program(const Profile& profile)
     : ownDir_(std::make_unique<TempDir>()),
       dir(*ownDir_),
       machine(dir.Path()),
-      module(machine, kind) {}
+      module(machine, profile) {}
 
-Program::Program(ModuleKind kind, const TempDir& d)
-    : dir(d), machine(d.Path()), module(machine, kind) {}
+Program::Program(const Profile& profile, const TempDir& d)
+    : dir(d), machine(d.Path()), module(machine, profile) {}
 
 ProgramOutcome Program::Run(const MainMenu& mainMenu) {
   try {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "frame/module.h"
+#include "frame/profiles.h"
 #include "frame/program_main.h"
 #include "harness/headless_machine.h"
 
@@ -19,8 +20,8 @@ std::string PageDump(const TextPage& page);
 class Program {
  public:
   // A new club directory, or an existing one (shared by several programs in turn).
-  explicit Program(ModuleKind kind);
-  Program(ModuleKind kind, const TempDir& dir);
+  explicit Program(const Profile& profile);
+  Program(const Profile& profile, const TempDir& dir);
 
   // Runs start-up and the main menu until the program ends or the script runs out.
   ProgramOutcome Run(const MainMenu& mainMenu);

@@ -33,7 +33,7 @@ TEST(GetKeyTest, UpperCasesBothCharactersAndLeavesCursorAndColour) {
 }
 
 TEST(GetKeyTest, WritesDateAndRunningTimeInTheModulesColour) {
-  KitBench b(ModuleKind::kPlayer);
+  KitBench b(kPlayersKit);
   std::string secondsSeen;
   b.machine.Then([&] { secondsSeen += b.Text(2, 67, 10); })
       .Idle(2.5)
@@ -47,12 +47,12 @@ TEST(GetKeyTest, WritesDateAndRunningTimeInTheModulesColour) {
 }
 
 TEST(ReadersTest, AcceptedSetsDifferByModule) {
-  for (ModuleKind kind : {ModuleKind::kManager, ModuleKind::kPlayer}) {
-    KitBench b(kind);
+  for (const KitProfile* kit : {&kManagersKit, &kPlayersKit}) {
+    KitBench b(*kit);
     b.machine.Type("o'neil\r");
     std::string got;
     ASSERT_TRUE(b.Run([&] { got = InputLetters(b.kit); }));
-    bool manager = kind == ModuleKind::kManager;
+    bool manager = kit == &kManagersKit;
     EXPECT_EQ(got, manager ? "O'NEIL" : "ONEIL");
     // Each refusal sounds the four-note tune.
     EXPECT_EQ(b.machine.tones.size(), manager ? 0U : 4U);

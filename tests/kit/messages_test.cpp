@@ -10,8 +10,8 @@ namespace {
 constexpr std::size_t kMessageTuneTones = 14;
 
 TEST(ShowMessageTest, TextsAndColoursOfEachModule) {
-  for (ModuleKind kind : {ModuleKind::kManager, ModuleKind::kPlayer}) {
-    KitBench b(kind);
+  for (const KitProfile* kit : {&kManagersKit, &kPlayersKit}) {
+    KitBench b(*kit);
     b.machine.Press(Key('x'));
     ASSERT_TRUE(b.Run([&] { ShowMessage(b.kit, 6); }));
     EXPECT_EQ(b.Text(18, 18, 39), " There are NO RECORDS in the database !");
@@ -20,7 +20,7 @@ TEST(ShowMessageTest, TextsAndColoursOfEachModule) {
     EXPECT_GE(fg, 9);
     EXPECT_LE(fg, 15);
     EXPECT_EQ(b.At(19, 26).fg, fg);  // both lines change colour together
-    bool manager = kind == ModuleKind::kManager;
+    bool manager = kit == &kManagersKit;
     EXPECT_EQ(b.At(18, 19).bg, manager ? 0 : 4);
     EXPECT_EQ(b.At(17, 10).fg, manager ? 12 : 14);
     EXPECT_EQ(b.At(18, 66).fg, manager ? 6 : 0);  // shadow colour
@@ -63,7 +63,7 @@ TEST(ShowHelpTest, UnknownCodeAndModuleTexts) {
   EXPECT_EQ(b.Text(16, 9, 12), "\xdd H E L P : ");
   EXPECT_EQ(b.At(18, 17).fg, 10);
 
-  KitBench p(ModuleKind::kPlayer);
+  KitBench p(kPlayersKit);
   ShowHelp(p.kit, 5);
   EXPECT_NE(p.Row(17).find(" Please enter your proper last name."), std::string::npos);
   EXPECT_NE(p.Row(18).find(" Maximum characters allowed - 18 !"), std::string::npos);

@@ -154,25 +154,24 @@ TEST(DrawHeaderTest, TitleMenuBarAndFrame) {
 
 TEST(DrawHeaderTest, EachModuleHasItsOwnHotLetters) {
   struct Case {
-    ModuleKind kind;
+    const KitProfile& kit;
     int code;
     const char* label;
     const char* reads;
   };
   const Case cases[] = {
-      {ModuleKind::kManager, 0, " ontinue   layer Module  Cou se Module",
+      {kManagersKit, 0, " ontinue   layer Module  Cou se Module",
        "Continue  Player Module  Course Module"},
-      {ModuleKind::kManager, 4, "    =Prev      =Next   ark   nmark",
-       "PgUp=Prev  PgDn=Next  Mark  Unmark"},
-      {ModuleKind::kManager, 6, "Change  core  Change  ating   hange Score/Course Rating",
+      {kManagersKit, 4, "    =Prev      =Next   ark   nmark", "PgUp=Prev  PgDn=Next  Mark  Unmark"},
+      {kManagersKit, 6, "Change  core  Change  ating   hange Score/Course Rating",
        "Change Score  Change Rating  Change Score/Course Rating"},
-      {ModuleKind::kPlayer, 9, "  ite mode   o densed mode", "ELite mode  CoNdensed mode"},
-      {ModuleKind::kPlayer, 2, " iew   hange   rowse", "View  Change  Browse"},
+      {kPlayersKit, 9, "  ite mode   o densed mode", "ELite mode  CoNdensed mode"},
+      {kPlayersKit, 2, " iew   hange   rowse", "View  Change  Browse"},
       // Codes that a module does not have highlight nothing.
-      {ModuleKind::kPlayer, 12, " x", " x"},
+      {kPlayersKit, 12, " x", " x"},
   };
   for (const Case& c : cases) {
-    KitBench b(c.kind);
+    KitBench b(c.kit);
     DrawHeader(b.kit, c.code, "T", c.label);
     std::string reads = c.reads;
     EXPECT_EQ(b.Text(3, 3, static_cast<int>(reads.size())), reads) << c.code;

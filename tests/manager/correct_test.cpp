@@ -49,7 +49,7 @@ TEST(CorrectScores, ValuesAtTheLimitsAreTakenAndThoseBeyondAskAgain) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.holes) + " " + c.choice + " " + c.refused);
-    Program p(ModuleKind::kManager);
+    Program p(kMardek);
     MakeClubWithHoles(p.dir, c.holes, {Jo()});
     StartCorrection(p.machine);
     p.machine.Press(Key(c.choice)).Type("2").Enter();
@@ -77,7 +77,7 @@ TEST(CorrectScores, SlotNumbersRoundHalfToEvenAndOutOfRangeAsksAgain) {
   const Case cases[] = {{{"2.5"}, 2}, {{"3.5"}, 4}, {{"0", "21", "-1", "", "1"}, 1}, {{"4.4"}, 4}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed.back());
-    Program p(ModuleKind::kManager);
+    Program p(kMardek);
     GolferRecord five =
         WithRounds(Golfer("JO"), {{40, 35}, {41, 35}, {42, 35}, {43, 35}, {44, 35}});
     MakeClubWithHoles(p.dir, "9", {five});
@@ -107,7 +107,7 @@ TEST(CorrectScores, AnEmptySlotGivesMessageEightAndNoRoundsMessageTen) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(1, c.choice) + c.message);
-    Program p(ModuleKind::kManager);
+    Program p(kMardek);
     MakeClubWithHoles(p.dir, "9", {c.golfer});
     std::string before = p.dir.Read("ITEM.001");
     std::string message, prompt;
@@ -124,7 +124,7 @@ TEST(CorrectScores, AnEmptySlotGivesMessageEightAndNoRoundsMessageTen) {
 }
 
 TEST(CorrectScores, NAtTheConfirmationAsksForTheSameSlotAgain) {
-  Program p(ModuleKind::kManager);
+  Program p(kMardek);
   MakeClubWithHoles(p.dir, "9", {Jo()});
   std::string confirm;
   StartCorrection(p.machine);
@@ -140,7 +140,7 @@ TEST(CorrectScores, NAtTheConfirmationAsksForTheSameSlotAgain) {
 }
 
 TEST(CorrectScores, ChoiceCCorrectsAScoreThenARatingInAnotherSlot) {
-  Program p(ModuleKind::kManager);
+  Program p(kMardek);
   MakeClubWithHoles(p.dir, "9", {Jo()});
   std::string scorePrompt, ratingPrompt, saveBar;
   StartCorrection(p.machine);
@@ -164,7 +164,7 @@ TEST(CorrectScores, ChoiceCCorrectsAScoreThenARatingInAnotherSlot) {
 
 TEST(CorrectScores, EscOrQAtTheSaveStepLeavesTheFileAsItWas) {
   for (char leave : {'\x1b', 'Q'}) {
-    Program p(ModuleKind::kManager);
+    Program p(kMardek);
     MakeClubWithHoles(p.dir, "9", {Jo()});
     std::string before = p.dir.Read("ITEM.001");
     StartCorrection(p.machine);
@@ -176,7 +176,7 @@ TEST(CorrectScores, EscOrQAtTheSaveStepLeavesTheFileAsItWas) {
 }
 
 TEST(CorrectScores, WithoutACountTheSlotsStayAndOnlyTheLastScoreChanges) {
-  Program p(ModuleKind::kManager);
+  Program p(kMardek);
   GolferRecord damaged = Jo();
   damaged.totalScores = 0;
   MakeClubWithHoles(p.dir, "9", {damaged});
@@ -199,7 +199,7 @@ TEST(CorrectScores, PasswordPromptMessages) {
       {"NOBODY", "Your  PASSWORD  was not found !  Try again !", "C O R R E C T   R E C O R D S"},
   };
   for (const Case& c : cases) {
-    Program p(ModuleKind::kManager);
+    Program p(kMardek);
     MakeClubWithHoles(p.dir, "9", {Jo()});
     std::string message, box, title;
     p.machine.Press(Key('C')).Press(Key('R')).Then([&] { box = p.Text(7, 8, 28); });
@@ -213,7 +213,7 @@ TEST(CorrectScores, PasswordPromptMessages) {
 }
 
 TEST(CorrectScores, AnotherChoiceGivesMessageOneAndStartsAgain) {
-  Program p(ModuleKind::kManager);
+  Program p(kMardek);
   MakeClubWithHoles(p.dir, "9", {Jo()});
   std::string message, note;
   StartCorrection(p.machine);
@@ -235,7 +235,7 @@ TEST(CorrectScores, AnotherChoiceGivesMessageOneAndStartsAgain) {
 TEST(CorrectScores, TheScoreLimitsLineOfEachHoleSetting) {
   for (auto [holes, line] : {std::pair{"9", " Limits ->  Low: 28   High: 68 "},
                              std::pair{"18", " Limits ->  Low: 54   High: 134"}}) {
-    Program p(ModuleKind::kManager);
+    Program p(kMardek);
     MakeClubWithHoles(p.dir, holes, {Jo()});
     std::string shown;
     StartCorrection(p.machine);
@@ -247,7 +247,7 @@ TEST(CorrectScores, TheScoreLimitsLineOfEachHoleSetting) {
 
 // Browse with two golfers, AL and JO; C at the first, AL, corrects JO.
 TEST(CorrectScores, FromBrowseASavedCorrectionOfAnotherGolferRestartsAtTheFirst) {
-  Program p(ModuleKind::kManager);
+  Program p(kMardek);
   GolferRecord al = WithRounds(Golfer("AL"), kRounds);
   MakeClubWithHoles(p.dir, "9", {Jo(), al});
   std::string positionAfter, passwordAfter, abandonedPosition;

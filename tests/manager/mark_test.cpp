@@ -10,7 +10,7 @@ namespace {
 std::string Note(const Program& p) { return p.Text(19, 19, 43); }
 
 TEST(MarkRecord, FromBrowseMarksThenUnmarksTheShownRecordOnly) {
-  Program p(ModuleKind::kManager);
+  Program p(kMardek);
   GolferRecord al = Golfer("AL"), jo = Golfer("JO");
   MakeClub(p.dir, {jo, al});
   std::string afterMark, afterUnmark, markNote, unmarkNote, noteTitle;
@@ -37,7 +37,7 @@ TEST(MarkRecord, FromBrowseMarksThenUnmarksTheShownRecordOnly) {
 }
 
 TEST(MarkRecord, MarkingAMarkedRecordWritesItUnchangedWithTheSameNote) {
-  Program p(ModuleKind::kManager);
+  Program p(kMardek);
   GolferRecord jo = Golfer("JO", true);
   MakeClub(p.dir, {jo});
   std::string note;
@@ -48,7 +48,7 @@ TEST(MarkRecord, MarkingAMarkedRecordWritesItUnchangedWithTheSameNote) {
 }
 
 TEST(ViewForMarking, MarksGolferAfterGolferUntilAnEmptyPassword) {
-  Program p(ModuleKind::kManager);
+  Program p(kMardek);
   GolferRecord al = Golfer("AL"), jo = Golfer("JO", true);
   MakeClub(p.dir, {al, jo});
   std::string bar, title, prompt, message;
@@ -73,7 +73,7 @@ TEST(ViewForMarking, MarksGolferAfterGolferUntilAnEmptyPassword) {
 }
 
 TEST(ViewForMarking, UnknownPasswordAsksAgainAndAnotherKeyShowsTheSameRecord) {
-  Program p(ModuleKind::kManager);
+  Program p(kMardek);
   GolferRecord al = Golfer("AL");
   MakeClub(p.dir, {al});
   std::string notFound, improper, shownAfter;
@@ -91,7 +91,7 @@ TEST(ViewForMarking, UnknownPasswordAsksAgainAndAnotherKeyShowsTheSameRecord) {
 }
 
 TEST(MarkRecord, AMarkedRecordIsPurgedAndAnUnmarkedOneStays) {
-  Program p(ModuleKind::kManager);
+  Program p(kMardek);
   GolferRecord al = Golfer("AL"), jo = Golfer("JO");
   MakeClub(p.dir, {al, jo});
   p.machine.Press(Key('C')).Press(Key('V')).Type("JO").Enter().Press(Key('M')).Enter();

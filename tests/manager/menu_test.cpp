@@ -16,7 +16,7 @@ std::string Title(const Program& p) {
 }
 
 TEST(ManagerMainMenu, DrawsItsBoxesAndBlinksTheFTwo) {
-  Program p(ModuleKind::kManager);
+  Program p(kMardek);
   MakeClub(p.dir, {});
   p.Run(ManagerMainMenu);
   EXPECT_EQ(Title(p), kMainTitle);
@@ -37,7 +37,7 @@ TEST(ManagerMainMenu, DrawsItsBoxesAndBlinksTheFTwo) {
 
 TEST(ManagerMainMenu, EscAndQDrawTheMainMenuAgain) {
   for (char key : {'\x1b', 'Q', 'q'}) {
-    Program p(ModuleKind::kManager);
+    Program p(kMardek);
     MakeClub(p.dir, {});
     std::string banner;
     p.machine.Then([&] { p.module.kit.screen.Page(0).At(9, 15).ch = 'X'; });
@@ -52,7 +52,7 @@ TEST(ManagerMainMenu, AnUnknownKeyGivesMessageOneThenTheMainMenu) {
   const KeyEvent keys[] = {Key('X'), Key('1'), ExtKey(scan::kF1), ExtKey(scan::kHome),
                            ExtKey(scan::kAltF1 + 9)};
   for (const KeyEvent& key : keys) {
-    Program p(ModuleKind::kManager);
+    Program p(kMardek);
     MakeClub(p.dir, {});
     std::string message;
     p.machine.Press(key).Then([&] { message = MessageLine(p); }).Press(Key(' '));
@@ -70,7 +70,7 @@ TEST(ManagerMainMenu, LowerCaseLettersActAsUpperCase) {
   };
   for (Case c : {Case{'c', nullptr}, Case{'p', "PELWIN"}, Case{'r', "TALBEN"}, Case{'C', nullptr},
                  Case{'P', "PELWIN"}, Case{'R', "TALBEN"}}) {
-    Program p(ModuleKind::kManager);
+    Program p(kMardek);
     MakeClub(p.dir, {});
     for (const char* name : {"PELWIN", "TALBEN"}) MakeProgram(p.dir, name);
     p.machine.Press(Key(c.key));
@@ -87,7 +87,7 @@ TEST(ManagerMainMenu, LowerCaseLettersActAsUpperCase) {
 }
 
 TEST(ManagerMainMenu, AMissingProgramShowsErrorFiftyThreeAndTheMainMenuAgain) {
-  Program p(ModuleKind::kManager);
+  Program p(kMardek);
   MakeClub(p.dir, {Golfer("A")});
   std::string error;
   bool filesOpen = false;
@@ -113,7 +113,7 @@ TEST(ManagersMenu, DrawsTheChoiceHelpAndTheCountInTheRightNumber) {
       {12, " There are currently **12 records in the GOLF.DAT file. "},
   };
   for (const Case& c : cases) {
-    Program p(ModuleKind::kManager);
+    Program p(kMardek);
     std::vector<GolferRecord> golfers;
     for (int i = 0; i < c.golfers; ++i)
       golfers.push_back(Golfer(std::string(1, static_cast<char>('A' + i))));
@@ -123,7 +123,7 @@ TEST(ManagersMenu, DrawsTheChoiceHelpAndTheCountInTheRightNumber) {
     EXPECT_EQ(p.Text(20, 12, 56), c.line) << c.golfers;
     EXPECT_EQ(p.At(20, 33), (Cell{'*', 10, 5, false}));
   }
-  Program p(ModuleKind::kManager);
+  Program p(kMardek);
   MakeClub(p.dir, {});
   p.machine.Press(Key('C'));
   p.Run(ManagerMainMenu);
@@ -138,7 +138,7 @@ TEST(ManagersMenu, DrawsTheChoiceHelpAndTheCountInTheRightNumber) {
 
 TEST(ManagersMenu, OperationsThatNeedRecordsGiveMessageSixOnAnEmptyFile) {
   for (char key : {'B', 'C', 'R', 'V', 'b', 'v'}) {
-    Program p(ModuleKind::kManager);
+    Program p(kMardek);
     MakeClub(p.dir, {});
     std::string message;
     p.machine.Press(Key('C')).Press(Key(key)).Then([&] { message = MessageLine(p); });
@@ -150,7 +150,7 @@ TEST(ManagersMenu, OperationsThatNeedRecordsGiveMessageSixOnAnEmptyFile) {
 }
 
 TEST(ManagersMenu, DeleteOnAnEmptyFileGoesStraightToThePurge) {
-  Program p(ModuleKind::kManager);
+  Program p(kMardek);
   MakeClub(p.dir, {});
   p.machine.Press(Key('C')).Press(Key('d'));
   p.Run(ManagerMainMenu);
@@ -160,7 +160,7 @@ TEST(ManagersMenu, DeleteOnAnEmptyFileGoesStraightToThePurge) {
 
 TEST(ManagersMenu, AnUnknownKeyGivesMessageEightThenTheManagersMenu) {
   for (const KeyEvent& key : {Key('X'), Key('Z'), ExtKey(scan::kF1), ExtKey(scan::kPgDn)}) {
-    Program p(ModuleKind::kManager);
+    Program p(kMardek);
     MakeClub(p.dir, {Golfer("A")});
     std::string message;
     p.machine.Press(Key('C')).Press(key).Then([&] { message = MessageLine(p); });
@@ -173,7 +173,7 @@ TEST(ManagersMenu, AnUnknownKeyGivesMessageEightThenTheManagersMenu) {
 
 TEST(ManagersMenu, EscOrQGoBackToTheMainMenu) {
   for (char key : {'\x1b', 'q'}) {
-    Program p(ModuleKind::kManager);
+    Program p(kMardek);
     MakeClub(p.dir, {});
     p.machine.Press(Key('C')).Press(Key(key));
     p.Run(ManagerMainMenu);
@@ -183,7 +183,7 @@ TEST(ManagersMenu, EscOrQGoBackToTheMainMenu) {
 
 TEST(ManagersMenu, PrintAndSettingsStartTheirPrograms) {
   for (auto [key, name] : {std::pair{'P', "NUBRIK"}, std::pair{'s', "VESKAL"}}) {
-    Program p(ModuleKind::kManager);
+    Program p(kMardek);
     MakeClub(p.dir, {});
     MakeProgram(p.dir, name);
     p.machine.Press(Key('C')).Press(Key(key));
@@ -194,7 +194,7 @@ TEST(ManagersMenu, PrintAndSettingsStartTheirPrograms) {
 }
 
 TEST(ManagersMenu, AfterAnAddTheMainMenuComesBackAndTheCountHasGrown) {
-  Program p(ModuleKind::kManager);
+  Program p(kMardek);
   MakeClub(p.dir, {Golfer("A")});
   std::string titleAfterAdd;
   p.machine.Press(Key('C')).Press(Key('A')).Press(Key('A'));
@@ -207,7 +207,7 @@ TEST(ManagersMenu, AfterAnAddTheMainMenuComesBackAndTheCountHasGrown) {
 }
 
 TEST(ManagersMenu, AnOperationReturnsToTheMainMenu) {
-  Program p(ModuleKind::kManager);
+  Program p(kMardek);
   MakeClub(p.dir, {Golfer("A")});
   std::string message;
   // V, then an empty password: message 2 and back.

@@ -67,13 +67,13 @@ void ScriptPurge(
 
 // Starts the manager's module afresh over the directory and lets it reach its main menu.
 void StartAgain(const TempDir& dir) {
-  Program again(ModuleKind::kManager, dir);
+  Program again(kMardek, dir);
   again.Run(PurgeMenu);
   EXPECT_TRUE(again.exhausted);
 }
 
 int CountPurgeOps(const CrashClub& club) {
-  Program p(ModuleKind::kManager);
+  Program p(kMardek);
   club.Make(p.dir);
   PurgeOps ops;
   HookedFileSystem hooked(p.machine.Posix(), [&](const FileOp& op) { ops.At(op, 0); });
@@ -89,7 +89,7 @@ TEST(PurgeCrash, AFileErrorAtAnyStepLeavesTheGolferFileBeforeOrAfter) {
   const int total = CountPurgeOps(club);
   ASSERT_GT(total, 10);
   for (int n = 1; n <= total; ++n) {
-    Program p(ModuleKind::kManager);
+    Program p(kMardek);
     club.Make(p.dir);
     PurgeOps ops;
     std::string failed;
@@ -124,7 +124,7 @@ TEST(PurgeCrash, AProcessKilledAtAnyStepLeavesTheGolferFileBeforeOrAfter) {
     if (child == 0) {
       // The child: a manager's module that dies at the n-th file operation of its purge.
       {
-        Program p(ModuleKind::kManager, dir);
+        Program p(kMardek, dir);
         PurgeOps ops;
         HookedFileSystem hooked(p.machine.Posix(), [&](const FileOp& op) {
           if (ops.At(op, n)) ::kill(::getpid(), SIGKILL);

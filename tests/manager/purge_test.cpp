@@ -37,7 +37,7 @@ PurgeScreen RunOnePurge(Program& p) {
 }
 
 TEST(Purge, MarkedRecordGoesToTheEndOfTheRemovedFileAndTheRestAreRenumbered) {
-  Program p(ModuleKind::kManager);
+  Program p(kMardek);
   GolferRecord a = Golfer("A"), b = Golfer("B", true), c = Golfer("C"), z = Golfer("Z", true);
   MakeClub(p.dir, {c, a, b});
   p.dir.Write("ITEM.099", Bytes({z}));  // left by an earlier purge
@@ -58,7 +58,7 @@ TEST(Purge, MarkedRecordGoesToTheEndOfTheRemovedFileAndTheRestAreRenumbered) {
 }
 
 TEST(Purge, NoneMarkedRewritesInPasswordOrderAndKeepsTheRemovedCount) {
-  Program p(ModuleKind::kManager);
+  Program p(kMardek);
   GolferRecord a = Golfer("A"), b = Golfer("B"), c = Golfer("C"), z = Golfer("Z", true);
   MakeClub(p.dir, {c, b, a});
   p.dir.Write("ITEM.099", Bytes({z}));
@@ -72,7 +72,7 @@ TEST(Purge, NoneMarkedRewritesInPasswordOrderAndKeepsTheRemovedCount) {
 }
 
 TEST(Purge, ASecondPurgeThatRemovesNoneLeavesTheCountOfTheFirst) {
-  Program p(ModuleKind::kManager);
+  Program p(kMardek);
   MakeClub(p.dir, {Golfer("A", true), Golfer("B", true), Golfer("C", true), Golfer("D")});
   std::string putting;
   std::int16_t afterFirst = 0;
@@ -94,7 +94,7 @@ TEST(Purge, ASecondPurgeThatRemovesNoneLeavesTheCountOfTheFirst) {
 }
 
 TEST(Purge, AnEmptyGolferFileIsReplacedByAnEmptyOneWithNoProgressBox) {
-  Program p(ModuleKind::kManager);
+  Program p(kMardek);
   MakeClub(p.dir, {});
   PurgeScreen s = RunOnePurge(p);
   EXPECT_TRUE(p.dir.Exists("ITEM.001"));
@@ -106,7 +106,7 @@ TEST(Purge, AnEmptyGolferFileIsReplacedByAnEmptyOneWithNoProgressBox) {
 
 TEST(Purge, EscOrQAtTheWarningChangesNothingAndOtherKeysAreIgnored) {
   for (char leave : {'\x1b', 'q'}) {
-    Program p(ModuleKind::kManager);
+    Program p(kMardek);
     MakeClub(p.dir, {Golfer("B", true), Golfer("A")});
     std::string before = p.dir.Read("ITEM.001");
     std::string warning;
@@ -128,7 +128,7 @@ TEST(Purge, EscOrQAtTheWarningChangesNothingAndOtherKeysAreIgnored) {
 }
 
 TEST(Purge, TheWarningAndTheCheckingBoxSayWhatHappens) {
-  Program p(ModuleKind::kManager);
+  Program p(kMardek);
   MakeClub(p.dir, {Golfer("A"), Golfer("B", true)});
   std::vector<std::string> rows;
   std::string checking;
@@ -146,7 +146,7 @@ TEST(Purge, TheWarningAndTheCheckingBoxSayWhatHappens) {
 }
 
 TEST(Purge, FTenDuringTheCheckingLoopLeavesEveryFileAsItWasAndTheNextPurgeWorks) {
-  Program p(ModuleKind::kManager);
+  Program p(kMardek);
   GolferRecord a = Golfer("A"), b = Golfer("B", true), c = Golfer("C");
   MakeClub(p.dir, {c, a, b});
   p.dir.Write("ITEM.099", "");
@@ -189,7 +189,7 @@ TEST(Purge, AProgramAskedToEndInTheCheckingLoopLeavesNoWorkFile) {
       {SIGTERM, 0.5, "checking A"}, {SIGHUP, 1.5, "checking B"}, {SIGTERM, 2.5, "putting B"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.where);
-    Program p(ModuleKind::kManager);
+    Program p(kMardek);
     MakeClub(p.dir, {Golfer("C"), Golfer("A"), Golfer("B", true)});
     p.dir.Write("ITEM.099", "");
     const std::string before = p.dir.Read("ITEM.001");
@@ -205,7 +205,7 @@ TEST(Purge, AProgramAskedToEndInTheCheckingLoopLeavesNoWorkFile) {
 }
 
 TEST(Purge, ALeftoverOldGolferFileStopsThePurgeBeforeAnythingIsWritten) {
-  Program p(ModuleKind::kManager);
+  Program p(kMardek);
   MakeClub(p.dir, {Golfer("A"), Golfer("B", true)});
   std::string before = p.dir.Read("ITEM.001");
   std::string error;
@@ -222,7 +222,7 @@ TEST(Purge, ALeftoverOldGolferFileStopsThePurgeBeforeAnythingIsWritten) {
 }
 
 TEST(Purge, TheCourseFileStaysOpenSoThatAScoreEntryCanLookACourseUp) {
-  Program p(ModuleKind::kManager);
+  Program p(kMardek);
   MakeClub(p.dir, {Golfer("A"), Golfer("B", true)});
   WriteCourses(p.dir, {MakeCourse("DUN", "Dunholt Links", {70.1F, 71, 72, 73, 74, 75})});
   bool open = false, found = false;

@@ -19,7 +19,7 @@ using test::Program;
 // program shows it at its next wait.
 class Session {
  public:
-  Session(ModuleKind kind, Pictures& out) : kind_(kind), out_(out), p_(kind) {
+  Session(const Profile& program, Pictures& out) : program_(program), out_(out), p_(program) {
     PosixFileSystem files(p_.dir.Path());
     tool::WriteNewClub(files, /*demo=*/true);
   }
@@ -40,7 +40,7 @@ class Session {
   }
 
   void Run() {
-    if (kind_ == ModuleKind::kManager) {
+    if (&program_ == &kMardek) {
       p_.Run(ManagerMainMenu);
     } else {
       p_.Run(PlayerMainMenu);
@@ -51,13 +51,13 @@ class Session {
   [[nodiscard]] const std::string& Printed() const { return p_.machine.printed; }
 
  private:
-  ModuleKind kind_;
+  const Profile& program_;
   Pictures& out_;
   Program p_;
 };
 
 void Manager(Pictures& out) {
-  Session s(ModuleKind::kManager, out);
+  Session s(kMardek, out);
   s.Shoot("manager-main-menu", 2, "M A I N   M E N U");
   s.Keys().Type("c");
   s.Shoot("managers-menu", 2, "M A N A G E R ' S    M E N U");
@@ -67,7 +67,7 @@ void Manager(Pictures& out) {
 }
 
 void Player(Pictures& out) {
-  Session s(ModuleKind::kPlayer, out);
+  Session s(kPelwin, out);
   s.Shoot("player-main-menu", 2, "M A I N   M E N U");
   s.Keys().Type("r");
   s.Shoot("players-menu", 2, "P L A Y E R ' S   M E N U");
@@ -84,7 +84,7 @@ void Player(Pictures& out) {
 }
 
 void Scores(Pictures& out) {
-  Session s(ModuleKind::kPlayer, out);
+  Session s(kPelwin, out);
   s.Keys().Type("r").Type("c").Type("birdie").Enter();
   // Enter alone at the rating opens the course picker; Down shows the second course.
   s.Keys().Type("a").Enter().Type("88").Enter().Enter().Ext(80);

@@ -81,7 +81,7 @@ TEST(AudioTest, RefusalTuneThroughTheDiskDriver) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (!audio->Audible()) GTEST_SKIP() << "SDL has no disk audio driver here";
     SoundingMachine machine(*audio, dir.Path());
-    Kit kit(machine, ModuleKind::kManager);
+    Kit kit(machine, kManagersKit);
     kit.sound.Play("MB L40 o4 ABAB");
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
   }

@@ -17,7 +17,7 @@ std::string Blocks(std::string text) {
 }
 
 TEST(BannerTest, TheStandsAsGivenOverBravAndEllo) {
-  KitBench b(ModuleKind::kPlayer);
+  KitBench b(kPlayersKit);
   DrawBanner(b.kit);
   // THE, centred between 33 and 49: from column 33, its top line over the box's top edge.
   EXPECT_EQ(b.Text(6, 33, 15), std::string(15, '\xDF'));

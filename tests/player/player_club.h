@@ -31,7 +31,7 @@ struct PlayerClub {
     return path.substr(path.rfind('/') + 1);
   }
 
-  Program p{ModuleKind::kPlayer};
+  Program p{kPelwin};
 };
 
 // A club of n golfers with passwords P1, P2, ...

@@ -40,7 +40,7 @@ struct PrintRun {
       for (;;) GetKey(m.kit);
     });
   }
-  Program p{ModuleKind::kPlayer};
+  Program p{kPelwin};
   GolferRecord record;
   std::string password;
   int entries = 0;

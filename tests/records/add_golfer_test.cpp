@@ -1,9 +1,9 @@
-#include "frame/golfers.h"
 #include "records/add_golfer.h"
 
 #include <gtest/gtest.h>
 
 #include "data/golfer_record.h"
+#include "frame/golfers.h"
 #include "records/records_club.h"
 
 namespace bravello::test {
@@ -30,7 +30,7 @@ void RunAdd(RecordsClub& c, int removed = 0) {
 }
 
 TEST(AddGolferTest, FirstGolferOfAnEmptyFileIsRecordOneCardOne) {
-  RecordsClub c(ModuleKind::kManager);
+  RecordsClub c(kMardek);
   int found = 0;
   c.keys().Then([&] {
     EXPECT_EQ(c.Text(11, 11, 55), " The information you are about to provide will be used ");
@@ -67,15 +67,15 @@ TEST(AddGolferTest, FirstGolferOfAnEmptyFileIsRecordOneCardOne) {
 }
 
 TEST(AddGolferTest, CardNumberCountsTheRemovedRecordsInTheManagersModuleOnly) {
-  for (ModuleKind kind : {ModuleKind::kManager, ModuleKind::kPlayer}) {
-    RecordsClub c(kind);
+  for (const Profile* program : {&kMardek, &kPelwin}) {
+    RecordsClub c(*program);
     std::vector<GolferRecord> ten;
     for (int i = 0; i < 10; ++i)
       ten.push_back(MakeGolfer("G" + std::to_string(i), "LAST", "FIRST", i + 1));
     WriteGolfers(c.p.dir, ten);
     c.keys().Type("aNEW\rLAST\rFIRST\r\r ");
     RunAdd(c, 3);
-    const bool manager = kind == ModuleKind::kManager;
+    const bool manager = program == &kMardek;
     std::vector<GolferRecord> file = ReadGolfers(c.p.dir);
     ASSERT_EQ(file.size(), 11U);
     EXPECT_EQ(file[10], Added("NEW", "LAST", "FIRST", manager ? 14 : 11));
@@ -83,7 +83,7 @@ TEST(AddGolferTest, CardNumberCountsTheRemovedRecordsInTheManagersModuleOnly) {
 }
 
 TEST(AddGolferTest, PasswordInUseStartsOverAndLeavesOneRecord) {
-  RecordsClub c(ModuleKind::kManager);
+  RecordsClub c(kMardek);
   WriteGolfers(c.p.dir, {MakeGolfer("ABC", "SMITH", "JOHN")});
   const std::string before = c.GolferFile();
   bool message = false;
@@ -102,7 +102,7 @@ TEST(AddGolferTest, PasswordInUseStartsOverAndLeavesOneRecord) {
 }
 
 TEST(AddGolferTest, NineCharactersAreRefusedAndEightTaken) {
-  RecordsClub c(ModuleKind::kManager);
+  RecordsClub c(kMardek);
   bool error = false;
   c.keys().Type("aABCDEFGHI\r").Then([&] {
     error = c.Text(17, 8, 56) == " Characters EXCEED maximum !  Press any key to continue.";
@@ -120,7 +120,7 @@ TEST(AddGolferTest, NineCharactersAreRefusedAndEightTaken) {
 }
 
 TEST(AddGolferTest, NoAtTheConfirmationStartsOverWithNothingWritten) {
-  RecordsClub c(ModuleKind::kPlayer);
+  RecordsClub c(kPelwin);
   c.keys().Type("aABC\rSMITH\rJOHN\rn").Idle(1).Then([&] {
     EXPECT_EQ(c.Text(12, 11, 55), " to establish a record for you in our golfers database.");
     EXPECT_EQ(c.GolferFile(), "");
@@ -132,7 +132,7 @@ TEST(AddGolferTest, NoAtTheConfirmationStartsOverWithNothingWritten) {
 }
 
 TEST(AddGolferTest, PlayersPasswordIsMaskedAndNeverShown) {
-  RecordsClub c(ModuleKind::kPlayer);
+  RecordsClub c(kPelwin);
   c.keys().Type("aabc").Then([&] { EXPECT_EQ(c.Text(8, 9, 5), " *** "); });
   c.keys().Enter().Then([&] { EXPECT_FALSE(c.Shows("ABC")); });
   c.keys().Type("SMITH\rJOHN\r").Then([&] {
@@ -155,7 +155,7 @@ TEST(AddGolferTest, GivingUpEntersTheMainMenuAfresh) {
       {"a\r", " You MUST enter a proper password !"},
   };
   for (const Case& k : cases) {
-    RecordsClub c(ModuleKind::kManager);
+    RecordsClub c(kMardek);
     bool message = false;
     c.keys().Type(k.keys);
     if (k.message) {
@@ -172,7 +172,7 @@ TEST(AddGolferTest, GivingUpEntersTheMainMenuAfresh) {
 
 TEST(AddGolferTest, EmptyNameStartsOver) {
   for (const char* keys : {"aABC\r\r", "aABC\rSMITH\r\r"}) {
-    RecordsClub c(ModuleKind::kManager);
+    RecordsClub c(kMardek);
     bool message = false;
     c.keys().Type(keys).Then(
         [&] { message = ShowsMessage(c, " You must enter the correct information !"); });
@@ -186,7 +186,7 @@ TEST(AddGolferTest, EmptyNameStartsOver) {
 }
 
 TEST(AddGolferTest, FullFileIsRefusedBeforeAnythingIsTyped) {
-  RecordsClub c(ModuleKind::kManager);
+  RecordsClub c(kMardek);
   const std::string full(static_cast<std::size_t>(kMaxGolfers) * kGolferRecordSize, ' ');
   c.p.dir.Write(kGolferFileName, full);
   std::string error;
@@ -198,7 +198,7 @@ TEST(AddGolferTest, FullFileIsRefusedBeforeAnythingIsTyped) {
 }
 
 TEST(AddGolferTest, PlayersBoxesStandWhereTheirOwnTableSays) {
-  RecordsClub c(ModuleKind::kPlayer);
+  RecordsClub c(kPelwin);
   const Program& p = c.p;
   auto corners = [&](int top, int left, int bottom, int right) {
     EXPECT_EQ(p.At(top, left).ch, 201) << top << "," << left;

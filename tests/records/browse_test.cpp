@@ -20,7 +20,7 @@ GolferRecord Scored() {
 }
 
 TEST(ShowRecordTest, ManagersLayout) {
-  RecordsClub c(ModuleKind::kManager);
+  RecordsClub c(kMardek);
   c.Run([](Module& m) {
     m.currentPassword = "ABC";
     ShowRecord(m, Scored());
@@ -46,7 +46,7 @@ TEST(ShowRecordTest, ManagersLayout) {
 }
 
 TEST(ShowRecordTest, PlayersLayoutHidesThePassword) {
-  RecordsClub c(ModuleKind::kPlayer);
+  RecordsClub c(kPelwin);
   c.Run([](Module& m) {
     m.currentPassword = "ABC";
     ShowRecord(m, Scored());
@@ -77,7 +77,7 @@ void Look(RecordsClub& c, Seen& seen) {
 }
 
 TEST(BrowseTest, PasswordOrderWithWrapAtBothEnds) {
-  RecordsClub c(ModuleKind::kManager);
+  RecordsClub c(kMardek);
   WriteThree(c);
   Seen seen;
   Look(c, seen);
@@ -103,7 +103,7 @@ TEST(BrowseTest, PasswordOrderWithWrapAtBothEnds) {
 
 TEST(BrowseTest, OneRecordStaysOnItself) {
   for (std::uint8_t key : {scan::kPgDn, scan::kPgUp}) {
-    RecordsClub c(ModuleKind::kPlayer);
+    RecordsClub c(kPelwin);
     WriteGolfers(c.p.dir, {MakeGolfer("ONLY", "ONE", "O")});
     Seen seen;
     c.keys().Ext(key);
@@ -128,7 +128,7 @@ TEST(BrowseTest, OtherKeysGiveMessageEightAndAFreshStart) {
                              Key('x'),
                              Key('m')};
   for (const KeyEvent& key : others) {
-    RecordsClub c(ModuleKind::kPlayer);
+    RecordsClub c(kPelwin);
     WriteThree(c);
     bool message = false;
     Seen seen;
@@ -147,7 +147,7 @@ TEST(BrowseTest, OtherKeysGiveMessageEightAndAFreshStart) {
 }
 
 TEST(BrowseTest, ManagersKeysReachTheHooks) {
-  RecordsClub c(ModuleKind::kManager);
+  RecordsClub c(kMardek);
   WriteThree(c);
   std::vector<std::string> calls;
   bool saved = false;
@@ -173,7 +173,7 @@ TEST(BrowseTest, ManagersKeysReachTheHooks) {
 }
 
 TEST(BrowseTest, ManagerWithoutHooksRefusesMarkAndCorrect) {
-  RecordsClub c(ModuleKind::kManager);
+  RecordsClub c(kMardek);
   WriteThree(c);
   int messages = 0;
   for (char key : {'m', 'u', 'c'}) {
@@ -188,7 +188,7 @@ TEST(BrowseTest, ManagerWithoutHooksRefusesMarkAndCorrect) {
 }
 
 TEST(BrowseTest, EmptyFileEndsWithMessageThree) {
-  RecordsClub c(ModuleKind::kManager);
+  RecordsClub c(kMardek);
   bool message = false;
   c.keys()
       .Then([&] { message = ShowsMessage(c, " Your  PASSWORD  was not found !  Try again !"); })

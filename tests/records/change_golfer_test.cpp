@@ -1,8 +1,8 @@
-#include "frame/golfers.h"
 #include "records/change_golfer.h"
 
 #include <gtest/gtest.h>
 
+#include "frame/golfers.h"
 #include "records/records_club.h"
 
 namespace bravello::test {
@@ -19,7 +19,7 @@ GolferRecord Abc() {
 GolferRecord Xyz() { return MakeGolfer("XYZ", "YOUNG", "ZOE", 2); }
 
 struct Change {
-  explicit Change(ModuleKind kind = ModuleKind::kManager) : c(kind) {
+  explicit Change(const Profile& program = kMardek) : c(program) {
     WriteGolfers(c.p.dir, {Abc(), Xyz()});
   }
   void Run(const std::function<void(Module&)>& after = {}) {
@@ -75,10 +75,10 @@ TEST(ChangeGolferTest, NewPasswordSavedWorksAtTheSameRecordNumber) {
 }
 
 TEST(ChangeGolferTest, ScoresAddedThenEscAtTheSaveStepLeaveTheFileAsItWas) {
-  for (ModuleKind kind : {ModuleKind::kManager, ModuleKind::kPlayer}) {
-    Change t(kind);
+  for (const Profile* program : {&kMardek, &kPelwin}) {
+    Change t(*program);
     const std::string before = t.c.GolferFile();
-    const bool manager = kind == ModuleKind::kManager;
+    const bool manager = program == &kMardek;
     t.keys().Type("ABC\rA\r90\r70\rn").Idle(3).Then([&] {
       // Score entry cleared the menu bar; the change dialog writes it again.
       EXPECT_EQ(t.c.Text(3, 3, manager ? 49 : 43),
@@ -111,15 +111,12 @@ TEST(ChangeGolferTest, ScoresSavedReachTheFile) {
 
 TEST(ChangeGolferTest, ChoicesAreWholeUpperCasedWords) {
   struct Case {
-    ModuleKind kind;
+    const Profile& program;
     const char* choice;
   };
-  const Case refused[] = {{ModuleKind::kManager, "PL"},
-                          {ModuleKind::kManager, "Q"},
-                          {ModuleKind::kManager, "p "},
-                          {ModuleKind::kPlayer, "D"}};
+  const Case refused[] = {{kMardek, "PL"}, {kMardek, "Q"}, {kMardek, "p "}, {kPelwin, "D"}};
   for (const Case& k : refused) {
-    Change t(k.kind);
+    Change t(k.program);
     bool message = false;
     t.keys().Type("ABC\r" + std::string(k.choice) + "\r").Then([&] {
       message = ShowsMessage(t.c, " Changes to this area are not allowed !");
@@ -192,7 +189,7 @@ TEST(ChangeGolferTest, NamesAreTakenAndAnEmptyNameStartsOver) {
 }
 
 TEST(ChangeGolferTest, UnknownPasswordAsksAgainAndAnEmptyOneReturns) {
-  Change t(ModuleKind::kPlayer);
+  Change t(kPelwin);
   bool notFound = false, empty = false;
   t.keys().Type("abd").Then([&] { EXPECT_EQ(t.c.Text(8, 9, 5), " *** "); });
   t.keys().Enter().Then(
@@ -210,7 +207,7 @@ TEST(ChangeGolferTest, UnknownPasswordAsksAgainAndAnEmptyOneReturns) {
 }
 
 TEST(ChangeGolferTest, PlayersBoxesStandWhereTheirOwnTableSays) {
-  Change t(ModuleKind::kPlayer);
+  Change t(kPelwin);
   const Program& p = t.c.p;
   auto corners = [&](int top, int left, int bottom, int right) {
     EXPECT_EQ(p.At(top, left).ch, 201) << top << "," << left;

@@ -18,7 +18,8 @@
 namespace bravello::test {
 
 struct RecordsClub {
-  explicit RecordsClub(ModuleKind kind, const Settings& settings = DefaultSettings()) : p(kind) {
+  explicit RecordsClub(const Profile& program, const Settings& settings = DefaultSettings())
+      : p(program) {
     WriteSettings(p.dir, settings);
   }
 

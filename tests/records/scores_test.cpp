@@ -1,10 +1,10 @@
-#include "frame/golfers.h"
 #include "records/scores.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
 
+#include "frame/golfers.h"
 #include "records/records_club.h"
 
 namespace bravello::test {
@@ -28,9 +28,9 @@ GolferRecord WithScores(int count) {
 
 // Score entry on golfer ABC, as the change dialog runs it.
 struct Entry {
-  explicit Entry(ModuleKind kind = ModuleKind::kManager, const Settings& s = DefaultSettings(),
+  explicit Entry(const Profile& program = kMardek, const Settings& s = DefaultSettings(),
                  const GolferRecord& golfer = WithScores(0))
-      : c(kind, s) {
+      : c(program, s) {
     WriteGolfers(c.p.dir, {golfer});
   }
   void Run() {
@@ -78,7 +78,7 @@ TEST(EnterScoresTest, FirstScoreGivesTheHandicapOfOneDifferential) {
 }
 
 TEST(EnterScoresTest, TwentyFirstScoreDropsTheOldestAndTheCountStaysTwenty) {
-  Entry e(ModuleKind::kPlayer, DefaultSettings(), WithScores(20));
+  Entry e(kPelwin, DefaultSettings(), WithScores(20));
   std::string count;
   e.keys().Type("90\r70\rn").Idle(1).Then([&] { count = e.c.Text(14, 42, 22); });
   e.Run();
@@ -124,7 +124,7 @@ TEST(EnterScoresTest, LimitsByHolesPerRound) {
       {"", true, "70", true},
   };
   for (const Case& c : cases) {
-    Entry e(ModuleKind::kManager, Holes(c.holes));
+    Entry e(kMardek, Holes(c.holes));
     std::string limits;
     bool accepted = false;
     if (c.rating) e.keys().Type(std::string(c.holes) == "9" ? "30\r" : "90\r");
@@ -159,7 +159,7 @@ TEST(EnterScoresTest, ScoreRoundsHalfToEven) {
 }
 
 TEST(EnterScoresTest, EmptyScoreGivesMessageOneAndNoSecondShift) {
-  Entry e(ModuleKind::kManager, DefaultSettings(), WithScores(2));
+  Entry e(kMardek, DefaultSettings(), WithScores(2));
   bool message = false;
   e.keys().Enter().Then(
       [&] { message = ShowsMessage(e.c, " You must enter the correct information !"); });

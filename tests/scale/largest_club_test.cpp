@@ -103,7 +103,7 @@ TEST_F(LargestClub, TheImportWritesEveryGolferInOrder) {
 TEST_F(LargestClub, ManagerStartsRefusesTheAddAndBrowsesBothEnds) {
   std::set<std::string> passwords;
   for (int i = 1; i <= kMaxGolfers; ++i) passwords.insert(PasswordOf(i));
-  Program p(ModuleKind::kManager, dir_);
+  Program p(kMardek, dir_);
   std::string count, addError, afterAdd, first, last, again;
   p.machine.Type("c").Then([&] { count = p.Row(20); }).Esc();
   p.machine.Type("ca").Then([&] { addError = p.Row(10); }).Type(" ").Then([&] {
@@ -129,7 +129,7 @@ TEST_F(LargestClub, ManagerStartsRefusesTheAddAndBrowsesBothEnds) {
 // The purge takes out the 1000 marked golfers: ITEM.001 keeps the 31767 others, each once,
 // in password order; ITEM.099 holds the marked ones.
 TEST_F(LargestClub, PurgeOfAThousandMarkedGolfers) {
-  Program p(ModuleKind::kManager, dir_);
+  Program p(kMardek, dir_);
   std::string done;
   p.machine.Type("cdd").Idle(3.0 * kMaxGolfers).Then([&] { done = p.Row(12); }).Type(" ");
   p.machine.Ext(scan::kF2).Type(" ");
@@ -160,7 +160,7 @@ TEST_F(LargestClub, PurgeOfAThousandMarkedGolfers) {
 // The player's module starts over the largest club, finds the last golfer of the file and
 // browses back from the first position to the last.
 TEST_F(LargestClub, PlayerFindsTheLastGolferAndBrowsesBothEnds) {
-  Program p(ModuleKind::kPlayer, dir_);
+  Program p(kPelwin, dir_);
   std::string shown, last;
   p.machine.Type("rv" + PasswordOf(kMaxGolfers) + "\r").Then([&] { shown = p.Dump(); });
   p.machine.Esc().Type("b").Ext(scan::kPgUp).Then([&] { last = p.Row(22); });
@@ -184,7 +184,7 @@ TEST_F(LargestClub, OneRecordMoreIsRefusedNeverWrapped) {
   const std::string oversized =
       *golfers_ + std::string(reinterpret_cast<const char*>(extra.data()), extra.size());
   dir_.Write("ITEM.001", oversized);
-  Program p(ModuleKind::kManager, dir_);
+  Program p(kMardek, dir_);
   std::vector<std::string> errors;
   for (int i = 0; i < 2; ++i)
     p.machine.Then([&] { errors.push_back(p.Row(10)); }).Type(" ").Idle(1);

@@ -31,7 +31,7 @@ const std::vector<KeyEvent> kPgDn = {ExtKey(scan::kPgDn)};
 const std::vector<KeyEvent> kEsc = {Key(27)};
 
 struct Round {
-  ModuleKind kind;
+  const Profile* program;
   MainMenu menu;
   std::vector<KeyEvent> keys;    // from the main menu back to the main menu, then into a dialog
   std::vector<KeyEvent> browse;  // the same through the browse, every hundredth round
@@ -56,7 +56,7 @@ struct Soak {
 Soak RunRounds(const Round& round) {
   Soak soak;
   soak.heap.reserve(kRounds + 2);  // its own growth is no part of what is measured
-  Program p(round.kind);
+  Program p(*round.program);
   MakeClub(p.dir);
   // Each round ends by scripting the next one, so the script stays short and the same.
   std::function<void()> next = [&] {
@@ -97,7 +97,7 @@ void ExpectFlat(const Soak& soak, const char* module) {
 // Main menu, C (the manager's menu) and Esc; C, C (change), and F10 at the password prompt.
 // Every hundredth round browses two records on instead and leaves from the change dialog.
 TEST(Soak, ManagersMenusAndReturnsKeepTheHeapFlat) {
-  Soak soak = RunRounds({ModuleKind::kManager, ManagerMainMenu, Keys("c") + kEsc + Keys("cc"),
+  Soak soak = RunRounds({&kMardek, ManagerMainMenu, Keys("c") + kEsc + Keys("cc"),
                          Keys("cb") + kPgDn + kPgDn + kEsc + Keys("ccG105\r")});
   ExpectFlat(soak, "MARDEK");
 }
@@ -105,7 +105,7 @@ TEST(Soak, ManagersMenusAndReturnsKeepTheHeapFlat) {
 // Main menu, R (the player's menu) and Esc; R, C (change), and F10 at the password prompt.
 // Every hundredth round browses two records on instead and leaves from the change dialog.
 TEST(Soak, PlayersMenusAndReturnsKeepTheHeapFlat) {
-  Soak soak = RunRounds({ModuleKind::kPlayer, PlayerMainMenu, Keys("r") + kEsc + Keys("rc"),
+  Soak soak = RunRounds({&kPelwin, PlayerMainMenu, Keys("r") + kEsc + Keys("rc"),
                          Keys("rb") + kPgDn + kPgDn + kEsc + kEsc + Keys("rcG105\r")});
   ExpectFlat(soak, "PELWIN");
 }

@@ -28,7 +28,7 @@ TEST(RoundTripTest, VeskalsClubNameAndHotKeyReachThePlayersModule) {
   veskal.Run(SettingsEditorMenu);
   ASSERT_TRUE(veskal.WentToManager()) << veskal.Dump();
 
-  Program pelwin(ModuleKind::kPlayer, veskal.dir);
+  Program pelwin(kPelwin, veskal.dir);
   std::string welcome;
   std::string message;
   pelwin.machine.Then([&] { welcome = pelwin.Row(7); });
@@ -58,7 +58,7 @@ TEST(RoundTripTest, ACourseTalbenAddsFirstIsFoundWithEveryOtherByTheCoursePicker
   ASSERT_TRUE(talben.WentToManager()) << talben.Dump();
 
   // A golfer enters a score in the player's module and pages through the course picker.
-  Program pelwin(ModuleKind::kPlayer, talben.dir);
+  Program pelwin(kPelwin, talben.dir);
   std::vector<std::string> shown;
   std::string message;
   auto look = [&] {

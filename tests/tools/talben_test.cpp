@@ -79,7 +79,7 @@ TEST(TalbenTest, AddsACourseInIdOrderThatTheModulesFind) {
   EXPECT_EQ(stored[2], TwoCourses()[1]);
 
   // The manager's module finds every course by the binary search of its course table.
-  Program manager(ModuleKind::kManager, p.dir);
+  Program manager(kMardek, p.dir);
   BuildCourseTable(manager.module);
   for (const char* id : {"AUG", "BRV", "PINE"}) {
     CourseRecord found;

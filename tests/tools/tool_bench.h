@@ -14,10 +14,8 @@
 namespace bravello::test {
 
 struct ToolRun : Program {
-  explicit ToolRun(const std::string& name) : Program(ModuleKind::kManager) { Prepare(name); }
-  ToolRun(const std::string& name, const TempDir& d) : Program(ModuleKind::kManager, d) {
-    Prepare(name);
-  }
+  explicit ToolRun(const std::string& name) : Program(*FindProfile(name)) { Prepare(); }
+  ToolRun(const std::string& name, const TempDir& d) : Program(*FindProfile(name), d) { Prepare(); }
 
   // True when the run ended by handing over to MARDEK.
   [[nodiscard]] bool WentToManager() const {
@@ -28,10 +26,7 @@ struct ToolRun : Program {
   [[nodiscard]] std::string NoteLine() const { return Row(22); }
 
  private:
-  void Prepare(const std::string& name) {
-    module.toolName = name;
-    MakeExecutable(dir, "MARDEK");
-  }
+  void Prepare() { MakeExecutable(dir, "MARDEK"); }
 };
 
 // The club directory with a disk that is full for every whole-file write.

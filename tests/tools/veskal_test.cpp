@@ -169,7 +169,7 @@ TEST(VeskalTest, MissingFileShowsTheDefaultsAndWritesThem) {
   EXPECT_EQ(after.clubName, "The Bravello");
   EXPECT_EQ(after.hotKeyLetter, 'M');
   // The modules' loader takes the file as it is.
-  Program manager(ModuleKind::kManager, p.dir);
+  Program manager(kMardek, p.dir);
   int entries = 0;
   manager.Run([&](Module& m) {
     ++entries;

@@ -1,7 +1,8 @@
 // TALBEN, the course module of the suite.
-#include "tools/common/tool_main.h"
+#include "frame/profiles.h"
+#include "launch/launch.h"
 #include "tools/talben/course_module.h"
 
 int main(int /*argc*/, char** argv) {
-  return bravello::ToolMain(argv, "TALBEN", bravello::CourseModuleMenu);
+  return bravello::LaunchProgram(argv, bravello::kTalben, bravello::CourseModuleMenu);
 }

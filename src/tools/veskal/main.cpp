@@ -1,7 +1,8 @@
 // VESKAL, the settings editor of the suite.
-#include "tools/common/tool_main.h"
+#include "frame/profiles.h"
+#include "launch/launch.h"
 #include "tools/veskal/settings_editor.h"
 
 int main(int /*argc*/, char** argv) {
-  return bravello::ToolMain(argv, "VESKAL", bravello::SettingsEditorMenu);
+  return bravello::LaunchProgram(argv, bravello::kVeskal, bravello::SettingsEditorMenu);
 }

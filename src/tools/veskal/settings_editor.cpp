@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/manager_password.h"
+#include "data/program_names.h"
 #include "data/settings_edit.h"
 #include "frame/frame.h"
 #include "kit/input.h"
@@ -127,7 +128,8 @@ void EditExit(Editor& e) {
             " Leaving PELWIN starts:  1 QUORAN   2 DOMVAR   3 SIVREL   (Esc keeps it) ");
     GetKey(kit);
     if (IsEscOrQ(kit)) return;
-    static constexpr std::string_view kPrograms[] = {"QUORAN", "DOMVAR", "SIVREL"};
+    static constexpr std::string_view kPrograms[] = {program::kQuoran, program::kDomvar,
+                                                     program::kSivrel};
     if (kit.lastKey.size() == 1 && kit.lastKey[0] >= '1' && kit.lastKey[0] <= '3') {
       std::string_view program = kPrograms[kit.lastKey[0] - '1'];
       if (ExitProgram(e.edited) != program) e.changed = true;

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <thread>
 
+#include "frame/profiles.h"
 #include "frame/program_main.h"
 #include "harness/club.h"
 #include "harness/headless_machine.h"
@@ -54,8 +55,7 @@ TEST(NubrikSpoolerTest, MemberListReachesTheDefaultQueueAsTheFixture) {
   WriteGolfers(dir, MembersClub());
   HeadlessMachine head(dir.Path());
   SpoolingMachine machine(head);
-  Module module(machine, ModuleKind::kManager);
-  module.toolName = "NUBRIK";
+  Module module(machine, kNubrik);
   head.Type("l").Type("e");
   ProgramOutcome outcome;
   try {
