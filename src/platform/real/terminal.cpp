@@ -159,13 +159,14 @@ void Terminal::HandleReplies() {
     any = true;
   }
   if (!any) return;
+  // A crash from here on gives back what is about to be asked.
+  UpdateEmergencyBytes();
   if (!send.empty()) {
     tty_.Write(send);
     renderer_.ForgetColours();  // a terminal that misreads a mode as colours is set right
   }
   renderer_.SetSynchronized(setup_.Synchronized());
   decoder_.SetLockReports(setup_.LockReports());
-  UpdateEmergencyBytes();
   if (renderer_.SetMode(setup_.Colours())) Flush();
 }
 
