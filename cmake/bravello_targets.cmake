@@ -18,9 +18,14 @@ function(bravello_target target)
 endfunction()
 
 # A program of the suite, named as the suite starts it: built with the warnings into the
-# programs' directory, and installed there.
+# programs' directory, and installed there. The C++ runtime is linked in: loading and relocating
+# the shared one costs about a millisecond of every start, as much as the rest of it before the
+# first frame. (Not in the sanitizer builds, whose interceptors need the shared one.)
 function(bravello_program target)
   bravello_target(${target})
+  if(NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
+    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+  endif()
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${BRAVELLO_PROGRAM_DIR})
   install(TARGETS ${target} RUNTIME DESTINATION ${BRAVELLO_INSTALL_PROGRAM_DIR})
 endfunction()

@@ -45,17 +45,19 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups")
-# The runtime libraries (SDL2, libcups, libcrypt, the C++ runtime) as the programs link them.
+# The runtime libraries (SDL2, libcups, libcrypt, the C++ runtime) the programs need.
 find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  # SDL2 is loaded when the speaker starts, not linked, so shlibdeps cannot see it.
+  # libcups and SDL2 are loaded when printing starts and at the first tone, not linked, so
+  # shlibdeps cannot see them.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcups2")
   if(SDL2_FOUND)
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0")
+    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libsdl2-2.0-0")
   endif()
 else()
   message(STATUS "dpkg-shlibdeps not found: the package's dependencies are listed by hand")
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libcups2, libcrypt1")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libcups2, libcrypt1")
   if(SDL2_FOUND)
     string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libsdl2-2.0-0")
   endif()

@@ -7,6 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config dpkg-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libvterm-dev libsdl2-dev libcups2-dev libcrypt-dev
+  libncurses-dev
   cups cups-client cups-bsd
   xvfb xterm xdotool xfonts-base
 )

@@ -38,7 +38,8 @@ Clock::time_point After(double seconds) {
 }  // namespace
 
 PtySession::PtySession(const std::string& program, const std::string& directory,
-                       const std::vector<std::string>& env, int rows, int cols)
+                       const std::vector<std::string>& env, int rows, int cols,
+                       const std::vector<std::string>& args)
     : vt_(rows, cols) {
   winsize ws{};
   ws.ws_row = static_cast<unsigned short>(rows);
@@ -52,7 +53,7 @@ PtySession::PtySession(const std::string& program, const std::string& directory,
   if (::pipe2(pidPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   shell_ = ::fork();
   if (shell_ < 0) throw std::runtime_error("fork failed");
-  if (shell_ == 0) RunAsJob(program, directory, env, pidPipe[1]);
+  if (shell_ == 0) RunAsJob(program, args, directory, env, pidPipe[1]);
   ::close(pidPipe[1]);
   if (::read(pidPipe[0], &pid_, sizeof pid_) != sizeof pid_)
     throw std::runtime_error("the program did not start");
@@ -62,8 +63,9 @@ PtySession::PtySession(const std::string& program, const std::string& directory,
 
 // Stands in for a shell with job control: a session on the terminal, the program as its
 // foreground job in a process group of its own. Ends as the program ends.
-void PtySession::RunAsJob(const std::string& program, const std::string& directory,
-                          const std::vector<std::string>& env, int pidFd) {
+void PtySession::RunAsJob(const std::string& program, const std::vector<std::string>& args,
+                          const std::string& directory, const std::vector<std::string>& env,
+                          int pidFd) {
   ::close(master_);  // the terminal's side stays with the test alone, which can close it
   ::setsid();
   ::ioctl(slave_, TIOCSCTTY, 0);
@@ -86,13 +88,16 @@ void PtySession::RunAsJob(const std::string& program, const std::string& directo
       ::setenv(name.c_str(), value.c_str(), 1);
     }
   }
+  std::vector<char*> argv = {const_cast<char*>(program.c_str())};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
   pid_t job = ::fork();
   if (job == 0) {
     ::setpgid(0, 0);
     ::signal(SIGTTOU, SIG_DFL);
     ::signal(SIGHUP, SIG_DFL);
     if (::chdir(directory.c_str()) != 0) ::_exit(126);
-    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    ::execv(program.c_str(), argv.data());
     ::_exit(127);
   }
   ::setpgid(job, job);

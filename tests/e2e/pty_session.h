@@ -18,10 +18,11 @@ namespace bravello::test {
 
 class PtySession {
  public:
-  // Starts `program` in `directory` on a terminal of the size, with the environment of the
-  // tests, TERM=xterm-256color, and `env` ("NAME=value"; "NAME=" alone removes NAME).
+  // Starts `program` with `args` in `directory` on a terminal of the size, with the environment
+  // of the tests, TERM=xterm-256color, and `env` ("NAME=value"; "NAME=" alone removes NAME).
   PtySession(const std::string& program, const std::string& directory,
-             const std::vector<std::string>& env = {}, int rows = kRows, int cols = kCols);
+             const std::vector<std::string>& env = {}, int rows = kRows, int cols = kCols,
+             const std::vector<std::string>& args = {});
   ~PtySession();
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
@@ -90,8 +91,9 @@ class PtySession {
 
  private:
   bool Pump(int timeoutMillis);
-  [[noreturn]] void RunAsJob(const std::string& program, const std::string& directory,
-                             const std::vector<std::string>& env, int pidFd);
+  [[noreturn]] void RunAsJob(const std::string& program, const std::vector<std::string>& args,
+                             const std::string& directory, const std::vector<std::string>& env,
+                             int pidFd);
   [[nodiscard]] char State() const;  // the program's process state (R, S, T, ...)
 
   VtModel vt_;

@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "first_page.h"
 #include "pty_session.h"
@@ -181,6 +183,26 @@ TEST_F(MardekTest, SuspendRestoresTheTerminalAndContinueRedraws) {
   ::kill(s.Pid(), SIGCONT);
   EXPECT_TRUE(ShowsPage()) << Diff();
   EXPECT_FALSE(s.Sane());
+}
+
+// What the program has loaded, from its memory map.
+bool Loaded(pid_t pid, std::string_view library) {
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  std::string all((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
+  return all.find(library) != std::string::npos;
+}
+
+// The first frame waits for neither the print spooler's library nor the sound library: the
+// first is loaded when printing starts, the second at the first tone.
+TEST(LazyLibrariesTest, SpoolerAndSoundLibrariesAreNotLoadedAtStart) {
+  Club club;
+  const TextPage page = FirstPage(kMardek, club.dir);
+  PtySession s(ProgramPath("MARDEK"), club.dir.Path(), {});
+  ASSERT_TRUE(
+      s.WaitFor([&] { return s.Vt().DiffWithPage(page, ColourMode::k256, IsClock).empty(); }));
+  s.Drain(0.3);
+  EXPECT_FALSE(Loaded(s.Pid(), "libcups"));
+  EXPECT_FALSE(Loaded(s.Pid(), "libSDL2"));
 }
 
 TEST(HandOverTest, PelwinHandsOverToMardekWithoutClearingTheScreen) {

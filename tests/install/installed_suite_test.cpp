@@ -115,7 +115,7 @@ TEST_F(InstalledSuite, ThePackageDependsOnTheRuntimeLibraries) {
   EXPECT_NE(fields.find("Package: bravello"), std::string::npos) << fields;
   EXPECT_NE(fields.find("libcups2"), std::string::npos) << fields;
   EXPECT_NE(fields.find("libcrypt1"), std::string::npos) << fields;
-  EXPECT_NE(fields.find("libstdc++6"), std::string::npos) << fields;
+  EXPECT_NE(fields.find("libc6"), std::string::npos) << fields;
   EXPECT_EQ(fields.find("libsdl2") != std::string::npos, BRAVELLO_WITH_SDL2 == 1) << fields;
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -68,31 +69,17 @@ std::vector<Stretch> Stretches(const std::vector<std::int16_t>& s, std::size_t m
   return out;
 }
 
-// The refusal tune through SDL's disk driver: four tones, A and B of octave 4, each 42.5 ms
-// with a gap of 5 ms, as square waves.
-TEST(AudioTest, RefusalTuneThroughTheDiskDriver) {
-  TempDir dir;
-  const std::string raw = dir.File("audio.raw");
-  ::setenv("SDL_AUDIODRIVER", "disk", 1);
-  ::setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
-  {
-    std::unique_ptr<Audio> audio = MakeAudio();
-    for (int i = 0; i < 200 && !audio->Audible(); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (!audio->Audible()) GTEST_SKIP() << "SDL has no disk audio driver here";
-    SoundingMachine machine(*audio, dir.Path());
-    Kit kit(machine, kManagersKit);
-    kit.sound.Play("MB L40 o4 ABAB");
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-  }
-  ::unsetenv("SDL_AUDIODRIVER");
-  ::unsetenv("SDL_DISKAUDIOFILE");
-
+std::vector<std::int16_t> Samples(const std::string& raw) {
   std::ifstream in(raw, std::ios::binary);
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::vector<std::int16_t> samples(bytes.size() / 2);
   std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+  return samples;
+}
 
+// The refusal tune: four tones, A and B of octave 4, each 42.5 ms with a gap of 5 ms, as
+// square waves.
+void ExpectRefusalTune(const std::vector<std::int16_t>& samples) {
   constexpr double kRate = 48000;
   std::vector<Stretch> tones = Stretches(samples, 100);
   ASSERT_EQ(tones.size(), 4u);
@@ -108,6 +95,85 @@ TEST(AudioTest, RefusalTuneThroughTheDiskDriver) {
       EXPECT_NEAR(gap, 0.005, 2 / kRate) << "gap before tone " << i;
     }
   }
+}
+
+int Threads() {
+  int n = 0;
+  for ([[maybe_unused]] const auto& t : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+  return n;
+}
+
+// The threads of the process once those that are ending have ended (up to a second).
+int SettledThreads(int want) {
+  for (int i = 0; i < 100 && Threads() != want; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return Threads();
+}
+
+// Waits up to `seconds` for the device to be open or closed.
+bool WaitDevice(Audio& audio, bool open, double seconds) {
+  for (int i = 0; i < seconds * 100; ++i) {
+    if (audio.DeviceOpen() == open) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return audio.DeviceOpen() == open;
+}
+
+// SDL's disk driver as the sound device: what it plays goes to a file, named anew for each
+// time the device opens.
+class DiskDriverTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ::setenv("SDL_AUDIODRIVER", "disk", 1); }
+  void TearDown() override {
+    ::unsetenv("SDL_AUDIODRIVER");
+    ::unsetenv("SDL_DISKAUDIOFILE");
+  }
+  std::string NextFile(const std::string& name) {
+    const std::string raw = dir.File(name);
+    ::setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+    return raw;
+  }
+  TempDir dir;
+};
+
+// The tune plays through the device that opens when it comes, with its lengths and gaps.
+TEST_F(DiskDriverTest, RefusalTuneKeepsItsTiming) {
+  const std::string raw = NextFile("audio.raw");
+  {
+    std::unique_ptr<Audio> audio = MakeAudio();
+    SoundingMachine machine(*audio, dir.Path());
+    Kit kit(machine, kManagersKit);
+    kit.sound.Play("MB L40 o4 ABAB");
+    if (!WaitDevice(*audio, true, 2)) GTEST_SKIP() << "SDL has no disk audio driver here";
+    ASSERT_TRUE(WaitDevice(*audio, false, 5)) << "the device stays open";
+  }
+  ExpectRefusalTune(Samples(raw));
+}
+
+// Nothing of the audio system runs before a tone or after the queue has played out (no
+// device kept open, no hot-plug watch); the next tune opens the device again and plays whole.
+TEST_F(DiskDriverTest, TheDeviceIsOpenOnlyWhileTonesPlay) {
+  const int before = Threads();
+  std::unique_ptr<Audio> audio = MakeAudio();
+  SoundingMachine machine(*audio, dir.Path());
+  Kit kit(machine, kManagersKit);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(audio->DeviceOpen());
+  EXPECT_EQ(Threads(), before);
+
+  NextFile("first.raw");
+  kit.sound.Play("MB L40 o4 ABAB");
+  if (!WaitDevice(*audio, true, 2)) GTEST_SKIP() << "SDL has no disk audio driver here";
+  EXPECT_GT(Threads(), before);
+  ASSERT_TRUE(WaitDevice(*audio, false, 5)) << "the device stays open";
+  EXPECT_EQ(SettledThreads(before), before);
+
+  const std::string second = NextFile("second.raw");
+  kit.sound.Play("MB L40 o4 ABAB");
+  ASSERT_TRUE(WaitDevice(*audio, true, 2)) << "the next tune does not open the device";
+  ASSERT_TRUE(WaitDevice(*audio, false, 5)) << "the device stays open";
+  EXPECT_EQ(SettledThreads(before), before);
+  ExpectRefusalTune(Samples(second));
 }
 
 }  // namespace

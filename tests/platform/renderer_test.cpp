@@ -118,7 +118,8 @@ TEST(RendererTest, RunsOfBlanksAreErasedInTheirBackground) {
   }
   Rig rig(ColourMode::k16);
   EXPECT_EQ(rig.Draw(page).substr(0, 58),
-            "\x1b[?25l\x1b[H\x1b[0;93;44mA\x1b[19X\x1b[19CB\x1b[40m\x1b[K\r\n\x1b[44m C\x1b[40m\x1b[K\r\n");
+            "\x1b[?25l\x1b[H\x1b[0;93;44mA\x1b[19X\x1b[19CB\x1b[40m\x1b[K\r\n\x1b[44m "
+            "C\x1b[40m\x1b[K\r\n");
 
   Rig plain(ColourMode::k16);
   plain.renderer.SetEraseRuns(false);

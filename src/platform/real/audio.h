@@ -13,12 +13,13 @@ class Audio {
   virtual ~Audio() = default;
   // Sounds the tone from monotonic time `start` (never earlier than the tone before).
   virtual void Play(const Tone& tone, MonoTime start) = 0;
-  // True once a device is open and playing.
-  [[nodiscard]] virtual bool Audible() = 0;
+  // True while an audio device is open: from a tone until its queue has played out.
+  [[nodiscard]] virtual bool DeviceOpen() = 0;
 };
 
-// Opens the default audio device in the background; until it is open, and for good when
-// none opens, tones are silent.
+// The speaker of this computer. Nothing of the audio system runs until a tone comes: the
+// device opens then, in the background (tones keep their lengths and spacing, starting when
+// it is open), and closes again, with the audio system, once the queue has played out.
 std::unique_ptr<Audio> MakeAudio();
 
 }  // namespace bravello

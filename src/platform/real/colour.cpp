@@ -28,12 +28,12 @@ constexpr std::array<int, 8> kAnsiFromPc = {0, 4, 2, 6, 1, 5, 3, 7};
 
 constexpr std::array<int, 6> kCubeLevels = {0, 95, 135, 175, 215, 255};
 
-int Distance(Rgb a, int r, int g, int b) {
+constexpr int Distance(Rgb a, int r, int g, int b) {
   int dr = a.r - r, dg = a.g - g, db = a.b - b;
   return dr * dr + dg * dg + db * db;
 }
 
-int Nearest256(Rgb c) {
+constexpr int Nearest256(Rgb c) {
   int best = 16, bestDistance = std::numeric_limits<int>::max();
   for (int i = 0; i < 216; ++i) {
     int d = Distance(c, kCubeLevels[static_cast<std::size_t>(i / 36)],
@@ -66,13 +66,14 @@ Rgb VgaColour(int pc) { return kVga[static_cast<std::size_t>(pc & 15)]; }
 int AnsiFromPc(int pc) { return kAnsiFromPc[static_cast<std::size_t>(pc & 7)]; }
 
 int Xterm256FromPc(int pc) {
-  static const std::array<int, 16> table = [] {
+  // Worked out by the compiler: the search costs the start-up nothing.
+  static constexpr std::array<int, 16> kTable = [] {
     std::array<int, 16> t{};
     for (int i = 0; i < 16; ++i)
       t[static_cast<std::size_t>(i)] = Nearest256(kVga[static_cast<std::size_t>(i)]);
     return t;
   }();
-  return table[static_cast<std::size_t>(pc & 15)];
+  return kTable[static_cast<std::size_t>(pc & 15)];
 }
 
 void AppendForeground(std::string& out, int pc, ColourMode mode) {

@@ -1,9 +1,8 @@
 // Printing through the CUPS spooler: one raw job to a destination.
-#include <cups/cups.h>
-
 #include <string>
 
 #include "platform/errors.h"
+#include "platform/real/cups_library.h"
 #include "platform/real/printer.h"
 
 namespace bravello {
@@ -26,36 +25,37 @@ int ErrorNumberFromIpp(ipp_status_t status) {
   }
 }
 
-[[noreturn]] void Fail(const std::string& destination, const char* step) {
-  throw RunTimeError{ErrorNumberFromIpp(cupsLastError()),
-                     "printer " + destination + ": " + step + ": " + cupsLastErrorString()};
+[[noreturn]] void Fail(const CupsLibrary& cups, const std::string& destination, const char* step) {
+  throw RunTimeError{ErrorNumberFromIpp(cups.LastError()),
+                     "printer " + destination + ": " + step + ": " + cups.LastErrorString()};
 }
 
 class SpoolerJob final : public PrinterJob {
  public:
-  explicit SpoolerJob(std::string destination) : destination_(std::move(destination)) {}
+  SpoolerJob(const CupsLibrary& cups, std::string destination)
+      : cups_(cups), destination_(std::move(destination)) {}
 
   void Write(std::string_view bytes) override { data_.append(bytes); }
 
   void Finish() override {
     const char* dest = destination_.c_str();
-    int job = cupsCreateJob(CUPS_HTTP_DEFAULT, dest, "Bravello golfer's record", 0, nullptr);
-    if (job == 0) Fail(destination_, "create job");
-    if (cupsStartDocument(CUPS_HTTP_DEFAULT, dest, job, "record", CUPS_FORMAT_RAW, 1) !=
+    int job = cups_.CreateJob(CUPS_HTTP_DEFAULT, dest, "Bravello golfer's record", 0, nullptr);
+    if (job == 0) Fail(cups_, destination_, "create job");
+    if (cups_.StartDocument(CUPS_HTTP_DEFAULT, dest, job, "record", CUPS_FORMAT_RAW, 1) !=
         HTTP_STATUS_CONTINUE) {
       Cancel(job);
-      Fail(destination_, "start document");
+      Fail(cups_, destination_, "start document");
     }
-    if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, data_.data(), data_.size()) !=
+    if (cups_.WriteRequestData(CUPS_HTTP_DEFAULT, data_.data(), data_.size()) !=
         HTTP_STATUS_CONTINUE) {
       // The request is broken off; finishing it reads the answer and frees the connection.
-      cupsFinishDocument(CUPS_HTTP_DEFAULT, dest);
+      cups_.FinishDocument(CUPS_HTTP_DEFAULT, dest);
       Cancel(job);
       throw RunTimeError{err::kDeviceIO, "printer " + destination_ + ": sending the document"};
     }
-    if (cupsFinishDocument(CUPS_HTTP_DEFAULT, dest) > IPP_STATUS_OK_EVENTS_COMPLETE) {
-      ipp_status_t status = cupsLastError();
-      std::string reason = cupsLastErrorString();
+    if (cups_.FinishDocument(CUPS_HTTP_DEFAULT, dest) > IPP_STATUS_OK_EVENTS_COMPLETE) {
+      ipp_status_t status = cups_.LastError();
+      std::string reason = cups_.LastErrorString();
       Cancel(job);
       throw RunTimeError{ErrorNumberFromIpp(status), "printer " + destination_ + ": " + reason};
     }
@@ -63,8 +63,9 @@ class SpoolerJob final : public PrinterJob {
   }
 
  private:
-  void Cancel(int job) { cupsCancelJob2(CUPS_HTTP_DEFAULT, destination_.c_str(), job, 0); }
+  void Cancel(int job) { cups_.CancelJob2(CUPS_HTTP_DEFAULT, destination_.c_str(), job, 0); }
 
+  const CupsLibrary& cups_;
   std::string destination_;
   std::string data_;
 };
@@ -72,23 +73,27 @@ class SpoolerJob final : public PrinterJob {
 }  // namespace
 
 std::string DefaultSpoolerDestination() {
+  const CupsLibrary* cups = LoadCups();
+  if (cups == nullptr) return "";
   // The usual rules of the spooler: LPDEST, PRINTER, the lpoptions default, the server's.
-  cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+  cups_dest_t* dest = cups->GetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
   if (dest == nullptr) return "";
   std::string name = dest->name;
-  cupsFreeDests(1, dest);
+  cups->FreeDests(1, dest);
   return name;
 }
 
 std::unique_ptr<PrinterJob> OpenSpoolerPrinter(const std::string& destination) {
+  const CupsLibrary* cups = LoadCups();
+  if (cups == nullptr) return nullptr;
   std::string name = destination.empty() ? DefaultSpoolerDestination() : destination;
   if (name.empty()) return nullptr;
   if (!destination.empty()) {
-    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.c_str(), nullptr);
+    cups_dest_t* dest = cups->GetNamedDest(CUPS_HTTP_DEFAULT, name.c_str(), nullptr);
     if (dest == nullptr) return nullptr;
-    cupsFreeDests(1, dest);
+    cups->FreeDests(1, dest);
   }
-  return std::make_unique<SpoolerJob>(name);
+  return std::make_unique<SpoolerJob>(*cups, name);
 }
 
 }  // namespace bravello

@@ -18,10 +18,7 @@ namespace {
 class RealMachine final : public Machine {
  public:
   explicit RealMachine(const char* argv0)
-      : programDir_(ProgramDirectory(argv0)),
-        files_("."),
-        audio_(MakeAudio()),
-        random_(std::random_device{}()) {}
+      : programDir_(ProgramDirectory(argv0)), files_("."), audio_(MakeAudio()) {}
 
   void Present(const TextPage& page, const CursorState& cursor) override {
     terminal_.Present(page, cursor);
@@ -31,7 +28,13 @@ class RealMachine final : public Machine {
   }
   MonoTime Now() override { return MonotonicNow(); }
   LocalDateTime LocalNow() override { return LocalClockNow(); }
-  double Random() override { return std::uniform_real_distribution<double>(0.0, 1.0)(random_); }
+  double Random() override {
+    if (!seeded_) {  // at the first use rather than before the first frame
+      random_.seed(std::random_device{}());
+      seeded_ = true;
+    }
+    return std::uniform_real_distribution<double>(0.0, 1.0)(random_);
+  }
   void Sound(const Tone& tone, MonoTime start) override { audio_->Play(tone, start); }
   std::unique_ptr<PrinterJob> OpenPrinter() override { return OpenSystemPrinter(); }
   FileSystem& Files() override { return files_; }
@@ -62,6 +65,7 @@ class RealMachine final : public Machine {
   PosixFileSystem files_;
   std::unique_ptr<Audio> audio_;
   std::mt19937_64 random_;
+  bool seeded_ = false;
   std::optional<std::string> token_;
 };
 

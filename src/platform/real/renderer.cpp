@@ -192,7 +192,8 @@ void Renderer::Erase(const TextPage& page, int row, int col, int count, std::str
     if (count > 1) AppendInt(out, count);
     out += 'X';
   }
-  for (int c = col; c < col + count; ++c) shown_.At(row, c) = Cell{' ', kUnknownFg, attr_.bg, false};
+  for (int c = col; c < col + count; ++c)
+    shown_.At(row, c) = Cell{' ', kUnknownFg, attr_.bg, false};
 }
 
 void Renderer::RenderRequest(std::string& out) {

@@ -26,10 +26,9 @@ const SdlLibrary* LoadSdl() {
     if (h == nullptr) return;
     bool all = Resolve(h, "SDL_SetHint", sdl.SetHint) &&
                Resolve(h, "SDL_InitSubSystem", sdl.InitSubSystem) &&
+               Resolve(h, "SDL_QuitSubSystem", sdl.QuitSubSystem) &&
                Resolve(h, "SDL_OpenAudioDevice", sdl.OpenAudioDevice) &&
                Resolve(h, "SDL_PauseAudioDevice", sdl.PauseAudioDevice) &&
-               Resolve(h, "SDL_LockAudioDevice", sdl.LockAudioDevice) &&
-               Resolve(h, "SDL_UnlockAudioDevice", sdl.UnlockAudioDevice) &&
                Resolve(h, "SDL_CloseAudioDevice", sdl.CloseAudioDevice) &&
                Resolve(h, "SDL_TLSCleanup", sdl.TLSCleanup) && Resolve(h, "SDL_Quit", sdl.Quit);
     if (all) loaded = &sdl;

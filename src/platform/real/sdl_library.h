@@ -1,6 +1,6 @@
-// The few functions of SDL2 the speaker uses, loaded when the speaker starts rather than when
-// the program does: loading SDL and the libraries it needs costs several milliseconds that
-// the first frame should not wait for, and a computer without SDL runs silently.
+// The few functions of SDL2 the speaker uses, loaded at the first tone rather than when the
+// program starts: loading SDL and the libraries it needs costs several milliseconds that the
+// first frame should not wait for, and a computer without SDL runs silently.
 #pragma once
 
 #include <SDL.h>
@@ -10,10 +10,9 @@ namespace bravello {
 struct SdlLibrary {
   decltype(&::SDL_SetHint) SetHint;
   decltype(&::SDL_InitSubSystem) InitSubSystem;
+  decltype(&::SDL_QuitSubSystem) QuitSubSystem;
   decltype(&::SDL_OpenAudioDevice) OpenAudioDevice;
   decltype(&::SDL_PauseAudioDevice) PauseAudioDevice;
-  decltype(&::SDL_LockAudioDevice) LockAudioDevice;
-  decltype(&::SDL_UnlockAudioDevice) UnlockAudioDevice;
   decltype(&::SDL_CloseAudioDevice) CloseAudioDevice;
   decltype(&::SDL_TLSCleanup) TLSCleanup;
   decltype(&::SDL_Quit) Quit;

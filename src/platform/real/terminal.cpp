@@ -47,12 +47,8 @@ void Terminal::Start() {
   tty_.EnterRaw();
   renderer_.SetSize(tty_.Size());
   renderer_.Invalidate();
-  const std::string queries = setup_.Begin();
-  if (!queries.empty()) {
-    tty_.Write(queries);
-    decoder_.ExpectReplies(true);
-    repliesUntil_ = MonotonicNow() + kReplyWait;
-  }
+  // Sent behind the next frame, which waits for no answer.
+  queries_ = setup_.Begin();
   started_ = true;
   UpdateEmergencyBytes();
 }
@@ -95,6 +91,13 @@ void Terminal::Flush() {
   if (!started_ || !havePage_) return;
   out_.clear();
   renderer_.Render(page_, cursor_, out_);
+  if (!queries_.empty()) {
+    out_ += queries_;
+    queries_.clear();
+    renderer_.ForgetColours();  // the colour probe has left the terminal's colours reset
+    decoder_.ExpectReplies(true);
+    repliesUntil_ = MonotonicNow() + kReplyWait;
+  }
   if (!out_.empty()) tty_.Write(out_);
 }
 

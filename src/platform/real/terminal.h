@@ -48,6 +48,7 @@ class Terminal {
   Renderer renderer_;
   KeyDecoder decoder_;
   int wakeFd_ = -1;
+  std::string queries_;        // the start-up queries, sent behind the first frame
   MonoTime repliesUntil_ = 0;  // after this, answers that have not come no longer count
   bool started_ = false;
   bool afterF2_ = false;  // F2 came while the screen was hidden
