@@ -71,7 +71,7 @@ FieldAnswer AskToolField(Kit& kit, int row, int col, std::string_view prompt, in
     s.SetCursorVisible(true);
     int fieldCol = col + static_cast<int>(prompt.size());
     std::optional<std::string> typed = ReadLineOrEsc(kit, "");
-    if (!typed) return FieldAnswer{.escaped = true};
+    if (!typed) return FieldAnswer{.text = "", .typed = false, .escaped = true};
     CheckLength(kit, row, fieldCol, *typed, maximum);
     if (!kit.tooLong) return FieldAnswer{Trimmed(*typed), !typed->empty()};
     // The length box leaves its shadow's last row; the work area is blank there.
