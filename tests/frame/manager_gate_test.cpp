@@ -137,7 +137,10 @@ TEST_F(GatedClub, EveryWayFromThePlayersModuleMeetsThePrompt) {
   };
   const std::vector<Route> routes = {
       {"hot key",
-       [](Program& q) { q.machine.Ext(LetterScanCode('M'), shift::kCtrl | shift::kAlt); }, true},
+       [](Program& q) {
+         q.machine.Ext(LetterScanCode(kDefaultHotKeyLetter), shift::kCtrl | shift::kAlt);
+       },
+       true},
       {"error continuation", [](Program& q) { q.machine.Press(Key(' ')); }, false},
       {"missing exit program", [](Program& q) { q.machine.Esc().Press(Key(' ')); }, true},
   };
