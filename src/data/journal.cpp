@@ -131,17 +131,15 @@ std::string JournalTime(const LocalDateTime& t) {
   const int offset = t.utcOffsetMinutes;
   const int magnitude = offset < 0 ? -offset : offset;
   char buf[48];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", t.year, t.month,
-                t.day, t.hour, t.minute, t.second, offset < 0 ? '-' : '+', magnitude / 60,
-                magnitude % 60);
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", t.year, t.month, t.day,
+                t.hour, t.minute, t.second, offset < 0 ? '-' : '+', magnitude / 60, magnitude % 60);
   return buf;
 }
 
 std::optional<LocalDateTime> ParseJournalTime(std::string_view text) {
   // 2026-12-22T10:30:00+01:00
-  if (text.size() != 25 || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
-      text[13] != ':' || text[16] != ':' || (text[19] != '+' && text[19] != '-') ||
-      text[22] != ':') {
+  if (text.size() != 25 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
+      text[16] != ':' || (text[19] != '+' && text[19] != '-') || text[22] != ':') {
     return std::nullopt;
   }
   LocalDateTime t;
@@ -149,11 +147,10 @@ std::optional<LocalDateTime> ParseJournalTime(std::string_view text) {
   int year = 0;
   int offsetHours = 0;
   int offsetMinutes = 0;
-  if (!TwoDigits(text, 0, century) || !TwoDigits(text, 2, year) ||
-      !TwoDigits(text, 5, t.month) || !TwoDigits(text, 8, t.day) ||
-      !TwoDigits(text, 11, t.hour) || !TwoDigits(text, 14, t.minute) ||
-      !TwoDigits(text, 17, t.second) || !TwoDigits(text, 20, offsetHours) ||
-      !TwoDigits(text, 23, offsetMinutes)) {
+  if (!TwoDigits(text, 0, century) || !TwoDigits(text, 2, year) || !TwoDigits(text, 5, t.month) ||
+      !TwoDigits(text, 8, t.day) || !TwoDigits(text, 11, t.hour) ||
+      !TwoDigits(text, 14, t.minute) || !TwoDigits(text, 17, t.second) ||
+      !TwoDigits(text, 20, offsetHours) || !TwoDigits(text, 23, offsetMinutes)) {
     return std::nullopt;
   }
   t.year = century * 100 + year;
@@ -166,20 +163,13 @@ std::optional<LocalDateTime> ParseJournalTime(std::string_view text) {
 }
 
 std::string FormatJournalLine(const JournalEntry& e) {
-  const std::string fields[] = {Clean(e.time),
-                                Clean(e.program),
-                                Clean(e.terminal),
-                                std::string(JournalEventName(e.event)),
-                                Number(e.card),
-                                Clean(e.lastName),
-                                Clean(e.firstName),
-                                Clean(e.item),
-                                Number(e.score),
-                                Real(e.rating),
-                                Clean(e.oldValue),
-                                Clean(e.newValue),
-                                Real(e.handicapBefore),
-                                Real(e.handicapAfter)};
+  const std::string fields[] = {Clean(e.time),          Clean(e.program),
+                                Clean(e.terminal),      std::string(JournalEventName(e.event)),
+                                Number(e.card),         Clean(e.lastName),
+                                Clean(e.firstName),     Clean(e.item),
+                                Number(e.score),        Real(e.rating),
+                                Clean(e.oldValue),      Clean(e.newValue),
+                                Real(e.handicapBefore), Real(e.handicapAfter)};
   std::string line = fields[0];
   for (std::size_t i = 1; i < std::size(fields); ++i) line += '\t' + fields[i];
   return line + '\n';
@@ -219,7 +209,8 @@ JournalStamp MakeJournalStamp(const LocalDateTime& now, std::string_view program
   return {JournalTime(now), std::string(program), std::string(terminal.empty() ? "-" : terminal)};
 }
 
-void AppendJournal(FileSystem& files, const JournalStamp& stamp, std::vector<JournalEntry> entries) {
+void AppendJournal(FileSystem& files, const JournalStamp& stamp,
+                   std::vector<JournalEntry> entries) {
   if (entries.empty()) return;
   std::string lines;
   for (JournalEntry& e : entries) {

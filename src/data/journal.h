@@ -84,7 +84,7 @@ struct JournalEntry {
 
 // The column names, in order: the journal's header line.
 inline constexpr std::array<std::string_view, 14> kJournalColumns = {
-    "time", "program", "terminal", "event", "card", "lastName", "firstName",
+    "time", "program", "terminal", "event", "card", "lastName",       "firstName",
     "item", "score",   "rating",   "old",   "new",  "handicapBefore", "handicapAfter"};
 std::string JournalHeaderLine();  // with its '\n'
 
@@ -115,7 +115,7 @@ void AppendJournal(FileSystem& files, const JournalStamp& stamp, std::vector<Jou
 
 // The journal as read.
 struct JournalContents {
-  bool present = false;             // ITEM.005 exists
+  bool present = false;               // ITEM.005 exists
   std::vector<JournalEntry> entries;  // in the order they were appended
   std::vector<int> unreadableLines;   // line numbers (from 1) of lines of another form
   bool unfinishedLastLine = false;    // the last line lacks its '\n' (left out)

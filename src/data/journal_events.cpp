@@ -190,7 +190,8 @@ std::vector<JournalEntry> CourseEntries(const std::vector<CourseRecord>& before,
   }
   for (const CourseRecord& c : after) {
     const std::string key = CourseKey(c);
-    if (WithKey(before, key) == nullptr) line(JournalEvent::kCourseAdd, key)->newValue = CourseText(c);
+    if (WithKey(before, key) == nullptr)
+      line(JournalEvent::kCourseAdd, key)->newValue = CourseText(c);
   }
   return out;
 }

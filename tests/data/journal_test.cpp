@@ -17,8 +17,7 @@ namespace {
 
 using test::TempClub;
 
-JournalEntry Score(int card, std::string last, int score, float rating, float before,
-                   float after) {
+JournalEntry Score(int card, std::string last, int score, float rating, float before, float after) {
   JournalEntry e;
   e.event = JournalEvent::kScore;
   e.card = card;
@@ -94,7 +93,7 @@ TEST(JournalLine, LinesOfAnotherFormAreNotEntries) {
   const std::string bad[] = {
       "",
       "2026-12-22T10:30:00+01:00\tPELWIN\tpts/3\tmark\t4\tPALMER\tARNOLD\t\t\t\t\t\t",  // 13
-      Stamped("mark\t4\tPALMER\tARNOLD\t\t\t\t\t\t\t\t"),                              // 15
+      Stamped("mark\t4\tPALMER\tARNOLD\t\t\t\t\t\t\t\t"),                               // 15
       "2026-12-22 10:30:00+01:00\tPELWIN\tpts/3\tmark\t4\tPALMER\tARNOLD\t\t\t\t\t\t\t",
       "2026-13-22T10:30:00+01:00\tPELWIN\tpts/3\tmark\t4\tPALMER\tARNOLD\t\t\t\t\t\t\t",
       Stamped("marked\t4\tPALMER\tARNOLD\t\t\t\t\t\t\t"),
@@ -133,8 +132,8 @@ TEST(JournalTime, LocalTimeWithItsOffset) {
 TEST(Journal, ReadsTheEntriesLeavingOutTheUnfinishedLastLine) {
   const std::string mark = Stamped("mark\t4\tPALMER\tARNOLD\t\t\t\t\t\t\t");
   const std::string unmark = Stamped("unmark\t4\tPALMER\tARNOLD\t\t\t\t\t\t\t");
-  JournalContents c =
-      ParseJournal(JournalHeaderLine() + mark + "a line of no form\n" + unmark + mark.substr(0, 40));
+  JournalContents c = ParseJournal(JournalHeaderLine() + mark + "a line of no form\n" + unmark +
+                                   mark.substr(0, 40));
   ASSERT_TRUE(c.present);
   ASSERT_EQ(c.entries.size(), 2U);
   EXPECT_EQ(c.entries[0].event, JournalEvent::kMark);

@@ -9,7 +9,8 @@ namespace bravello::tool {
 
 void JournalCommand(FileSystem& files, std::vector<JournalEntry> entries, Console& io) {
   try {
-    AppendJournal(files, MakeJournalStamp(SystemLocalNow(), program::kBravello, ProcessTerminalName()),
+    AppendJournal(files,
+                  MakeJournalStamp(SystemLocalNow(), program::kBravello, ProcessTerminalName()),
                   std::move(entries));
   } catch (const RunTimeError& e) {
     if (io.journalWarned) return;
