@@ -116,7 +116,9 @@ TEST(ReplacedFiles, KeepTheModeGroupAndOwnerOfTheFileTheyReplace) {
     const bool root = ::geteuid() == 0;
     for (const char* file : c.files) {
       ::chmod(club.File(file).c_str(), 0660);
-      if (root) ASSERT_EQ(::chown(club.File(file).c_str(), kNobody, kNobody), 0);
+      if (root) {
+        ASSERT_EQ(::chown(club.File(file).c_str(), kNobody, kNobody), 0);
+      }
     }
     std::vector<Owner> before;
     std::vector<std::string> bytes;
