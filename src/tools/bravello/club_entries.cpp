@@ -56,7 +56,7 @@ std::vector<EntryProblems> CheckClubEntries(const PosixFileSystem& files) {
     if (!IsClubFileName(name)) continue;
     struct stat st {};
     if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // gone meanwhile
-    EntryProblems e{{name, {}}, false};
+    EntryProblems e{{name, {}, {}}, false};
     if (S_ISLNK(st.st_mode)) {
       e.refused = true;
       e.problems.problems.push_back(
