@@ -16,6 +16,9 @@ inline constexpr std::string_view kCourseFileName = "ITEM.002";
 inline constexpr std::string_view kSettingsFileName = "ITEM.003";
 // The manager's password: a yescrypt hash alone in its file.
 inline constexpr std::string_view kManagerPasswordFileName = "ITEM.004";
+// The journal: one line for each change of a club file, appended by every program of the suite
+// (data/journal.h).
+inline constexpr std::string_view kJournalFileName = "ITEM.005";
 // The lock file: the byte-range locks of the programs that work in the directory and the
 // counters of their changes (data/club_locks.h). Never replaced nor removed, never backed up;
 // made when a program first needs it.

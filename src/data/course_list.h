@@ -15,7 +15,8 @@ class FileSystem;
 
 // A course identifier: 1 to 4 characters, printable ASCII without blanks.
 constexpr std::size_t kCourseIdMax = 4;
-// A course name: 1 to 34 printable ASCII characters.
+// A course name: 1 to 34 characters of code page 437, as the keyboard types them (no control
+// codes).
 constexpr std::size_t kCourseNameMax = 34;
 
 // The rating limits of a 9-hole and an 18-hole round (both ends accepted).
@@ -33,7 +34,8 @@ enum class CourseRefusal {
   kNone,
   kBadId,             // empty, longer than 4 characters, or holding a blank or a non-printable
   kDuplicateId,       // another course has the identifier
-  kBadName,           // empty, longer than 34 characters, or holding a non-printable
+  kNameLength,        // empty or longer than 34 characters
+  kNameCharacter,     // holding a control code (0 to 31, 127)
   kBadRating,         // a rating that is neither 0 nor within the limits of 9 or 18 holes
   kFull,              // the course table of the modules holds no more courses
   kNotFound,          // no course has the identifier

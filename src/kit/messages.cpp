@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kit/kit.h"
+#include "kit/screen.h"
 
 namespace bravello {
 
@@ -22,20 +23,15 @@ std::string_view MessageText(const Kit& kit, int code) {
     case msg::kImproperSelection: return " You have made an improper selection !";
     case msg::kYesOrNo: return " Your input requires a (Y)es or (N)o response !";
     case msg::kEmptyAreaNotChangeable: return kit.profile.emptyAreaChange;
+    case msg::kJournalNotWritten: return " The journal ITEM.005 cannot be written !";
     case msg::kRecordInUse: return " That record is in use at another terminal !";
     default: break;
   }
   return "";
 }
 
-struct HelpLine {
-  int row;
-  int left;
-  int right;
-  std::string text;
-};
-
-std::vector<HelpLine> HelpLines(const Kit& kit, int code) {
+// The help's lines, each centred on its row between two columns.
+std::vector<CentredText> HelpLines(const Kit& kit, int code) {
   switch (code) {
     case help::kCourseName:
       return {{17, 8, 72, " Course Name limited to 34 characters!"},
@@ -54,10 +50,10 @@ std::vector<HelpLine> HelpLines(const Kit& kit, int code) {
               {18, 7, 73, " Please remember this - you will not be allowed back into the"},
               {19, 7, 73, " system without a password.  Maximum characters allowed - 8 !"}};
     case help::kLastName:
-      return {{17, 8, 72, std::string(kit.profile.lastNameHelp)},
+      return {{17, 8, 72, kit.profile.lastNameHelp},
               {18, 8, 72, " Maximum characters allowed - 18 !"}};
     case help::kFirstName:
-      return {{17, 8, 72, std::string(kit.profile.firstNameHelp)},
+      return {{17, 8, 72, kit.profile.firstNameHelp},
               {18, 8, 72, " Maximum characters allowed - 12 !"}};
     default: return {{18, 8, 72, " There is no Help available for that function ! "}};
   }
@@ -65,11 +61,12 @@ std::vector<HelpLine> HelpLines(const Kit& kit, int code) {
 
 }  // namespace
 
-void ShowMessage(Kit& kit, int code) {
+void ShowMessage(Kit& kit, int code) { ShowMessageText(kit, MessageText(kit, code)); }
+
+void ShowMessageText(Kit& kit, std::string_view text) {
   const MessageBoxColours& colours = kit.profile.messageBox;
   const int bg = colours.bg;
   DrawBox(kit, 17, 10, 20, 65, colours.fg, bg, colours.shadow, " E R R O R : ");
-  const std::string_view text = MessageText(kit, code);
   for (;;) {
     std::optional<KeyEvent> key = kit.keyboard.Poll();
     // A random colour from light blue to bright white on every pass.
@@ -84,11 +81,22 @@ void ShowMessage(Kit& kit, int code) {
   kit.screen.SetColour(kLightCyan, kBlue);
 }
 
+void ShowMessageOver(Kit& kit, int code) {
+  Screen& screen = kit.screen;
+  const TextPage page = screen.Page(0);
+  const CursorState cursor = screen.Cursor();
+  const int fg = screen.Foreground();
+  const int bg = screen.Background();
+  ShowMessage(kit, code);
+  screen.Page(0) = page;
+  screen.SetColour(fg, bg);
+  screen.MoveCursor(cursor.row, cursor.col);
+  screen.SetCursorVisible(cursor.visible);
+}
+
 void ShowHelp(Kit& kit, int code) {
   DrawBox(kit, 16, 7, 20, 71, kYellow, kBlue, kBlack, " H E L P : ");
-  for (const HelpLine& line : HelpLines(kit, code)) {
-    PutCentred(kit, line.row, line.left, line.right, kLightGreen, kBlue, line.text);
-  }
+  for (const CentredText& line : HelpLines(kit, code)) PutCentred(kit, line, kLightGreen, kBlue);
   kit.screen.SetColour(kLightCyan, kBlue);
 }
 

@@ -1,6 +1,9 @@
 // The numbered message box and the help box.
 #pragma once
 
+#include <cstddef>
+#include <string_view>
+
 namespace bravello {
 
 struct Kit;
@@ -19,9 +22,11 @@ constexpr int kImproperSelection = 8;  // " You have made an improper selection 
 constexpr int kYesOrNo = 9;            // " Your input requires a (Y)es or (N)o response !"
 // " Changes to empty areas are not allowed !" (the manager's kit only)
 constexpr int kEmptyAreaNotChangeable = 10;
+// " The journal ITEM.005 cannot be written !" (the change it was to record stands)
+constexpr int kJournalNotWritten = 11;
 // " That record is in use at another terminal !": a golfer's record that another program holds
 // from its read to its save (a change, a correction, a score entry there).
-constexpr int kRecordInUse = 11;
+constexpr int kRecordInUse = 12;
 }  // namespace msg
 
 // The help codes: the fields of a course record and of a golfer record.
@@ -37,6 +42,13 @@ constexpr int kFirstName = 6;
 
 // Shows message `code` in the flashing message box and returns after a key (consumed).
 void ShowMessage(Kit& kit, int code);
+// The same box with a text of its own (at most kMessageTextMax characters), for the helper
+// programs, whose refusals say their reason.
+void ShowMessageText(Kit& kit, std::string_view text);
+constexpr std::size_t kMessageTextMax = 54;
+// The same over a screen that comes back as it was (its cells, cursor and colour) once the key
+// is taken: for a message that no dialog of the screen expects.
+void ShowMessageOver(Kit& kit, int code);
 // Draws help `code` in the help box and returns at once.
 void ShowHelp(Kit& kit, int code);
 

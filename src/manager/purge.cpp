@@ -17,7 +17,7 @@ namespace bravello {
 namespace {
 
 void DrawWarning(Kit& kit) {
-  DrawHeader(kit, bar::kDelete, "D E L E T I N G   R E C O R D S", " elete marked file(s)");
+  DrawHeader(kit, bar::kDelete, "D E L E T I N G   R E C O R D S");
   DrawBox(kit, 9, 14, 14, 64, kLightRed, kBlue, kBlack, " <><>  W A R N I N G  <><> ");
   PutCentred(kit, 10, 14, 64, kLightRed, kBlue, "   This procedure searches the GOLF.DAT file  ");
   PutCentred(kit, 11, 14, 64, kLightRed, kBlue, " removing all records marked for deletion.    ");
@@ -39,7 +39,7 @@ bool ConfirmPurge(Kit& kit) {
 // commit (a trapped key, SIGTERM or SIGHUP at a wait, a file error) leaves no work file behind.
 struct PurgeFiles {
   explicit PurgeFiles(Module& module) : m(module) {
-    m.workFile = OpenGolferRecords(m.files(), kPurgeWorkFileName, OpenMode::kCreateEmpty);
+    m.workFile = CreateGolferReplacement(m.files(), kPurgeWorkFileName, kGolferFileName);
     m.removedFile = OpenGolferRecords(m.files(), kRemovedFileName);
   }
   ~PurgeFiles() {
@@ -79,7 +79,7 @@ void PurgeMarked(Module& m, GolferRecord& record) {
   if (!alone) return;
   FollowGolferFile(m);
 
-  DrawHeader(kit, bar::kNone, "D E L E T I N G   D A T A", " ");
+  DrawHeader(kit, bar::kNone, "D E L E T I N G   D A T A");
   kit.screen.SetCursorVisible(false);
   int kept = 0;
   std::size_t removedTotal = 0;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/filesystem.h"
 
@@ -16,6 +17,8 @@ class PosixFileSystem final : public FileSystem {
   PosixFileSystem& operator=(const PosixFileSystem&) = delete;
 
   std::unique_ptr<FileHandle> Open(std::string_view name, OpenMode mode) override;
+  std::unique_ptr<FileHandle> CreateReplacement(std::string_view name,
+                                                std::string_view replaces) override;
   bool Exists(std::string_view name) override;
   void Rename(std::string_view from, std::string_view to) override;
   void Replace(std::string_view from, std::string_view to) override;
@@ -26,6 +29,10 @@ class PosixFileSystem final : public FileSystem {
   std::string Location(std::string_view name) override;
   std::optional<FileIdentity> Identify(std::string_view name) override;
   LockReach ReachOfLocks() override;
+  // As FileSystem does it, under a write lock of the whole file that excludes the appends of
+  // other programs (an open-file-description lock, gone with its process).
+  void AppendLines(std::string_view name, std::string_view lines,
+                   std::string_view firstLine = {}) override;
 
   [[nodiscard]] int DirectoryFd() const { return dirFd_; }
   [[nodiscard]] const std::string& Directory() const { return directory_; }
@@ -34,5 +41,8 @@ class PosixFileSystem final : public FileSystem {
   std::string directory_;
   int dirFd_ = -1;
 };
+
+// What a file's mode says it is: "a symbolic link", "a directory", "a named pipe", ...
+std::string_view FileTypeName(unsigned mode);
 
 }  // namespace bravello

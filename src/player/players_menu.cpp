@@ -38,7 +38,7 @@ void PlayersMenu(Module& m) {
   Kit& kit = m.kit;
   for (;;) {
     FollowWhenFree(m);  // the count of golfers as the other programs left it
-    DrawHeader(kit, bar::kPlayersMenu, "P L A Y E R ' S   M E N U", " iew   hange   rowse");
+    DrawHeader(kit, bar::kPlayersMenu, "P L A Y E R ' S   M E N U");
     DrawRecordCount(m);
     DrawBanner(kit);
     GetKey(kit);

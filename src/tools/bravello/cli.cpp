@@ -14,9 +14,10 @@ settings, ITEM.004 the manager's password, ITEM.099 removed golfers.
   bravello init DIR [--demo]
       Creates DIR if needed and writes the default settings (ITEM.003), an empty course
       file (ITEM.002) and an empty removed-golfers file (ITEM.099). With --demo it also
-      writes a few courses and golfers with scores (ITEM.001, ITEM.002). Refuses, changing
-      nothing, when DIR already holds any club file (a file named ITEM.*) or while a
-      program of the suite is inside an operation there.
+      writes a few courses and golfers with scores (ITEM.001, ITEM.002). Empty club files
+      (as a program started in DIR before leaves them) give way to the new ones. Refuses,
+      changing nothing, when DIR holds a club file (a file named ITEM.*) that is not empty,
+      or while a program of the suite is inside an operation there.
 
   bravello settings DIR
       Prints the settings, one NAME=VALUE a line: clubName, clubLocation, holesPerRound,
@@ -29,11 +30,16 @@ settings, ITEM.004 the manager's password, ITEM.099 removed golfers.
         clubName, clubLocation, noticeText   any text
         defaultRating                        a course rating of 9 or 18 holes, such as 70
         holesPerRound                        9 or 18
-        hotKeyLetter                         one letter A to Z
+        hotKeyLetter                         one letter A to Z (G for a new club;
+                                             H, I, J and M are taken with a warning:
+                                             many terminals send Alt+Backspace, Alt+Tab,
+                                             Ctrl+Alt+Enter and Alt+Enter as those)
         exitFlag1, exitFlag2, exitFlag3      -1 (yes) or 0 (no)
       Texts are in the screen's character set (code page 437); a character that cannot be
       stored in its field is refused. A text longer than the screens show is stored with a
-      warning. Any refusal leaves the file untouched.
+      warning. NAME is taken in any case; an unknown one is refused with the nearest name.
+      A file that would still not load (a field that does not decode and that the command
+      does not set) is refused, naming the fields. Any refusal leaves the file untouched.
 
   bravello settings DIR --manager-password
       Sets the manager's password, read as one line from standard input (on a terminal it
@@ -59,9 +65,10 @@ settings, ITEM.004 the manager's password, ITEM.099 removed golfers.
       Lists the courses of ITEM.002: id, name and the six ratings.
 
   bravello courses DIR add ID NAME R1 R2 R3 R4 R5 R6
-      Adds a course in its place in courseId order. ID is 1 to 4 characters without blanks,
-      NAME 1 to 34 characters; a rating is 0 (an unused tee), 26 to 44 or 64 to 84. Refuses
-      an id in use and a 51st course.
+      Adds a course in its place in courseId order. ID is 1 to 4 characters of plain ASCII
+      without blanks, NAME 1 to 34 characters of the screen's character set (code page 437,
+      typed as UTF-8, as the golfers' names); a rating is 0 (an unused tee), 26 to 44 or 64
+      to 84. Refuses an id in use and a 51st course.
 
   bravello courses DIR remove ID
       Removes the course with that id.
@@ -79,6 +86,9 @@ settings, ITEM.004 the manager's password, ITEM.099 removed golfers.
 
   bravello --help
       Shows this text.
+
+  bravello --version
+      Shows the version of the suite.
 
 The commands that change files (init, settings changes, golfers import, courses add and
 remove, backup) work on them as a whole: they refuse while another program of the suite

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "bravello_version.h"
 #include "club_dir.h"
 #include "commands.h"
 #include "platform/errors.h"
@@ -49,6 +50,10 @@ int Dispatch(const Args& all, Console& io) {
   for (const std::string& a : argv) {
     if (a == "--help" || a == "-h") {
       io.out << HelpText();
+      return kOk;
+    }
+    if (a == "--version") {
+      io.out << "bravello (Bravello) " << kSuiteVersion << "\n";
       return kOk;
     }
   }
