@@ -176,10 +176,8 @@ void DropInheritedHold() {
   if (text == nullptr) return;
   char* end = nullptr;
   long fd = std::strtol(text, &end, 10);
-  if (end != text && *end == '\0' && fd >= 3 && fd <= 1'000'000) {
-    int flags = ::fcntl(static_cast<int>(fd), F_GETFD);
-    if (flags >= 0) ::fcntl(static_cast<int>(fd), F_SETFD, flags | FD_CLOEXEC);
-  }
+  // Closed: kept open, the open file it names would keep whatever lock it holds alive.
+  if (end != text && *end == '\0' && fd >= 3 && fd <= 1'000'000) ::close(static_cast<int>(fd));
   ::unsetenv(kHoldFdVariable);
 }
 

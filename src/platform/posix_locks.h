@@ -43,8 +43,8 @@ bool FindMount(std::string_view mountinfo, unsigned major, unsigned minor, std::
 // lock is released before exec, and the lock file is closed by it), and every lock is taken
 // anew on an open file of the program's own, so a forged hold holds nothing.
 inline constexpr const char* kHoldFdVariable = "BRAVELLO_CLUB_HOLD_FD";
-// Removes the variable, and marks a descriptor it names close-on-exec so that no program
-// started later inherits it.
+// Removes the variable and closes a descriptor it names (3 and above): never used, it would
+// only keep alive a lock its open file holds, and pass it on to the programs started later.
 void DropInheritedHold();
 
 }  // namespace bravello

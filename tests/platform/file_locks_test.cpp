@@ -112,7 +112,7 @@ TEST(LockReachTest, TheMountOfADeviceIsFoundInMountinfo) {
 }
 
 // A descriptor named by the variable the suite's programs once handed their hold on with is
-// never adopted: the variable goes, and the descriptor is closed on the next exec.
+// never adopted: the variable goes, and so does the descriptor.
 TEST(InheritedHoldTest, ANamedDescriptorIsDroppedNotTrusted) {
   TempDir dir;
   int fd = ::open(dir.Path().c_str(), O_RDONLY | O_DIRECTORY);
@@ -120,11 +120,10 @@ TEST(InheritedHoldTest, ANamedDescriptorIsDroppedNotTrusted) {
   ::setenv(kHoldFdVariable, std::to_string(fd).c_str(), 1);
   DropInheritedHold();
   EXPECT_EQ(std::getenv(kHoldFdVariable), nullptr);
-  EXPECT_NE(::fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
-  ::close(fd);
+  EXPECT_EQ(::fcntl(fd, F_GETFD), -1) << "the descriptor is still open";
   ::setenv(kHoldFdVariable, "1", 1);  // the standard output: left alone
   DropInheritedHold();
-  EXPECT_EQ(::fcntl(1, F_GETFD) & FD_CLOEXEC, 0);
+  EXPECT_GE(::fcntl(1, F_GETFD), 0);
   EXPECT_EQ(std::getenv(kHoldFdVariable), nullptr);
 }
 
