@@ -3,8 +3,10 @@
 #include <vector>
 
 #include "data/golfer_file.h"
+#include "data/journal_events.h"
 #include "data/purge_files.h"
 #include "frame/golfers.h"
+#include "frame/journal_log.h"
 #include "kit/input.h"
 #include "kit/numtext.h"
 #include "kit/screen.h"
@@ -75,13 +77,12 @@ void PurgeMarked(Module& m, GolferRecord& record) {
   DrawHeader(kit, bar::kNone, "D E L E T I N G   D A T A");
   kit.screen.SetCursorVisible(false);
   int kept = 0;
-  std::size_t removedTotal = 0;
+  const int n = m.recordCount;
+  // The removed records reach ITEM.099 only through the commit, so that a purge abandoned before
+  // it leaves ITEM.099 and the removed count as they were.
+  std::vector<GolferRecord> removed;
   {
     PurgeFiles files(m);
-    // The removed records reach ITEM.099 only through the commit, so that a purge abandoned
-    // before it leaves ITEM.099 and the removed count as they were.
-    std::vector<GolferRecord> removed;
-    const int n = m.recordCount;
     for (int i = 1; i <= n; ++i) {
       DrawBox(kit, 13, 17, 15, 52, kLightCyan, kBrown, kBlack, "");
       PutCentred(kit, 14, 19, 50, kYellow, kBrown, "Checking Record Number: " + JoinedNumber(i));
@@ -115,11 +116,11 @@ void PurgeMarked(Module& m, GolferRecord& record) {
                          std::string(kOldGolferFileName) + " is in the way of the purge"};
     }
     WriteOut(files, removed);
-    removedTotal = removed.size();
   }
   m.golferFile.reset();
   CommitPurge(m.files());
-  if (removedTotal > 0) m.removedCount = static_cast<std::int16_t>(removedTotal);
+  if (!removed.empty()) m.removedCount = static_cast<std::int16_t>(removed.size());
+  Journal(m, PurgeEntries(removed, n, kept));
 
   m.progressFlag = true;
   BuildIndex(m);
