@@ -233,7 +233,7 @@ TEST(JournalFailure, TheChangeStandsAndTheMessageShowsOnceARun) {
 
   CommandRun check = Bravello({"check", dir.Path()});
   EXPECT_EQ(check.status, 1);
-  EXPECT_TRUE(Shows(check.out, "ITEM.005: is not a plain file")) << check.out;
+  EXPECT_TRUE(Shows(check.out, "ITEM.005: is a directory, not a file")) << check.out;
 }
 
 TEST(JournalFailure, BravelloWarnsAndTheChangeStands) {

@@ -2,7 +2,6 @@
 #include "club_check.h"
 #include "club_dir.h"
 #include "commands.h"
-#include "journal_check.h"
 
 namespace bravello::tool {
 
@@ -23,9 +22,7 @@ int RunCheck(const Args& args, Console& io) {
            << " now; a file it is writing may show as faulty\n";
   }
   std::size_t found = 0;
-  std::vector<FileProblems> checked = CheckClub(*files);
-  checked.push_back(CheckJournal(*files));
-  for (const FileProblems& file : checked) {
+  for (const FileProblems& file : CheckClub(*files)) {
     for (std::size_t i = 0; i < file.problems.size() && i < kListedPerFile; ++i) {
       io.out << file.file << ": " << file.problems[i] << '\n';
     }
