@@ -1,5 +1,8 @@
 #include "kit/kit_profile.h"
 
+#include "kit/colour.h"
+#include "kit/screen.h"
+
 namespace bravello {
 
 namespace {
@@ -16,8 +19,16 @@ constexpr HotLetter kManagersMenu[] = {{3, "A"},  {8, "B"},  {16, "C"}, {26, "r"
 constexpr HotLetter kMarkView[] = {{3, "M"}, {9, "U"}};
 
 constexpr MenuBarLetters kManagerBars[] = {
-    {0, kManagerMainMenu}, {3, kAdd},   {4, kManagerBrowse}, {5, kManagerChange}, {6, kCorrect},
-    {10, kDelete},         {11, kSave}, {12, kManagersMenu}, {14, kMarkView},     {20, {}},
+    {bar::kMainMenu, kManagerMainMenu},
+    {bar::kAdd, kAdd},
+    {bar::kBrowse, kManagerBrowse},
+    {bar::kChange, kManagerChange},
+    {bar::kCorrect, kCorrect},
+    {bar::kDelete, kDelete},
+    {bar::kSave, kSave},
+    {bar::kManagersMenu, kManagersMenu},
+    {bar::kView, kMarkView},
+    {bar::kNone, {}},
 };
 
 constexpr HotLetter kPlayerMainMenu[] = {{3, "N"}, {13, "R"}};
@@ -28,17 +39,23 @@ constexpr HotLetter kPrint[] = {{3, "E"}, {4, "L"}, {15, "C"}, {17, "N"}};
 constexpr HotLetter kPrintView[] = {{3, "P"}};
 
 constexpr MenuBarLetters kPlayerBars[] = {
-    {0, {}},     {1, kPlayerMainMenu}, {2, kPlayersMenu},
-    {3, kAdd},   {4, kPlayerBrowse},   {5, kPlayerChange},
-    {9, kPrint}, {11, kSave},          {14, kPrintView},
+    {bar::kMainMenu, {}},
+    {bar::kPlayersMain, kPlayerMainMenu},
+    {bar::kPlayersMenu, kPlayersMenu},
+    {bar::kAdd, kAdd},
+    {bar::kBrowse, kPlayerBrowse},
+    {bar::kChange, kPlayerChange},
+    {bar::kPrint, kPrint},
+    {bar::kSave, kSave},
+    {bar::kView, kPrintView},
 };
 
 }  // namespace
 
 const KitProfile kManagersKit{
     .nameLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ& '",
-    .clockColour = 13,
-    .messageBox = {.fg = 12, .bg = 0, .shadow = 6},
+    .clockColour = kLightMagenta,
+    .messageBox = {.fg = kLightRed, .bg = kBlack, .shadow = kBrown},
     .passwordNotFound = " Your  PASSWORD  was not found !  Try again !",
     .emptyAreaChange = " Changes to empty areas are not allowed !",
     .lastNameHelp = " Please enter correct last name.",
@@ -48,8 +65,8 @@ const KitProfile kManagersKit{
 
 const KitProfile kPlayersKit{
     .nameLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ& ",
-    .clockColour = 11,
-    .messageBox = {.fg = 14, .bg = 4, .shadow = 0},
+    .clockColour = kLightCyan,
+    .messageBox = {.fg = kYellow, .bg = kRed, .shadow = kBlack},
     .passwordNotFound = " Your  Password  was not found !  Try again !",
     .emptyAreaChange = "",
     .lastNameHelp = " Please enter your proper last name.",

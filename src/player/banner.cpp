@@ -68,11 +68,13 @@ std::array<std::string, 3> BlockLetters(std::string_view word) {
 
 void DrawBanner(Kit& kit) {
   for (const BannerBox& b : kBoxes) {
-    DrawBox(kit, b.top, b.left, b.bottom, b.right, 0, 7, 0, "");
+    DrawBox(kit, b.top, b.left, b.bottom, b.right, kBlack, kWhite, kBlack, "");
     std::array<std::string, 3> rows = BlockLetters(b.word);
-    PutCentred(kit, b.top, b.textLeft, b.textRight, 7, 6, std::string(rows[0].size(), kUpper));
+    PutCentred(kit, b.top, b.textLeft, b.textRight, kWhite, kBrown,
+               std::string(rows[0].size(), kUpper));
     for (std::size_t r = 0; r < rows.size(); ++r) {
-      PutCentred(kit, b.top + 1 + static_cast<int>(r), b.textLeft, b.textRight, 9, 6, rows[r]);
+      PutCentred(kit, b.top + 1 + static_cast<int>(r), b.textLeft, b.textRight, kLightBlue, kBrown,
+                 rows[r]);
     }
   }
 }

@@ -35,7 +35,8 @@ constexpr ForAudience<BrowseLayout> kBrowseLayouts{
 };
 
 void BrowseHeader(Module& m) {
-  DrawHeader(m.kit, 4, "B R O W S E   R E C O R D S", kBrowseLayouts[m.profile.audience].label);
+  DrawHeader(m.kit, bar::kBrowse, "B R O W S E   R E C O R D S",
+             kBrowseLayouts[m.profile.audience].label);
 }
 
 void PositionLine(Module& m, int position) {
@@ -50,7 +51,7 @@ void PositionLine(Module& m, int position) {
     left -= (excess + 1) / 2;
     right += (excess + 1) / 2;
   }
-  PutCentred(m.kit, 22, left, right, 6, 0, text);
+  PutCentred(m.kit, 22, left, right, kBrown, kBlack, text);
 }
 
 // Reads the record at the index position into the buffer, making its password the current
@@ -68,17 +69,17 @@ void BrowseRecords(Module& m, GolferRecord& buffer, const BrowseHooks& hooks) {
   for (;;) {  // a fresh start, at the first position
     BrowseHeader(m);
     int position = 1;
-    kit.screen.SetColour(1, 1);
+    kit.screen.SetColour(kBlue, kBlue);
     bool restart = false;
     while (!restart) {
       if (!ReadAt(m, position, buffer)) {
-        ShowMessage(kit, 3);
+        ShowMessage(kit, msg::kPasswordNotFound);
         return;
       }
-      kit.screen.SetColour(11, 1);
+      kit.screen.SetColour(kLightCyan, kBlue);
       ShowRecord(m, buffer);
       PositionLine(m, position);
-      kit.screen.SetColour(11, 1);
+      kit.screen.SetColour(kLightCyan, kBlue);
       GetKey(kit);
       const std::string& key = kit.lastKey;
       if (IsEscOrQ(kit)) return;
@@ -92,7 +93,7 @@ void BrowseRecords(Module& m, GolferRecord& buffer, const BrowseHooks& hooks) {
         // A saved correction rebuilt the index: browsing goes on from the first record.
         if (hooks.correctScores(m, buffer)) position = m.recordCount + 1;
       } else {
-        ShowMessage(kit, 8);
+        ShowMessage(kit, msg::kImproperSelection);
         restart = true;
         continue;
       }

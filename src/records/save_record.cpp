@@ -12,7 +12,7 @@ namespace bravello {
 bool SaveShownRecord(Module& m, GolferRecord& record, std::string_view title,
                      std::string_view menuLabel) {
   Kit& kit = m.kit;
-  DrawHeader(kit, 11, title, menuLabel);
+  DrawHeader(kit, bar::kSave, title, menuLabel);
   ShowRecord(m, record);
   for (;;) {
     GetKey(kit);

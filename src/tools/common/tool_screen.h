@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "kit/messages.h"
+
 namespace bravello {
 
 struct Kit;
@@ -46,7 +48,7 @@ struct FieldAnswer {
   bool typed = false;
 };
 FieldAnswer AskToolField(Kit& kit, int row, int col, std::string_view prompt, int maximum,
-                         int helpCode = 0);
+                         int helpCode = help::kNone);
 
 // The yes/no question in a box over rows row to row + 2: question and " (*Y or N) " with the
 // "*Y" in bright white; Y or Enter is yes.
