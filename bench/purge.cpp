@@ -2,13 +2,16 @@
 // left 0 or 32767 golfers in ITEM.099: the work after its key (on a machine whose waits cost
 // no time, over real files), against the file work it cannot do without: ITEM.001 and ITEM.099
 // read once and written once as ITEM.010 and ITEM.099.new, in large blocks, flushed and put in
-// place by the same renames. The purge should take at most twice that.
+// place by the same renames. The purge should take at most twice that (the ratio).
 #include "manager/purge.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "../tests/data/temp_club.h"
 #include "data/golfer_file.h"
@@ -88,50 +91,74 @@ struct Club {
   std::string golfers, removed;
 };
 
-void Purge(benchmark::State& state) {
-  Club club(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    state.PauseTiming();
-    club.Reset();
-    PurgeMachine machine(club.dir.Files());
-    Module m(machine, kMardek);
-    BuildIndex(m);
-    GolferRecord record;
-    state.ResumeTiming();
-    PurgeMarked(m, record);
-  }
-  state.counters["kept"] = static_cast<double>(GolferRecordsIn(club.golfers.size() * 9 / 10));
-}
-BENCHMARK(Purge)->Arg(0)->Arg(kMaxGolfers)->Unit(benchmark::kMillisecond);
+using Clock = std::chrono::steady_clock;
 
-// The same files read and written once, in blocks of 1024 records, and put in place.
-void FilesOnce(benchmark::State& state) {
-  Club club(static_cast<int>(state.range(0)));
-  constexpr std::int64_t kBlock = 1024;
-  std::vector<std::uint8_t> block(kBlock * kGolferRecordSize);
-  for (auto _ : state) {
-    state.PauseTiming();
-    club.Reset();
-    state.ResumeTiming();
-    FileSystem& files = club.dir.Files();
-    auto copy = [&](std::string_view from, std::string_view to) {
-      auto in = OpenGolferRecords(files, from, OpenMode::kReadOnly);
-      auto out = OpenGolferRecords(files, to, OpenMode::kCreateEmpty);
-      const std::int64_t count = in->Count();
-      for (std::int64_t n = 1; n <= count; n += kBlock) {
-        const std::int64_t got = in->ReadBlock(n, std::min(kBlock, count - n + 1), block);
-        out->WriteBlock(n, got,
-                        std::span<const std::uint8_t>(block).first(static_cast<std::size_t>(got) *
-                                                                   kGolferRecordSize));
-      }
-      out->Sync();
-    };
-    copy(kGolferFileName, kPurgeWorkFileName);
-    copy(kRemovedFileName, kNewRemovedFileName);
-    CommitPurge(files);
-  }
+double Millis(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
 }
-BENCHMARK(FilesOnce)->Arg(0)->Arg(kMaxGolfers)->Unit(benchmark::kMillisecond);
+
+double TimePurge(Club& club) {
+  club.Reset();
+  PurgeMachine machine(club.dir.Files());
+  GolferRecord record;
+  auto m = std::make_unique<Module>(machine, kMardek);
+  BuildIndex(*m);
+  const auto start = Clock::now();
+  PurgeMarked(*m, record);
+  m.reset();  // its files closed
+  return Millis(Clock::now() - start);
+}
+
+// The same files read once and written once in blocks, flushed and put in place.
+double TimeFilesOnce(Club& club) {
+  club.Reset();
+  FileSystem& files = club.dir.Files();
+  std::vector<std::uint8_t> block(static_cast<std::size_t>(kGolferBlockRecords) *
+                                  kGolferRecordSize);
+  const auto start = Clock::now();
+  auto copy = [&](std::string_view from, std::string_view to) {
+    auto in = OpenGolferRecords(files, from, OpenMode::kReadOnly);
+    auto out = OpenGolferRecords(files, to, OpenMode::kCreateEmpty);
+    const std::int64_t count = in->Count();
+    for (std::int64_t n = 1; n <= count; n += kGolferBlockRecords) {
+      const std::int64_t got =
+          in->ReadBlock(n, std::min(kGolferBlockRecords, count - n + 1), block);
+      out->WriteBlock(n, got,
+                      std::span<const std::uint8_t>(block).first(static_cast<std::size_t>(got) *
+                                                                 kGolferRecordSize));
+    }
+    out->Sync();
+  };
+  copy(kGolferFileName, kPurgeWorkFileName);
+  copy(kRemovedFileName, kNewRemovedFileName);
+  CommitPurge(files);
+  return Millis(Clock::now() - start);
+}
+
+// The purge and the file work beside it, taking turns, so that a slow disk moves both: the
+// iteration time is the purge's; the counters the medians and the median of the ratios.
+void PurgeBesideFilesOnce(benchmark::State& state) {
+  Club club(static_cast<int>(state.range(0)));
+  std::vector<double> purge, once, ratio;
+  for (auto _ : state) {
+    purge.push_back(TimePurge(club));
+    once.push_back(TimeFilesOnce(club));
+    ratio.push_back(purge.back() / once.back());
+    state.SetIterationTime(purge.back() / 1e3);
+  }
+  state.counters["purge_ms"] = Median(purge);
+  state.counters["files_once_ms"] = Median(once);
+  state.counters["ratio"] = Median(ratio);
+}
+BENCHMARK(PurgeBesideFilesOnce)
+    ->Arg(0)
+    ->Arg(kMaxGolfers)
+    ->Iterations(31)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace bravello::bench

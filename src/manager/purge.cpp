@@ -81,6 +81,8 @@ void PurgeMarked(Module& m, GolferRecord& record) {
     // before it leaves ITEM.099 and the removed count as they were.
     std::vector<GolferRecord> removed;
     RecordAppender kept(*m.workFile, 1, static_cast<std::size_t>(kGolferBlockRecords));
+    // The golfer file read once, in blocks; the directory is this program's while it runs.
+    const std::vector<GolferRecord> golfers = ReadAllGolfers(m);
     const int n = m.recordCount;
     for (int i = 1; i <= n; ++i) {
       DrawBox(kit, 13, 17, 15, 52, kLightCyan, kBrown, kBlack, "");
@@ -89,7 +91,12 @@ void PurgeMarked(Module& m, GolferRecord& record) {
       kit.keyboard.Pause(1);
       // The record of entry i itself: with two records of one password (a damaged file) a
       // look-up by password would find the same one twice and drop the other.
-      ReadGolfer(m, m.index[static_cast<std::size_t>(i - 1)].recordNumber, record);
+      const int at = m.index[static_cast<std::size_t>(i - 1)].recordNumber;
+      if (at >= 1 && at <= static_cast<int>(golfers.size())) {
+        record = golfers[static_cast<std::size_t>(at - 1)];
+      } else {
+        ReadGolfer(m, at, record);  // a file cut short meanwhile: past its end, zero bytes
+      }
       m.foundPosition = static_cast<std::int16_t>(i);
       if (record.deleteMark != '*') {
         kept.Append(EncodeGolfer(record));
