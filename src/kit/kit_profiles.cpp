@@ -1,53 +1,37 @@
-#include "kit/kit_profile.h"
-
 #include "kit/colour.h"
+#include "kit/kit_profile.h"
 #include "kit/screen.h"
 
 namespace bravello {
 
 namespace {
 
-constexpr HotLetter kManagerMainMenu[] = {{3, "C"}, {13, "P"}, {31, "r"}};
-constexpr HotLetter kAdd[] = {{3, "A"}};
-constexpr HotLetter kManagerBrowse[] = {{3, "PgUp"}, {14, "PgDn"}, {25, "M"}, {31, "U"}};
-constexpr HotLetter kManagerChange[] = {{3, "P"}, {13, "L"}, {24, "F"}, {36, "A"}, {48, "D"}};
-constexpr HotLetter kCorrect[] = {{10, "S"}, {24, "R"}, {32, "C"}};
-constexpr HotLetter kDelete[] = {{3, "D"}};
-constexpr HotLetter kSave[] = {{3, "S"}};
-constexpr HotLetter kManagersMenu[] = {{3, "A"},  {8, "B"},  {16, "C"}, {26, "r"},
-                                       {33, "V"}, {39, "D"}, {47, "P"}, {54, "S"}};
-constexpr HotLetter kMarkView[] = {{3, "M"}, {9, "U"}};
-
-constexpr MenuBarLetters kManagerBars[] = {
-    {bar::kMainMenu, kManagerMainMenu},
-    {bar::kAdd, kAdd},
-    {bar::kBrowse, kManagerBrowse},
-    {bar::kChange, kManagerChange},
-    {bar::kCorrect, kCorrect},
-    {bar::kDelete, kDelete},
-    {bar::kSave, kSave},
-    {bar::kManagersMenu, kManagersMenu},
-    {bar::kView, kMarkView},
-    {bar::kNone, {}},
+// The menu bars by code, as row 3 reads them (the hot letters in brackets).
+constexpr MenuBar kManagerBars[] = {
+    {bar::kMainMenu, "[C]ontinue  [P]layer Module  Cou[r]se Module"},
+    {bar::kAdd, "[A]dd a Record"},
+    {bar::kBrowse, "[PgUp]=Prev  [PgDn]=Next  [M]ark  [U]nmark"},
+    {bar::kChange, "[P]assword  [L]ast Name  [F]irst Name  [A]dd Scores  [D]ate"},
+    {bar::kCorrect, "Change [S]core  Change [R]ating  [C]hange Score/Course Rating"},
+    {bar::kDelete, "[D]elete marked file(s)"},
+    {bar::kSave, "[S]ave Record"},
+    {bar::kManagersMenu,
+     "[A]dd  [B]rowse  [C]hange  Co[r]rect  [V]iew  [D]elete  [P]rint  [S]ettings"},
+    {bar::kView, "[M]ark  [U]nmark"},
+    {bar::kNone, " "},
 };
 
-constexpr HotLetter kPlayerMainMenu[] = {{3, "N"}, {13, "R"}};
-constexpr HotLetter kPlayersMenu[] = {{3, "V"}, {9, "C"}, {17, "B"}};
-constexpr HotLetter kPlayerBrowse[] = {{3, "PgUp"}, {14, "PgDn"}};
-constexpr HotLetter kPlayerChange[] = {{3, "P"}, {13, "L"}, {24, "F"}, {36, "A"}};
-constexpr HotLetter kPrint[] = {{3, "E"}, {4, "L"}, {15, "C"}, {17, "N"}};
-constexpr HotLetter kPrintView[] = {{3, "P"}};
-
-constexpr MenuBarLetters kPlayerBars[] = {
-    {bar::kMainMenu, {}},
-    {bar::kPlayersMain, kPlayerMainMenu},
-    {bar::kPlayersMenu, kPlayersMenu},
-    {bar::kAdd, kAdd},
-    {bar::kBrowse, kPlayerBrowse},
-    {bar::kChange, kPlayerChange},
-    {bar::kPrint, kPrint},
-    {bar::kSave, kSave},
-    {bar::kView, kPrintView},
+constexpr MenuBar kPlayerBars[] = {
+    {bar::kMainMenu, " "},
+    {bar::kPlayersMain, "[N]ew User  [R]egistered Member"},
+    {bar::kPlayersMenu, "[V]iew  [C]hange  [B]rowse"},
+    {bar::kAdd, "[A]dd a Record"},
+    {bar::kBrowse, "[PgUp]=Prev  [PgDn]=Next"},
+    {bar::kChange, "[P]assword  [L]ast Name  [F]irst Name  [A]dd Scores"},
+    {bar::kPrint, "[EL]ite mode  [C]o[N]densed mode"},
+    {bar::kSave, "[S]ave Record"},
+    {bar::kView, "[P]rint"},
+    {bar::kNone, " "},
 };
 
 }  // namespace

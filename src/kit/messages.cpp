@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kit/kit.h"
+#include "kit/screen.h"
 
 namespace bravello {
 
@@ -27,14 +28,8 @@ std::string_view MessageText(const Kit& kit, int code) {
   return "";
 }
 
-struct HelpLine {
-  int row;
-  int left;
-  int right;
-  std::string text;
-};
-
-std::vector<HelpLine> HelpLines(const Kit& kit, int code) {
+// The help's lines, each centred on its row between two columns.
+std::vector<CentredText> HelpLines(const Kit& kit, int code) {
   switch (code) {
     case help::kCourseName:
       return {{17, 8, 72, " Course Name limited to 34 characters!"},
@@ -53,10 +48,10 @@ std::vector<HelpLine> HelpLines(const Kit& kit, int code) {
               {18, 7, 73, " Please remember this - you will not be allowed back into the"},
               {19, 7, 73, " system without a password.  Maximum characters allowed - 8 !"}};
     case help::kLastName:
-      return {{17, 8, 72, std::string(kit.profile.lastNameHelp)},
+      return {{17, 8, 72, kit.profile.lastNameHelp},
               {18, 8, 72, " Maximum characters allowed - 18 !"}};
     case help::kFirstName:
-      return {{17, 8, 72, std::string(kit.profile.firstNameHelp)},
+      return {{17, 8, 72, kit.profile.firstNameHelp},
               {18, 8, 72, " Maximum characters allowed - 12 !"}};
     default: return {{18, 8, 72, " There is no Help available for that function ! "}};
   }
@@ -85,9 +80,7 @@ void ShowMessage(Kit& kit, int code) {
 
 void ShowHelp(Kit& kit, int code) {
   DrawBox(kit, 16, 7, 20, 71, kYellow, kBlue, kBlack, " H E L P : ");
-  for (const HelpLine& line : HelpLines(kit, code)) {
-    PutCentred(kit, line.row, line.left, line.right, kLightGreen, kBlue, line.text);
-  }
+  for (const CentredText& line : HelpLines(kit, code)) PutCentred(kit, line, kLightGreen, kBlue);
   kit.screen.SetColour(kLightCyan, kBlue);
 }
 

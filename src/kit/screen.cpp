@@ -191,22 +191,32 @@ void DrawFrame(Kit& kit) {
   s.SetCursorVisible(false);
 }
 
-void WriteMenuBar(Kit& kit, int menuBarCode, std::string_view label, int labelColour) {
+void WriteMenuBar(Kit& kit, const MenuBar& bar, int labelColour) {
   Screen& s = kit.screen;
+  const MenuBarText text = LayOutMenuBar(bar.words);
   s.SetColour(labelColour, kCyan);
   s.MoveCursor(3, 3);
-  s.WriteText(label);
+  s.WriteText(text.label);
   s.SetColour(kBrightWhite, kCyan);
-  for (const MenuBarLetters& bar : kit.profile.menuBars) {
-    if (bar.code != menuBarCode) continue;
-    for (const HotLetter& h : bar.letters) {
-      s.MoveCursor(3, h.col);
-      s.WriteText(h.text);
-    }
+  for (const HotLetter& h : text.letters) {
+    s.MoveCursor(3, h.col);
+    s.WriteText(h.text);
   }
 }
 
-void DrawHeader(Kit& kit, int menuBarCode, std::string_view title, std::string_view label) {
+const MenuBar& FindMenuBar(const Kit& kit, int menuBarCode) {
+  for (const MenuBar& bar : kit.profile.menuBars) {
+    if (bar.code == menuBarCode) return bar;
+  }
+  static constexpr MenuBar kBlank{bar::kNone, " "};
+  return kBlank;
+}
+
+void DrawHeader(Kit& kit, int menuBarCode, std::string_view title) {
+  DrawHeader(kit, FindMenuBar(kit, menuBarCode), title);
+}
+
+void DrawHeader(Kit& kit, const MenuBar& bar, std::string_view title) {
   Screen& s = kit.screen;
   std::string blanks(78, ' ');
   s.SetColour(kBlack, kBrown);
@@ -220,7 +230,7 @@ void DrawHeader(Kit& kit, int menuBarCode, std::string_view title, std::string_v
   s.SetColour(kBlack, kCyan);
   s.MoveCursor(3, 1);
   s.WriteLine(blanks);
-  WriteMenuBar(kit, menuBarCode, label, kBlue);
+  WriteMenuBar(kit, bar, kBlue);
   s.SetColour(kBlue, kCyan);
   s.MoveCursor(3, 69);
   s.WriteLine("F10= uit");

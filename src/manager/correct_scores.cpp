@@ -21,46 +21,45 @@ namespace bravello {
 namespace {
 
 constexpr const char* kTitle = "C O R R E C T   R E C O R D S";
+// The correction's own save bar: "record" in small letters.
+constexpr MenuBar kSaveBar{bar::kSave, "[S]ave record"};
 
 enum class Part { kScore, kRating };
 
-// Where the prompts of one part stand.
+// Where the prompts of one part stand: the slot's box and prompt, then the value's box, prompt
+// and limits line, each with the column where the answer is typed.
 struct PartLayout {
-  int slotBoxRight;
-  const char* slotText;
-  int slotTextRight, slotCol;
-  int valueBoxLeft, valueBoxRight;
-  const char* valueText;
-  int valueTextLeft, valueTextRight, limitsLeft, limitsRight, valueCol;
+  BoxPlace slotBox;
+  CentredText slotText;
+  int slotCol;
+  BoxPlace valueBox;
+  CentredText valueText;
+  int limitsLeft, limitsRight;  // on row 6
+  int valueCol;
 };
 
-const PartLayout& Layout(Part part) {
-  static const PartLayout kScore{64,
-                                 " Enter # of Golf Score to be corrected:",
-                                 57,
-                                 59,
-                                 16,
-                                 54,
-                                 " Corrected Score is: ",
-                                 16,
-                                 42,
-                                 18,
-                                 52,
-                                 42};
-  static const PartLayout kRating{66,
-                                  " Enter # of Course Rating to be corrected:",
-                                  60,
-                                  61,
-                                  18,
-                                  58,
-                                  " Corrected Course Rating is: ",
-                                  20,
-                                  52,
-                                  20,
-                                  54,
-                                  52};
-  return part == Part::kScore ? kScore : kRating;
-}
+constexpr PartLayout kScoreLayout{
+    .slotBox = {5, 14, 8, 64},
+    .slotText = {6, 15, 57, " Enter # of Golf Score to be corrected:"},
+    .slotCol = 59,
+    .valueBox = {5, 16, 8, 54},
+    .valueText = {7, 16, 42, " Corrected Score is: "},
+    .limitsLeft = 18,
+    .limitsRight = 52,
+    .valueCol = 42,
+};
+constexpr PartLayout kRatingLayout{
+    .slotBox = {5, 14, 8, 66},
+    .slotText = {6, 15, 60, " Enter # of Course Rating to be corrected:"},
+    .slotCol = 61,
+    .valueBox = {5, 18, 8, 58},
+    .valueText = {7, 20, 52, " Corrected Course Rating is: "},
+    .limitsLeft = 20,
+    .limitsRight = 54,
+    .valueCol = 52,
+};
+
+const PartLayout& Layout(Part part) { return part == Part::kScore ? kScoreLayout : kRatingLayout; }
 
 // A slot holds a round when its score is at least 1 (its rating at least 1.0).
 bool Holds(const Module& m, Part part, int slot) {
@@ -85,8 +84,8 @@ int AskSlot(Module& m, Part part) {
     kit.screen.CopyPage(2, 0);
     WriteAt(kit, 3, 3, kLightMagenta, kCyan, std::string(60, ' '));
     kit.keyboard.Pause(1);
-    DrawBox(kit, 5, 14, 8, at.slotBoxRight, kYellow, kGreen, kBlack, "");
-    PutCentred(kit, 6, 15, at.slotTextRight, kLightGreen, kGreen, at.slotText);
+    DrawBox(kit, at.slotBox, kYellow, kGreen, kBlack, "");
+    PutCentred(kit, at.slotText, kLightGreen, kGreen);
     PutCentred(kit, 7, 24, 39, kBrightWhite, kGreen, " (i.e. <3>) ");
     kit.screen.MoveCursor(6, at.slotCol);
     std::optional<std::int16_t> slot = RoundToInt16(ReadNumber(InputNumber(kit)));
@@ -146,8 +145,8 @@ void CorrectPart(Module& m, GolferRecord& record, Part part) {
   const int slot = AskSlot(m, part);
   for (;;) {
     kit.screen.CopyPage(2, 0);
-    DrawBox(kit, 5, at.valueBoxLeft, 8, at.valueBoxRight, kYellow, kGreen, kBlack, "");
-    PutCentred(kit, 7, at.valueTextLeft, at.valueTextRight, kLightGreen, kGreen, at.valueText);
+    DrawBox(kit, at.valueBox, kYellow, kGreen, kBlack, "");
+    PutCentred(kit, at.valueText, kLightGreen, kGreen);
     PutCentred(kit, 6, at.limitsLeft, at.limitsRight, kBrightWhite, kGreen, Limits(m, part));
     kit.screen.MoveCursor(7, at.valueCol);
     const bool within = ReadValue(m, record, part, slot);
@@ -169,8 +168,7 @@ void Recompute(Module& m, GolferRecord& record) {
 bool CorrectScores(Module& m, GolferRecord& record) {
   Kit& kit = m.kit;
   for (;;) {
-    DrawHeader(kit, bar::kCorrect, kTitle,
-               "Change  core  Change  ating   hange Score/Course Rating");
+    DrawHeader(kit, bar::kCorrect, kTitle);
     if (AskGolferPassword(m).empty()) {
       ShowMessage(kit, msg::kEnterProperPassword);
       return false;
@@ -197,7 +195,7 @@ bool CorrectScores(Module& m, GolferRecord& record) {
     if (choice != "R") CorrectPart(m, record, Part::kScore);
     if (choice != "S") CorrectPart(m, record, Part::kRating);
     Recompute(m, record);
-    return SaveShownRecord(m, record, kTitle, " ave record");
+    return SaveShownRecord(m, record, kTitle, kSaveBar);
   }
 }
 

@@ -15,7 +15,7 @@ namespace bravello {
 namespace {
 
 void DrawMainMenu(Kit& kit) {
-  DrawHeader(kit, bar::kMainMenu, "M A I N   M E N U", " ontinue   layer Module  Cou se Module");
+  DrawHeader(kit, bar::kMainMenu, "M A I N   M E N U");
   DrawBox(kit, 8, 10, 11, 32, kBrightWhite, kWhite, kBlack, " Welcome To: ");
   PutCentred(kit, 9, 11, 32, kLightGreen, kWhite, " The BRAVELLO ");
   PutCentred(kit, 10, 11, 32, kYellow, kWhite, " Manager's Module ");

@@ -21,8 +21,7 @@ namespace {
 
 void DrawManagersMenu(Module& m) {
   Kit& kit = m.kit;
-  DrawHeader(kit, bar::kManagersMenu, "M A N A G E R ' S    M E N U",
-             " dd   rowse   hange  Co rect   iew   elete   rint   ettings");
+  DrawHeader(kit, bar::kManagersMenu, "M A N A G E R ' S    M E N U");
   DrawBox(kit, 10, 10, 15, 70, kYellow, kWhite, kBlack, " Choice Help: ");
   PutCentred(kit, 11, 11, 69, kLightGreen, kWhite,
              " A - Add golfers             B - Browse golf records     ");

@@ -27,7 +27,7 @@ void MarkRecord(Module& m, GolferRecord& record) {
 void ViewForMarking(Module& m, GolferRecord& record) {
   Kit& kit = m.kit;
   for (;;) {  // the next golfer
-    DrawHeader(kit, bar::kView, "V I E W   G O L F   R E C O R D S", " ark   nmark");
+    DrawHeader(kit, bar::kView, "V I E W   G O L F   R E C O R D S");
     if (AskGolferPassword(m).empty()) {
       ShowMessage(kit, msg::kEnterProperPassword);
       return;

@@ -15,7 +15,7 @@ namespace bravello {
 namespace {
 
 void DrawWarning(Kit& kit) {
-  DrawHeader(kit, bar::kDelete, "D E L E T I N G   R E C O R D S", " elete marked file(s)");
+  DrawHeader(kit, bar::kDelete, "D E L E T I N G   R E C O R D S");
   DrawBox(kit, 9, 14, 14, 64, kLightRed, kBlue, kBlack, " <><>  W A R N I N G  <><> ");
   PutCentred(kit, 10, 14, 64, kLightRed, kBlue, "   This procedure searches the GOLF.DAT file  ");
   PutCentred(kit, 11, 14, 64, kLightRed, kBlue, " removing all records marked for deletion.    ");
@@ -72,7 +72,7 @@ void PurgeMarked(Module& m, GolferRecord& record) {
   DrawWarning(kit);
   if (!ConfirmPurge(kit)) return;
 
-  DrawHeader(kit, bar::kNone, "D E L E T I N G   D A T A", " ");
+  DrawHeader(kit, bar::kNone, "D E L E T I N G   D A T A");
   kit.screen.SetCursorVisible(false);
   std::size_t removedTotal = 0;
   {

@@ -17,7 +17,7 @@ namespace {
 
 // The password prompt; returns the typed password, upper-cased.
 std::string AskPassword(Kit& kit) {
-  DrawHeader(kit, bar::kView, "V I E W   G O L F   R E C O R D S", " rint");
+  DrawHeader(kit, bar::kView, "V I E W   G O L F   R E C O R D S");
   DrawBox(kit, 6, 7, 9, 35, kYellow, kGreen, kBlack, "");
   PutCentred(kit, 7, 7, 35, kLightGreen, kGreen, " Please Enter A Password");
   kit.screen.MoveCursor(8, 9);

@@ -21,7 +21,7 @@ constexpr std::string_view kCredits[] = {" Handicap Records for ", " The Bravell
 
 void DrawMainMenu(Module& m) {
   Kit& kit = m.kit;
-  DrawHeader(kit, bar::kPlayersMain, "M A I N   M E N U", " ew User   egistered Member");
+  DrawHeader(kit, bar::kPlayersMain, "M A I N   M E N U");
   DrawBox(kit, 6, 4, 8, 40, kBrightWhite, kWhite, kBlack, " Welcome To: ");
   PutCentred(kit, 7, 5, 39, kLightGreen, kWhite, m.settings.clubName);
   DrawBox(kit, 11, 4, 13, 40, kBrightWhite, kWhite, kBlack, " Location: ");

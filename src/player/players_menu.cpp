@@ -35,7 +35,7 @@ void DrawRecordCount(Module& m) {
 void PlayersMenu(Module& m) {
   Kit& kit = m.kit;
   for (;;) {
-    DrawHeader(kit, bar::kPlayersMenu, "P L A Y E R ' S   M E N U", " iew   hange   rowse");
+    DrawHeader(kit, bar::kPlayersMenu, "P L A Y E R ' S   M E N U");
     DrawRecordCount(m);
     DrawBanner(kit);
     GetKey(kit);

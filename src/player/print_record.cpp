@@ -13,8 +13,7 @@ namespace bravello {
 namespace {
 
 void DrawPrintScreen(Kit& kit, const GolferRecord& r) {
-  DrawHeader(kit, bar::kPrint, "Record of " + r.firstName.Trimmed() + " " + r.lastName.Trimmed(),
-             "  ite mode   o densed mode");
+  DrawHeader(kit, bar::kPrint, "Record of " + r.firstName.Trimmed() + " " + r.lastName.Trimmed());
   DrawBox(kit, 5, 18, 9, 62, kRed, kBrown, kBlack, "");
   PutCentred(kit, 6, 18, 62, kLightMagenta, kBrown, " To print the golf list: ");
   PutCentred(kit, 7, 18, 62, kYellow, kBrown, "  Press <E> for elite mode  (12 CPI) ");

@@ -98,7 +98,7 @@ constexpr ForAudience<AddLayout> kAddLayouts{
 
 void FirstScreen(Module& m, const AddLayout& l) {
   Kit& kit = m.kit;
-  DrawHeader(kit, bar::kAdd, "A D D   N E W   R E C O R D S", " dd a Record");
+  DrawHeader(kit, bar::kAdd, "A D D   N E W   R E C O R D S");
   DrawBox(kit, 10, 10, 13, 68, kYellow, kGreen, kBlack, "");
   PutCentred(kit, 11, 10, 68, kLightGreen, kGreen,
              " The information you are about to provide will be used ");

@@ -17,27 +17,17 @@ namespace {
 
 // Where the browse screens of the manager and of the player differ.
 struct BrowseLayout {
-  std::string_view label;  // menu bar 4
   // The position line on row 22: its text before the numbers, centred between two columns.
   std::string_view position;
   int positionLeft, positionRight;
 };
 
 constexpr ForAudience<BrowseLayout> kBrowseLayouts{
-    .manager = {.label = "    =Prev      =Next   ark   nmark",
-                .position = " Record Number: ",
-                .positionLeft = 25,
-                .positionRight = 55},
-    .player = {.label = "    =Prev      =Next",
-               .position = "Record Number: ",
-               .positionLeft = 26,
-               .positionRight = 54},
+    .manager = {.position = " Record Number: ", .positionLeft = 25, .positionRight = 55},
+    .player = {.position = "Record Number: ", .positionLeft = 26, .positionRight = 54},
 };
 
-void BrowseHeader(Module& m) {
-  DrawHeader(m.kit, bar::kBrowse, "B R O W S E   R E C O R D S",
-             kBrowseLayouts[m.profile.audience].label);
-}
+void BrowseHeader(Module& m) { DrawHeader(m.kit, bar::kBrowse, "B R O W S E   R E C O R D S"); }
 
 void PositionLine(Module& m, int position) {
   const BrowseLayout& l = kBrowseLayouts[m.profile.audience];

@@ -22,8 +22,7 @@ constexpr const char* kTitle = "C H A N G E   R E C O R D S";
 
 // Where the change dialogs of the manager and of the player differ.
 struct ChangeLayout {
-  std::string_view label;  // menu bar 5
-  BoxPlace passwordBox;    // the golfer's password
+  BoxPlace passwordBox;  // the golfer's password
   CentredText passwordPrompt;
   BoxPlace choiceBox;         // the selection, with its note of what stays as it is
   CentredText choiceNote[2];  // "" for no line
@@ -36,7 +35,6 @@ struct ChangeLayout {
 constexpr ForAudience<ChangeLayout> kChangeLayouts{
     .manager =
         {
-            .label = " assword   ast Name   irst Name   dd Scores   ate",
             .passwordBox = {6, 7, 9, 39},
             .passwordPrompt = {7, 8, 38, " Please Enter User Password"},
             .choiceBox = {13, 15, 17, 61},
@@ -60,7 +58,6 @@ constexpr ForAudience<ChangeLayout> kChangeLayouts{
         },
     .player =
         {
-            .label = " assword   ast Name   irst Name   dd Scores",
             .passwordBox = {6, 7, 9, 35},
             .passwordPrompt = {7, 7, 35, " Please Enter A Password"},
             .choiceBox = {13, 15, 18, 61},
@@ -94,7 +91,7 @@ enum class Login { kFound, kRestart, kEnd };
 Login AskGolfer(Module& m, GolferRecord& r) {
   Kit& kit = m.kit;
   const ChangeLayout& l = Layout(m);
-  DrawHeader(kit, bar::kChange, kTitle, l.label);
+  DrawHeader(kit, bar::kChange, kTitle);
   DrawBox(kit, l.passwordBox, kYellow, kGreen, kBlack, "");
   PutCentred(kit, l.passwordPrompt, kLightGreen, kGreen);
   kit.screen.MoveCursor(8, 9);
@@ -201,14 +198,14 @@ Outcome AddScores(Module& m, GolferRecord& r) {
   kit.screen.CopyPage(4, 0);
   EnterScores(m, r);
   // Score entry leaves the menu bar blank: the label (in light cyan) and its hot letters again.
-  WriteMenuBar(kit, bar::kChange, Layout(m).label, kLightCyan);
+  WriteMenuBar(kit, FindMenuBar(kit, bar::kChange), kLightCyan);
   kit.screen.CopyPage(0, 4);
   return Outcome::kSelect;
 }
 
 // Enter alone: S writes the record over the one that was read; Esc or Q drops the changes.
 Outcome SaveStep(Module& m, GolferRecord& r) {
-  SaveShownRecord(m, r, kTitle, " ave Record");
+  SaveShownRecord(m, r, kTitle);
   return Outcome::kDone;
 }
 

@@ -147,7 +147,7 @@ void EnterScores(Module& m, GolferRecord& r) {
     r.totalScores = static_cast<std::int16_t>(count);
     ResultBox(kit, handicap, count);
     StoreScoreLists(m, r);
-    DrawHeader(kit, bar::kNone, "C H A N G E   R E C O R D S", " ");
+    DrawHeader(kit, bar::kNone, "C H A N G E   R E C O R D S");
     kit.screen.SetColour(kLightCyan, kBlue);
     ShowRecord(m, r);
     kit.screen.CopyPage(0, 4);

@@ -234,7 +234,7 @@ TEST_F(SettingsCommandTest, ATextLongerThanItsRoomIsStoredWithAWarning) {
 TEST_F(SettingsCommandTest, UsageErrorsChangeNothing) {
   const std::vector<std::vector<std::string>> cases = {
       {"noSuchSetting=1"},          {"clubName"}, {"=x"},
-      {"clubName=a", "clubName=b"}, {"field4=Y"}, {"ClubName=x"},
+      {"clubName=a", "clubName=b"}, {"field4=Y"}, {"ClubName=x", "clubname=y"},
   };
   std::string before = File();
   for (const auto& changes : cases) {
@@ -244,6 +244,61 @@ TEST_F(SettingsCommandTest, UsageErrorsChangeNothing) {
     EXPECT_EQ(File(), before) << changes[0];
   }
   EXPECT_EQ(Bravello({"settings"}).status, 2);
+}
+
+TEST_F(SettingsCommandTest, NamesAreTakenInAnyCaseAndAnUnknownOneNamesTheNearest) {
+  CommandRun run = Settings({"CLUBNAME=Links", "holesperround=9", "DefaultRating=35"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  CommandRun shown = Settings();
+  EXPECT_NE(shown.out.find("clubName=Links\n"), std::string::npos) << shown.out;
+  EXPECT_NE(shown.out.find("holesPerRound=9\n"), std::string::npos) << shown.out;
+
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"clubNam=x", "clubName"},           {"location=x", "clubLocation"},
+      {"holes=9", "holesPerRound"},        {"hotkey=M", "hotKeyLetter"},
+      {"exitflag4=0", "exitFlag"},         {"notice=x", "noticeText"},
+      {"defaultrate=70", "defaultRating"},
+  };
+  const std::string before = File();
+  for (const auto& [change, nearest] : cases) {
+    CommandRun wrong = Settings({change});
+    EXPECT_EQ(wrong.status, 2) << change;
+    EXPECT_NE(wrong.err.find("; the nearest is " + nearest), std::string::npos)
+        << change << ": " << wrong.err;
+  }
+  EXPECT_EQ(File(), before);
+}
+
+// A change is not written over a settings file that would still stop the modules; the
+// refusal names every field in the way and the setting that mends it.
+TEST_F(SettingsCommandTest, ChangeRefusesAFileThatWouldStillNotLoadUnlessItMendsIt) {
+  RawSettings raw = OddValues("Club");
+  raw[4] = "";  // a one-character field without a name
+  raw[6] = "";  // hotKeyLetter
+  tree.Write("club/ITEM.003", SettingsFileText(raw));
+  const std::string before = File();
+  struct Case {
+    std::vector<std::string> changes;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{"clubName=x"},
+       "would still not load, not decoding field 4 (empty), field 6 (hotKeyLetter) (empty); set "
+       "hotKeyLetter in the same command; S in VESKAL stores a default where a field has no "
+       "name; nothing was changed"},
+      {{"hotKeyLetter=M"}, "not decoding field 4 (empty); S in VESKAL"},
+  };
+  for (const Case& c : cases) {
+    CommandRun run = Settings(c.changes);
+    EXPECT_EQ(run.status, 1) << c.changes[0];
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(File(), before);
+  }
+  raw[4] = Raise(4, "N");
+  tree.Write("club/ITEM.003", SettingsFileText(raw));
+  CommandRun mended = Settings({"clubName=x", "hotKeyLetter=M"});
+  EXPECT_EQ(mended.status, 0) << mended.err;
+  EXPECT_EQ(Settings().status, 0);
 }
 
 TEST_F(SettingsCommandTest, ChangeWaitsForNoProgramOfTheSuite) {

@@ -20,31 +20,23 @@ std::string Trimmed(std::string_view text) {
 
 }  // namespace
 
-MenuBarText MakeMenuBar(std::initializer_list<std::string_view> words) {
-  MenuBarText bar;
+std::string ToolMenuBarWords(std::initializer_list<std::string_view> words) {
+  std::string bar;
   for (std::string_view w : words) {
-    if (!bar.label.empty()) bar.label += "  ";
+    if (!bar.empty()) bar += "  ";
     if (w.empty()) continue;
-    bar.hotColumns.push_back(3 + static_cast<int>(bar.label.size()));
-    bar.hotLetters.push_back(w[0]);
-    bar.label += ' ';
-    bar.label += w.substr(1);
+    bar += '[';
+    bar += w[0];
+    bar += ']';
+    bar += w.substr(1);
   }
   return bar;
 }
 
 void DrawToolHeader(Kit& kit, std::string_view title,
                     std::initializer_list<std::string_view> words) {
-  MenuBarText bar = MakeMenuBar(words);
-  // Code 20 highlights nothing; the tool's own letters go over the label's blanks.
-  DrawHeader(kit, bar::kNone, title, bar.label);
-  Screen& s = kit.screen;
-  s.SetColour(kBrightWhite, kCyan);
-  for (std::size_t i = 0; i < bar.hotColumns.size(); ++i) {
-    s.MoveCursor(3, bar.hotColumns[i]);
-    s.WriteText(std::string(1, bar.hotLetters[i]));
-  }
-  s.SetColour(kBrightWhite, kBlue);
+  const std::string text = ToolMenuBarWords(words);
+  DrawHeader(kit, MenuBar{bar::kNone, text}, title);
 }
 
 void DrawFieldBox(Kit& kit, int top, int left, int right, std::string_view title,
