@@ -58,4 +58,8 @@ std::string ShowSetting(const NamedSetting& setting, const Settings& settings);
 // stored but not shown whole, else an empty text.
 std::string AssignSetting(const NamedSetting& setting, std::string_view value, Settings& settings);
 
+// The warning for a hot-key letter whose Ctrl+Alt form many terminals also send for another
+// key, naming the letter new clubs get; "" for any other letter.
+std::string HotKeyNotice(int letter);
+
 }  // namespace bravello::tool
