@@ -121,7 +121,7 @@ double TimeFilesOnce(Club& club) {
   const auto start = Clock::now();
   auto copy = [&](std::string_view from, std::string_view to) {
     auto in = OpenGolferRecords(files, from, OpenMode::kReadOnly);
-    auto out = OpenGolferRecords(files, to, OpenMode::kCreateEmpty);
+    auto out = CreateGolferReplacement(files, to, from);
     const std::int64_t count = in->Count();
     for (std::int64_t n = 1; n <= count; n += kGolferBlockRecords) {
       const std::int64_t got =

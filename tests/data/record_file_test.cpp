@@ -185,7 +185,7 @@ TEST(RecordFile, AWriteFailingPartWayLeavesTheFileAsBefore) {
 // Appended records reach the file a whole block at a time, and the rest at Flush.
 TEST(RecordFile, AnAppenderWritesWholeBlocks) {
   TempClub club;
-  auto file = OpenGolferRecords(club.Files(), kPurgeWorkFileName, OpenMode::kCreateEmpty);
+  auto file = OpenGolferRecords(club.Files(), kPurgeWorkFileName, OpenMode::kCreateNew);
   WriteGolferRecord(*file, 1, Golfer("FIRST", 1));
   RecordAppender appender(*file, 2, 4);
   for (std::int16_t i = 2; i <= 11; ++i) {
