@@ -40,7 +40,20 @@ ClubCounters Decode(const std::array<std::uint8_t, kCountersLength>& bytes, std:
 }  // namespace
 
 ClubLocks::ClubLocks(FileSystem& files)
-    : file_(files.Open(kLockFileName, OpenMode::kOpenOrCreate)) {}
+    : file_(files.Open(kLockFileName, OpenMode::kOpenOrCreate)) {
+  // The counters' bytes from the start, so that counting later never needs room on the disk.
+  if (file_->Length() >= kCountersLength) return;
+  try {
+    file_->Lock(kCounters, kCountersLength, LockKind::kExclusive);
+    if (file_->Length() < kCountersLength) {
+      const std::array<std::uint8_t, kCountersLength> zeros{};
+      file_->WriteAt(0, zeros);
+    }
+  } catch (const RunTimeError&) {
+    // A full disk: the counts fail later, and the others see the changes at their next main menu.
+  }
+  Let(*file_, kCounters, kCountersLength);
+}
 
 void ClubLocks::CheckLocking(FileSystem& files) {
   LockReach reach = files.ReachOfLocks();

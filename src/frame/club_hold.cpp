@@ -149,19 +149,17 @@ OperationHold EnterOperationOrLeave(Module& m) {
   return std::move(*hold);
 }
 
-WholeFileHold::~WholeFileHold() {
-  try {
-    End();
-  } catch (const RunTimeError&) {
-    // Unwinding already: the others see a replaced golfer file as one replaced from outside
-    // until their next main menu.
-  }
-}
+WholeFileHold::~WholeFileHold() { End(); }
 
 void WholeFileHold::End() {
   Module* m = std::exchange(m_, nullptr);
   if (m == nullptr || !m->locks) return;
-  const std::optional<ClubCounters> before = m->locks->EndWholeFile();
+  std::optional<ClubCounters> before;
+  try {
+    before = m->locks->EndWholeFile();
+  } catch (const RunTimeError&) {
+    return;  // let go all the same
+  }
   if (!before) return;
   // Where no other program rewrote files since this one last read them, this rewrite is its
   // own, and it has read back what it changed (the purge rebuilds its index): no change for it.

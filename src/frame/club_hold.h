@@ -64,8 +64,9 @@ class WholeFileHold {
  public:
   WholeFileHold(WholeFileHold&& other) noexcept : m_(std::exchange(other.m_, nullptr)) {}
   WholeFileHold& operator=(WholeFileHold&&) = delete;
-  // Ended where the operation is done, so that a failure to tell the others (a file error on
-  // the lock file) reaches the error trap; going without End (unwinding) tells them quietly.
+  // Ends it where the operation is done (the going of the hold does it otherwise). The count
+  // that tells the others may fail (a file error on the lock file): then they take a replaced
+  // golfer file for one replaced from outside until their next main menu.
   void End();
   ~WholeFileHold();
 

@@ -120,8 +120,13 @@ void FollowWhenFree(Module& m) {
 
 void NoteOwnSave(Module& m) {
   if (!m.locks) return;
-  const ClubCounters before = m.locks->CountSave();
-  if (before == m.golfersSeenAt) ++m.golfersSeenAt.saves;
+  try {
+    const ClubCounters before = m.locks->CountSave();
+    if (before == m.golfersSeenAt) ++m.golfersSeenAt.saves;
+  } catch (const RunTimeError&) {
+    // The save stands. Without the count the others read the index again at their next main
+    // menu; a save of theirs meanwhile is refused (error 63) rather than misplaced.
+  }
 }
 
 }  // namespace bravello

@@ -31,7 +31,8 @@ void FollowClubFiles(Module& m);
 void FollowWhenFree(Module& m);
 
 // After this program saved or added a golfer record: counts it, and where no other program
-// saved meanwhile, its index is current still.
+// saved meanwhile, its index is current still. A count that fails (a file error on the lock
+// file) is let go: the save stands.
 void NoteOwnSave(Module& m);
 
 }  // namespace bravello

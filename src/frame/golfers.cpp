@@ -145,6 +145,8 @@ void ReadGolfer(Module& m, int n, GolferRecord& record) {
   record = ReadGolferRecord(file, n);
 }
 
+std::vector<GolferRecord> ReadAllGolfers(Module& m) { return ReadAllGolferRecords(OpenFile(m)); }
+
 void WriteGolfer(Module& m, int n, const GolferRecord& record) {
   CheckGolferCapacity(n);
   AppendHeld appends(m.locks.get(), LockKind::kShared);

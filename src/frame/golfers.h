@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/golfer_record.h"
 #include "frame/club_hold.h"
@@ -61,6 +62,10 @@ void WriteGolfer(Module& m, int n, const GolferRecord& record);
 
 // The record number of the index entry at the found position (error 63 when there is none).
 int FoundRecordNumber(const Module& m);
+
+// Every whole record of the open golfer file in file order, read in large blocks (a pass over
+// the whole file, as the purge makes).
+std::vector<GolferRecord> ReadAllGolfers(Module& m);
 
 // Writes the record at the record number of the index entry at the found position (error 63
 // when no golfer is found there). The program must hold that record (LookUpToChange,

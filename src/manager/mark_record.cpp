@@ -1,8 +1,10 @@
 #include "manager/mark_record.h"
 
 #include "data/golfer_file.h"
+#include "data/journal_events.h"
 #include "frame/club_hold.h"
 #include "frame/golfers.h"
+#include "frame/journal_log.h"
 #include "kit/input.h"
 #include "kit/messages.h"
 #include "kit/screen.h"
@@ -24,6 +26,7 @@ void MarkRecord(Module& m, GolferRecord& record) {
   ReadGolfer(m, FoundRecordNumber(m), record);
   record.deleteMark = unmark ? ' ' : '*';
   WriteFoundRecord(m, record);
+  Journal(m, GolferEntry(unmark ? JournalEvent::kUnmark : JournalEvent::kMark, record));
   ShowRecord(m, record);
   DrawBox(kit, 18, 18, 20, 62, kBrightWhite, kWhite, kBlack, " Note: ");
   PutCentred(kit, 19, 18, 62, kLightGreen, kWhite,

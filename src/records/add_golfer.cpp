@@ -4,9 +4,11 @@
 #include <string>
 
 #include "data/golfer_file.h"
+#include "data/journal_events.h"
 #include "frame/club_watch.h"
 #include "frame/frame.h"
 #include "frame/golfers.h"
+#include "frame/journal_log.h"
 #include "frame/module.h"
 #include "kit/input.h"
 #include "kit/messages.h"
@@ -155,6 +157,7 @@ bool Save(Module& m, GolferRecord& r) {
     ShowMessage(kit, msg::kEnterProperPassword);
     return false;
   }
+  Journal(m, ArrivalEntry(JournalEvent::kAdd, r));
   DrawBox(kit, 11, 13, 15, 65, kYellow, kGreen, kBlack, " Note: ");
   PutCentred(kit, 12, 13, 65, kLightGreen, kGreen,
              " The information you have just provided has been");

@@ -143,5 +143,26 @@ TEST(ClubHoldTest, AStartWhereFilesCannotBeLockedIsRefused) {
   EXPECT_FALSE(p.dir.Exists("ITEM.099"));
 }
 
+// The lock file's counters cannot be written (a full disk): the save stands, with no error
+// screen; the others only learn of it later (at their next main menu).
+TEST(ClubHoldTest, ALockFileThatCannotBeWrittenStopsNoSave) {
+  Program p(kPelwin);
+  WriteDefaultSettings(p.dir);
+  WriteGolfers(p.dir, {MakeGolfer("ACE", "Palmer", "Arnold", 1)});
+  HookedFileSystem full(p.machine.Posix(), [](const FileOp& op) {
+    if (op.name == "ITEM.006" && op.kind == FileOpKind::kWrite) ThrowErrno(ENOSPC, "write");
+  });
+  p.machine.SetFileSystem(&full);
+  bool errorShown = true;
+  p.machine.Type("RC").Type("ACE").Enter().Type("A").Enter().Type("90").Enter().Type("70");
+  p.machine.Enter().Type("N").Enter().Type("S").Idle(2).Then(
+      [&] { errorShown = Shows(p, "error #"); });
+  p.Run(PlayerMainMenu);
+  EXPECT_FALSE(errorShown) << p.Dump();
+  std::vector<GolferRecord> file = ReadGolfers(p.dir);
+  ASSERT_EQ(file.size(), 1U);
+  EXPECT_EQ(file[0].scores[1], 90);
+}
+
 }  // namespace
 }  // namespace bravello::test

@@ -1,5 +1,6 @@
 #include "harness/file_faults.h"
 
+#include "data/club_files.h"
 #include "platform/errors.h"
 
 namespace bravello::test {
@@ -7,7 +8,9 @@ namespace bravello::test {
 int MappedError(int errnoValue) { return ErrorNumberFromErrno(errnoValue); }
 
 void FaultyFileSystem::Count(const FileOp& op) {
-  if (op.kind == FileOpKind::kLock) return;  // locks are the subject of tests of their own
+  // Locks and the lock file, which holds nothing of the club, are the subject of tests of their
+  // own (tests/frame/club_hold_test.cpp).
+  if (op.kind == FileOpKind::kLock || op.name == kLockFileName) return;
   ops_.push_back(FileOp{op.kind, op.name, op.to, {}});
   if (static_cast<int>(ops_.size()) != fault_.at) return;
   failed_ = Describe(ops_.back());

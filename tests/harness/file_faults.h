@@ -1,6 +1,7 @@
 // A file system that fails one chosen operation with an OS error, mapped as the platform maps
-// it: every operation is counted (open, read, write, sync, rename, replace, remove, directory
-// sync, whole-file read and write), and operation number `at` fails. A failing write can first
+// it: every operation on the club's files is counted (open, read, write, sync, rename, replace,
+// remove, directory sync, whole-file read and write; not locks, nor the lock file), and
+// operation number `at` fails. A failing write can first
 // let some of its bytes reach the file, as a disk that fills up in the middle of a write does.
 #pragma once
 

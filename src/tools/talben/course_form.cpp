@@ -5,8 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "data/journal_events.h"
 #include "data/settings_edit.h"
 #include "frame/club_hold.h"
+#include "frame/journal_log.h"
 #include "kit/input.h"
 #include "kit/messages.h"
 #include "kit/numtext.h"
@@ -145,9 +147,10 @@ std::optional<int> Commit(Module& m, CourseList& list, const CourseChange& chang
   Kit& kit = m.kit;
   std::optional<WholeFileHold> alone = StartWholeFile(m);
   if (!alone) return std::nullopt;
-  CourseList changed = CourseList::Read(m.files());
+  const CourseList before = CourseList::Read(m.files());
+  CourseList changed = before;
   if (CourseRefusal r = change(changed); r != CourseRefusal::kNone) {
-    list = CourseList::Read(m.files());
+    list = before;
     alone->End();
     redraw();
     Refuse(kit, CourseRefusalText(r));
@@ -156,6 +159,7 @@ std::optional<int> Commit(Module& m, CourseList& list, const CourseChange& chang
   changed.Write(m.files());
   list = std::move(changed);
   alone->End();
+  Journal(m, CourseEntries(before.Courses(), list.Courses()));
   ShowDone(kit, done);
   return list.Find(id);
 }

@@ -3,8 +3,10 @@
 #include <optional>
 #include <string>
 
+#include "data/journal_events.h"
 #include "data/manager_password.h"
 #include "frame/club_hold.h"
+#include "frame/journal_log.h"
 #include "frame/manager_gate.h"
 #include "kit/input.h"
 #include "kit/screen.h"
@@ -42,6 +44,7 @@ void EditManagerPassword(Module& m, const std::function<void()>& redraw, int row
       if (!alone) return;
       SetManagerPassword(m.files(), "");
       alone->End();
+      Journal(m, ClubEntry(JournalEvent::kManagerPasswordRemoved));
       redraw();
       ShowDone(kit, " There is no manager's password now. ");
     }
@@ -62,6 +65,8 @@ void EditManagerPassword(Module& m, const std::function<void()>& redraw, int row
       return;
     }
     SetManagerPassword(m.files(), *first);
+    alone->End();
+    Journal(m, ClubEntry(JournalEvent::kManagerPasswordSet));
   }
   Wipe(first);
   Wipe(second);

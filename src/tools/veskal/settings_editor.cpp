@@ -3,11 +3,13 @@
 #include <functional>
 #include <string>
 
+#include "data/journal_events.h"
 #include "data/manager_password.h"
 #include "data/program_names.h"
 #include "data/settings_edit.h"
 #include "frame/club_hold.h"
 #include "frame/frame.h"
+#include "frame/journal_log.h"
 #include "kit/input.h"
 #include "kit/messages.h"
 #include "kit/numtext.h"
@@ -191,6 +193,7 @@ void Save(Editor& e) {
   }
   WriteSettingsFile(e.m.files(), *raw);
   alone->End();
+  Journal(e.m, SettingsEntries(e.read.raw, *raw));
   e.read = ReadStoredSettings(e.m.files());
   e.edited = e.read.settings;
   e.changed = false;
