@@ -90,10 +90,10 @@ TEST(PurgeRecovery, EveryLeftOverStateEndsWithOneWholeGolferFile) {
     const bool leftovers = c.state != PurgeState::kClean || c.before.newRemoved.has_value();
     EXPECT_EQ(DescribePurgeLeftovers(club.Files()).has_value(), leftovers);
     // Said beforehand as it then happens: "kept" is the purge's golfer file, "all" the old one.
-    EXPECT_EQ(PlannedPurgeRecovery(club.Files()),
-              !leftovers                  ? PurgeRecovery::kNothing
-              : c.golfersAfter == "kept" ? PurgeRecovery::kComplete
-                                         : PurgeRecovery::kRollBack);
+    EXPECT_EQ(PlannedPurgeRecovery(club.Files()), !leftovers ? PurgeRecovery::kNothing
+                                                  : c.golfersAfter == "kept"
+                                                      ? PurgeRecovery::kComplete
+                                                      : PurgeRecovery::kRollBack);
     RecoverInterruptedPurge(club.Files());
     EXPECT_EQ(club.Read("ITEM.001"), c.golfersAfter);
     EXPECT_EQ(club.Read("ITEM.099"), c.removedAfter);

@@ -120,8 +120,7 @@ TEST_F(InstalledSuite, EveryProgramInOneDirectoryAndTheHandStartedOnesLinkedInto
   std::ifstream copyright(Prefix() / "share/doc/bravello/copyright");
   std::stringstream text;
   text << copyright.rdbuf();
-  EXPECT_NE(text.str().find("\nLicense: MIT\n MIT License\n .\n Copyright (c) "),
-            std::string::npos)
+  EXPECT_NE(text.str().find("\nLicense: MIT\n MIT License\n .\n Copyright (c) "), std::string::npos)
       << text.str();
   EXPECT_NE(text.str().find(" THE SOFTWARE IS PROVIDED \"AS IS\""), std::string::npos);
 }
@@ -133,7 +132,8 @@ std::string Output(const std::string& command, int* status = nullptr) {
   if (p == nullptr) return "";
   std::string out;
   std::array<char, 4096> buf{};
-  for (std::size_t n; (n = std::fread(buf.data(), 1, buf.size(), p)) > 0;) out.append(buf.data(), n);
+  for (std::size_t n; (n = std::fread(buf.data(), 1, buf.size(), p)) > 0;)
+    out.append(buf.data(), n);
   int s = ::pclose(p);
   if (status != nullptr) *status = s;
   return out;
@@ -143,9 +143,8 @@ std::string Output(const std::string& command, int* status = nullptr) {
 // text the programs give it.
 TEST_F(InstalledSuite, TheManualListsEveryErrorTheErrorScreenShows) {
   int status = -1;
-  const std::string page =
-      Output("gzip -dc '" + (Prefix() / "share/man/man7/bravello-suite.7.gz").string() + "'",
-             &status);
+  const std::string page = Output(
+      "gzip -dc '" + (Prefix() / "share/man/man7/bravello-suite.7.gz").string() + "'", &status);
   ASSERT_EQ(status, 0);
   int rows = 0;
   for (int n = 0; n < 256; ++n) {

@@ -222,8 +222,8 @@ TEST(EnterScoresTest, EmptyRatingOpensTheCoursePickerAndTheCourseStaysInView) {
 TEST(EnterScoresTest, AFailedCourseLookUpPutsPageOneBackUnderThePrompt) {
   RecordsClub c(kMardek, DefaultSettings());
   WriteGolfers(c.p.dir, {WithScores(0)});
-  WriteCourses(c.p.dir, {MakeCourse("PEB", "Pebble Beach", {69}), MakeCourse("AUG", "Augusta", {70}),
-                         MakeCourse("ZED", "Zed Links", {71})});
+  WriteCourses(c.p.dir, {MakeCourse("PEB", "Pebble Beach", {69}),
+                         MakeCourse("AUG", "Augusta", {70}), MakeCourse("ZED", "Zed Links", {71})});
   std::string message;
   std::string under;
   std::string prompt;

@@ -161,7 +161,7 @@ FileProblems CheckManagerPasswordFile(FileSystem& files) {
 
 std::string_view PurgeRecoveryWords(FileSystem& files) {
   return PlannedPurgeRecovery(files) == PurgeRecovery::kComplete ? "completes the purge"
-                                                                  : "rolls the purge back";
+                                                                 : "rolls the purge back";
 }
 
 FileProblems CheckPurgeLeftovers(FileSystem& files) {
