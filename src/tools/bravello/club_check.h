@@ -34,6 +34,7 @@ FileProblems CheckPurgeLeftovers(FileSystem& files);
 // "completes the purge" or "rolls the purge back": what the next start of MARDEK or PELWIN
 // does with the leftovers as they are.
 std::string_view PurgeRecoveryWords(FileSystem& files);
+// ITEM.005, the journal: journal_check.h.
 
 // The entries that are not regular files or have other names too (club_entries.h), then all of
 // the above in that order, each but for a file that is not a regular file.
