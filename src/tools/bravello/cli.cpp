@@ -9,7 +9,7 @@ std::string HelpText() {
   return R"(Usage: bravello COMMAND DIR [ARGUMENTS]
 
 Looks after the files of a club directory: ITEM.001 golfers, ITEM.002 courses, ITEM.003
-settings, ITEM.004 the manager's password, ITEM.099 removed golfers.
+settings, ITEM.004 the manager's password, ITEM.005 the journal, ITEM.099 removed golfers.
 
   bravello init DIR [--demo]
       Creates DIR if needed and writes the default settings (ITEM.003), an empty course
@@ -66,9 +66,10 @@ settings, ITEM.004 the manager's password, ITEM.099 removed golfers.
       Lists the courses of ITEM.002: id, name and the six ratings.
 
   bravello courses DIR add ID NAME R1 R2 R3 R4 R5 R6
-      Adds a course in its place in courseId order. ID is 1 to 4 characters without blanks,
-      NAME 1 to 34 characters; a rating is 0 (an unused tee), 26 to 44 or 64 to 84. Refuses
-      an id in use and a 51st course.
+      Adds a course in its place in courseId order. ID is 1 to 4 characters of plain ASCII
+      without blanks, NAME 1 to 34 characters of the screen's character set (code page 437,
+      typed as UTF-8, as the golfers' names); a rating is 0 (an unused tee), 26 to 44 or 64
+      to 84. Refuses an id in use and a 51st course.
 
   bravello courses DIR remove ID
       Removes the course with that id.
@@ -80,7 +81,7 @@ settings, ITEM.004 the manager's password, ITEM.099 removed golfers.
       yescrypt hash, the leftovers of an interrupted purge. Exit status 0 when all is well.
 
   bravello backup DIR DEST
-      Copies the club files (ITEM.001, .002, .003, .004 and .099, and an interrupted purge's
+      Copies the club files (ITEM.001, .002, .003, .004, .005 and .099, and an interrupted purge's
       ITEM.010, ITEM.050 and ITEM.099.new) into DEST, a new or empty directory, each file
       written and synced; either all arrive or none does.
 
