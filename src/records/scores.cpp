@@ -85,9 +85,9 @@ void AskRating(Module& m, GolferRecord& r) {
     const std::string typed = InputNumber(kit);
     if (typed.empty()) {
       if (m.courseCount != 0) {
-        // The picker leaves its last screen on page 1 when it is left with Esc or Q; a picker
-        // that ends on a failed look-up leaves page 1 alone, which then holds this screen.
-        s.CopyPage(0, 1);
+        // The picker leaves its last screen on page 1 when it is left with Esc or Q; after a
+        // failed look-up page 1 is as it was (the course last viewed, or whatever was saved
+        // there before), and that is the screen the prompt comes back over.
         CoursePicker(m, m.courseBuffer);
         s.CopyPage(1, 0);
         s.SetCursorVisible(false);
@@ -131,7 +131,7 @@ void ResultBox(Kit& kit, float handicap, int count) {
 
 }  // namespace
 
-void EnterScores(Module& m, GolferRecord& r) {
+void EnterScores(Module& m, GolferRecord& r, std::vector<RoundEntered>* rounds) {
   Kit& kit = m.kit;
   LoadScoreLists(m, r);
   int count = std::clamp<int>(r.totalScores, 0, kScoreSlots);
@@ -143,6 +143,7 @@ void EnterScores(Module& m, GolferRecord& r) {
     const bool another = AskAnother(kit);
     count = std::min(count + 1, kScoreSlots);
     const float handicap = ComputeHandicap(m, count);
+    if (rounds) rounds->push_back({m.scoreList[1], m.ratingList[1], r.handicap, handicap});
     r.handicap = handicap;
     r.totalScores = static_cast<std::int16_t>(count);
     ResultBox(kit, handicap, count);

@@ -6,6 +6,7 @@
 #include <array>
 #include <filesystem>
 
+#include "club_check.h"
 #include "club_dir.h"
 #include "commands.h"
 #include "data/golfer_file.h"
@@ -21,9 +22,10 @@ namespace fs = std::filesystem;
 
 // The files a club's state lies in; an interrupted purge's files go with them, so that the
 // copy can be completed as the original can.
-constexpr std::array<std::string_view, 8> kBackedUp = {
-    kGolferFileName,  kCourseFileName,    kSettingsFileName,  kManagerPasswordFileName,
-    kRemovedFileName, kPurgeWorkFileName, kOldGolferFileName, kNewRemovedFileName};
+constexpr std::array<std::string_view, 9> kBackedUp = {
+    kGolferFileName,          kCourseFileName,    kSettingsFileName,
+    kManagerPasswordFileName, kJournalFileName,   kRemovedFileName,
+    kPurgeWorkFileName,       kOldGolferFileName, kNewRemovedFileName};
 
 // The destination, made when it is missing; Refusal when it is there and not empty. Returns
 // the directories made.
@@ -88,7 +90,8 @@ int RunBackup(const Args& args, Console& io) {
   io.out << " from " << dir << " to " << dest << ".\n";
   if (DescribePurgeLeftovers(*files)) {
     io.err << "bravello: note: " << dir << " holds the files of an interrupted purge, copied "
-           << "with the others; MARDEK or PELWIN completes the purge when it starts\n";
+           << "with the others; MARDEK or PELWIN " << PurgeRecoveryWords(*files)
+           << " when it starts\n";
   }
   return kOk;
 }

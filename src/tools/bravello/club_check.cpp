@@ -10,6 +10,7 @@
 #include "data/golfer_file.h"
 #include "data/manager_password.h"
 #include "data/purge_files.h"
+#include "journal_check.h"
 #include "platform/errors.h"
 #include "setting_names.h"
 #include "settings_file.h"
@@ -159,10 +160,16 @@ FileProblems CheckManagerPasswordFile(FileSystem& files) {
   });
 }
 
+std::string_view PurgeRecoveryWords(FileSystem& files) {
+  return PlannedPurgeRecovery(files) == PurgeRecovery::kComplete ? "completes the purge"
+                                                                 : "rolls the purge back";
+}
+
 FileProblems CheckPurgeLeftovers(FileSystem& files) {
   return Checked("purge", [&](std::vector<std::string>& out) {
     if (std::optional<std::string> leftovers = DescribePurgeLeftovers(files)) {
-      out.push_back(*leftovers + "; MARDEK or PELWIN completes the purge when it starts");
+      out.push_back(*leftovers + "; MARDEK or PELWIN " + std::string(PurgeRecoveryWords(files)) +
+                    " when it starts");
     }
   });
 }
@@ -176,7 +183,8 @@ std::vector<FileProblems> CheckClub(PosixFileSystem& files) {
   }
   std::vector<FileProblems> checked = {CheckGolferFile(files),          CheckRemovedFile(files),
                                        CheckCourseFile(files),          CheckSettingsFile(files),
-                                       CheckManagerPasswordFile(files), CheckPurgeLeftovers(files)};
+                                       CheckManagerPasswordFile(files), CheckJournal(files),
+                                       CheckPurgeLeftovers(files)};
   for (FileProblems& p : checked) {
     if (std::find(refused.begin(), refused.end(), p.file) == refused.end()) {
       out.push_back(std::move(p));
