@@ -129,7 +129,9 @@ TEST_F(MemoryCommands, FindFoldsCaseAndAccentsAndTakesCardsAndPasswords) {
       const bool wanted = std::find(c.found.begin(), c.found.end(), last) != c.found.end();
       EXPECT_EQ(Shows(run.out, last), wanted) << last << " in\n" << run.out;
     }
-    if (c.found.empty()) EXPECT_EQ(run.out, "No golfer matches \"nobody\".\n");
+    if (c.found.empty()) {
+      EXPECT_EQ(run.out, "No golfer matches \"nobody\".\n");
+    }
   }
   // The numbers are the golfers' record numbers in the file.
   CommandRun bob = Run({"golfers", "--find", "hope", "--csv"});
