@@ -42,6 +42,10 @@ class FaultyFileSystem final : public HookedFileSystem {
   std::string failed_;
 };
 
+// True for an operation that FaultyFileSystem counts (and may fail): one on the club's files,
+// not a lock, nor one on the lock file.
+bool CountsAsFileOperation(const FileOp& op);
+
 // The error number the platform gives an errno value (61 for ENOSPC, 57 for EIO, ...).
 int MappedError(int errnoValue);
 

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "cli.h"
+#include "club_check.h"
 #include "data/club_locks.h"
 #include "data/golfer_file.h"
 #include "data/purge_files.h"
@@ -201,8 +202,8 @@ void RequireWholeGolferFile(FileSystem& files, const std::string& dir, std::ostr
           << "; the next program of the suite to start there removes it\n";
     return;
   }
-  Refuse(dir + ": " + *leftovers + "; start MARDEK or PELWIN there, which completes the " +
-         "purge, then try again");
+  Refuse(dir + ": " + *leftovers + "; start MARDEK or PELWIN there, which " +
+         std::string(PurgeRecoveryWords(files)) + ", then try again");
 }
 
 std::vector<std::string> ClubFilesIn(const std::string& dir) {
