@@ -7,7 +7,7 @@ namespace bravello::tool {
 
 namespace {
 
-// At most this many problems are listed for one file.
+// At most this many problems (and as many warnings) are listed for one file.
 constexpr std::size_t kListedPerFile = 20;
 
 }  // namespace
@@ -22,6 +22,7 @@ int RunCheck(const Args& args, Console& io) {
            << " now; a file it is writing may show as faulty\n";
   }
   std::size_t found = 0;
+  std::size_t warned = 0;
   for (const FileProblems& file : CheckClub(*files)) {
     for (std::size_t i = 0; i < file.problems.size() && i < kListedPerFile; ++i) {
       io.out << file.file << ": " << file.problems[i] << '\n';
@@ -31,12 +32,23 @@ int RunCheck(const Args& args, Console& io) {
              << " more problems\n";
     }
     found += file.problems.size();
+    for (std::size_t i = 0; i < file.warnings.size() && i < kListedPerFile; ++i) {
+      io.out << file.file << ": warning: " << file.warnings[i] << '\n';
+    }
+    if (file.warnings.size() > kListedPerFile) {
+      io.out << file.file << ": and " << file.warnings.size() - kListedPerFile
+             << " more warnings\n";
+    }
+    warned += file.warnings.size();
   }
+  const std::string warnings =
+      warned == 0 ? "" : " (" + std::to_string(warned) + (warned == 1 ? " warning)" : " warnings)");
   if (found == 0) {
-    io.out << dir << ": no problems found.\n";
+    io.out << dir << ": no problems found" << warnings << ".\n";
     return kOk;
   }
-  io.out << dir << ": " << found << (found == 1 ? " problem" : " problems") << " found.\n";
+  io.out << dir << ": " << found << (found == 1 ? " problem" : " problems") << " found" << warnings
+         << ".\n";
   return kRefused;
 }
 

@@ -4,29 +4,41 @@
 #include <string>
 #include <vector>
 
+#include "data/golfer_record.h"
 #include "platform/filesystem.h"
 
 namespace bravello::tool {
 
 struct FileProblems {
   std::string file;                   // "ITEM.001", or "purge" for the purge's leftovers
-  std::vector<std::string> problems;  // one sentence each
+  std::vector<std::string> problems;  // one sentence each, in UTF-8
+  std::vector<std::string> warnings;  // what may be meant but is worth a look
 };
 
 // ITEM.001: a partial record at the end, more golfers than the system keeps, passwords that
-// no look-up can find, passwords held by more than one record, score counts outside 0 to 20.
+// no look-up can find, passwords held by more than one record, and in each record what the
+// modules never write (see RecordProblems). Warnings: card numbers held by more than one
+// record (the modules' own add gives such numbers after a purge).
 FileProblems CheckGolferFile(FileSystem& files);
 // ITEM.099: a partial record at the end.
 FileProblems CheckRemovedFile(FileSystem& files);
-// ITEM.002: a partial record at the end, more courses than the modules keep, and courses out
-// of courseId order or sharing an id.
+// ITEM.002: a partial record at the end, more courses than the modules keep, courses out of
+// courseId order or sharing an id, ratings that are neither 0 nor within the limits.
 FileProblems CheckCourseFile(FileSystem& files);
-// ITEM.003: missing, fewer than 18 values, or a field that does not decode.
+// ITEM.003: missing, fewer than 18 values, or a field that does not decode. Warnings: a hot-key
+// letter outside A to Z, holes per round other than 9 or 18.
 FileProblems CheckSettingsFile(FileSystem& files);
 // ITEM.004: a file that holds something other than a yescrypt hash.
 FileProblems CheckManagerPasswordFile(FileSystem& files);
-// The leftovers of an interrupted purge.
+// The leftovers of an interrupted purge, and of an interrupted import (ITEM.001.new).
 FileProblems CheckPurgeLeftovers(FileSystem& files);
+
+// What is wrong with one golfer record, in sentences: a score count outside 0 to 20, a start
+// date not in the form mm-dd-yyyy, scores and ratings of the rounds it holds outside the
+// limits of both 9 and 18 holes (or no numbers), a last score or rating neither 0 nor within
+// them, a handicap that is no number, outside what the scores can give, or not what the
+// record's scores give by the suite's rule.
+std::vector<std::string> RecordProblems(const GolferRecord& record);
 
 // All of the above, in that order.
 std::vector<FileProblems> CheckClub(FileSystem& files);
