@@ -67,7 +67,7 @@ std::string Numbers(const std::vector<std::size_t>& numbers) {
 
 // Runs the check of one file; a file that cannot be read is a problem of its own.
 FileProblems Checked(std::string_view file, auto&& check) {
-  FileProblems p{std::string(file), {}};
+  FileProblems p{std::string(file), {}, {}};
   try {
     if constexpr (std::is_invocable_v<decltype(check), std::vector<std::string>&,
                                       std::vector<std::string>&>) {
