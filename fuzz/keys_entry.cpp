@@ -1,6 +1,7 @@
 // Terminal input through the key decoder. The input is a list of chunks, each one header byte
 // (bits 0-5 the chunk's length, bits 6-7 what happens before it: 0 nothing, 1 one millisecond
 // passes, 2 the Esc wait passes, 3 the Esc wait passes and the decoder settles) and the bytes.
+// Bit 5 of the first byte turns on the lock reports, bit 4 the wait for string replies.
 #include <string>
 #include <vector>
 
@@ -68,11 +69,16 @@ bool Same(const Decoded& a, const Decoded& b) {
 void KeysInput(Input input) {
   std::vector<Chunk> chunks = Chunks(input);
   const bool lockReports = !input.empty() && (input[0] & 0x20) != 0;
+  const bool expectReplies = !input.empty() && (input[0] & 0x10) != 0;
+  auto fresh = [&](KeyDecoder& d) {
+    d.SetLockReports(lockReports);
+    d.ExpectReplies(expectReplies);
+  };
 
   // At the times the chunks ask for.
   {
     KeyDecoder d;
-    d.SetLockReports(lockReports);
+    fresh(d);
     MonoTime now = 0;
     Decoded out;
     for (const Chunk& c : chunks) {
@@ -92,14 +98,14 @@ void KeysInput(Input input) {
   Decoded split, joined;
   {
     KeyDecoder d;
-    d.SetLockReports(lockReports);
+    fresh(d);
     MonoTime now = 0;
     for (const Chunk& c : chunks) d.Feed(c.bytes, now);
     Settle(d, now, split);
   }
   {
     KeyDecoder d;
-    d.SetLockReports(lockReports);
+    fresh(d);
     MonoTime now = 0;
     d.Feed(whole, now);
     Settle(d, now, joined);

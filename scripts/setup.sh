@@ -9,6 +9,7 @@ packages=(
   libvterm-dev libsdl2-dev libcups2-dev libcrypt-dev
   libncurses-dev
   cups cups-client cups-bsd
+  xvfb xterm xdotool xfonts-base
 )
 # The fuzzers (fuzz/run.sh) need clang and its libFuzzer runtime.
 if [ "${1:-}" = "--fuzz" ]; then

@@ -9,12 +9,14 @@ void HoldClubDirectory(Module& m) {
   Kit& kit = m.kit;
   const int fg = kit.screen.Foreground();
   const int bg = kit.screen.Background();
-  kit.screen.SetColour(11, 1);
+  kit.screen.SetColour(kLightCyan, kBlue);
   kit.screen.ClearScreen();
-  DrawBox(kit, 9, 6, 15, 74, 14, 1, 0, " W A I T I N G ");
-  PutCentred(kit, 10, 8, 72, 15, 1, " Another program of the suite is using this club's files. ");
-  PutCentred(kit, 11, 8, 72, 15, 1, " This program goes on as soon as that one ends. ");
-  PutCentred(kit, 13, 8, 72, 10, 1, " <Esc> = Leave ");
+  DrawBox(kit, 9, 6, 15, 74, kYellow, kBlue, kBlack, " W A I T I N G ");
+  PutCentred(kit, 10, 8, 72, kBrightWhite, kBlue,
+             " Another program of the suite is using this club's files. ");
+  PutCentred(kit, 11, 8, 72, kBrightWhite, kBlue,
+             " This program goes on as soon as that one ends. ");
+  PutCentred(kit, 13, 8, 72, kLightGreen, kBlue, " <Esc> = Leave ");
   kit.screen.SetCursorVisible(false);
   for (;;) {
     std::optional<KeyEvent> key = kit.keyboard.Take(m.machine().Now() + kMicrosPerSecond);

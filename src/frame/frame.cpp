@@ -113,45 +113,47 @@ void ArmMainMenuTraps(Module& m) { m.traps.Arm(m.profile.armedAtMainMenu); }
 void Shutdown(Module& m) {
   Kit& kit = m.kit;
   CloseAllFiles(m);
-  kit.screen.SetColour(0, 0);
+  kit.screen.SetColour(kBlack, kBlack);
   kit.screen.ClearScreen();
-  DrawBox(kit, 9, 15, 16, 65, 31, 4, 0, " <<<  WARNING  >>> ");
+  DrawBox(kit, 9, 15, 16, 65, Blinking(kBrightWhite), kRed, kBlack, " <<<  WARNING  >>> ");
   for (;;) {
     std::optional<KeyEvent> key = kit.keyboard.Poll();
-    PutCentred(kit, 11, 17, 65, 10, 4, " All  Data  Has  Been  Written  To  Disk ! ");
-    PutCentred(kit, 12, 17, 65, 14, 4, " All  Files  Have  Been  CLOSED ! ");
-    PutCentred(kit, 13, 17, 65, 10, 4, " Please TURN OFF Your Computer Now ! ");
+    PutCentred(kit, 11, 17, 65, kLightGreen, kRed, " All  Data  Has  Been  Written  To  Disk ! ");
+    PutCentred(kit, 12, 17, 65, kYellow, kRed, " All  Files  Have  Been  CLOSED ! ");
+    PutCentred(kit, 13, 17, 65, kLightGreen, kRed, " Please TURN OFF Your Computer Now ! ");
     if (key) break;
     kit.keyboard.WaitForKey(kit.machine.Now() + kWaitingPace);
   }
-  kit.screen.SetColour(2, 0);
+  kit.screen.SetColour(kGreen, kBlack);
   kit.screen.SetCursorVisible(false);
 }
 
 bool IsTrappedError(int n) {
   switch (n) {
-    case 7:
-    case 24:
-    case 25:
-    case 27:
-    case 52:
-    case 53:
-    case 54:  // first list
-    case 55:
-    case 57:
-    case 58:
-    case 59:
-    case 61:
-    case 62:
-    case 63:  // second list
-    case 64:
-    case 68:
-    case 70:
-    case 71:
-    case 72:
-    case 75:
-    case 76:  // third list
-      return true;
+    // The first list.
+    case err::kOutOfMemory:
+    case err::kDeviceTimeout:
+    case err::kDeviceFault:
+    case err::kOutOfPaper:
+    case err::kBadFileNameOrNumber:
+    case err::kFileNotFound:
+    case err::kBadFileMode:
+    // The second list.
+    case err::kFileAlreadyOpen:
+    case err::kDeviceIO:
+    case err::kFileAlreadyExists:
+    case err::kBadRecordLength:
+    case err::kDiskFull:
+    case err::kInputPastEnd:
+    case err::kBadRecordNumber:
+    // The third list.
+    case err::kBadFileName:
+    case err::kDeviceUnavailable:
+    case err::kPermissionDenied:
+    case err::kDiskNotReady:
+    case err::kDiskMedia:
+    case err::kPathFileAccess:
+    case err::kPathNotFound: return true;
     default: return false;
   }
 }
@@ -159,11 +161,12 @@ bool IsTrappedError(int n) {
 void ErrorTrap(Module& m, int number) {
   Kit& kit = m.kit;
   for (;;) {
-    DrawBox(kit, 9, 12, 13, 68, 28, 0, 7, " F L A S H ");
-    PutCentred(kit, 10, 14, 66, 15, 0,
+    DrawBox(kit, 9, 12, 13, 68, Blinking(kLightRed), kBlack, kWhite, " F L A S H ");
+    PutCentred(kit, 10, 14, 66, kBrightWhite, kBlack,
                " System/program has detected error #: " + JoinedNumber(number));
-    PutCentred(kit, 11, 14, 66, 15, 0, " Consult your manuals & fix your problem, then ... ");
-    PutCentred(kit, 12, 14, 66, 15, 0, " Press any key to continue! ");
+    PutCentred(kit, 11, 14, 66, kBrightWhite, kBlack,
+               " Consult your manuals & fix your problem, then ... ");
+    PutCentred(kit, 12, 14, 66, kBrightWhite, kBlack, " Press any key to continue! ");
     CloseAllFiles(m);
     if (kit.keyboard.Poll()) break;
     kit.keyboard.WaitForKey(kit.machine.Now() + kWaitingPace);

@@ -24,13 +24,13 @@ std::span<const IndexEntry> InUse(const Module& m) {
 }
 
 void FirstProgressBox(Kit& kit) {
-  DrawBox(kit, 7, 16, 9, 64, 11, 2, 0, "");
-  PutCentred(kit, 8, 16, 64, 14, 2, " Sorting by Password and building the index...");
+  DrawBox(kit, 7, 16, 9, 64, kLightCyan, kGreen, kBlack, "");
+  PutCentred(kit, 8, 16, 64, kYellow, kGreen, " Sorting by Password and building the index...");
 }
 
 void SecondProgressBox(Kit& kit, int count) {
-  DrawBox(kit, 18, 17, 20, 63, 15, 3, 0, "");
-  PutCentred(kit, 19, 17, 63, 11, 3,
+  DrawBox(kit, 18, 17, 20, 63, kBrightWhite, kCyan, kBlack, "");
+  PutCentred(kit, 19, 17, 63, kLightCyan, kCyan,
              " " + std::to_string(count) + " records have been sorted and indexed.");
 }
 

@@ -16,12 +16,13 @@ namespace bravello {
 namespace {
 
 void DrawGate(Kit& kit) {
-  kit.screen.SetColour(11, 1);
+  kit.screen.SetColour(kLightCyan, kBlue);
   kit.screen.ClearScreen();
-  DrawBox(kit, 9, 15, 14, 65, 14, 1, 0, " M A N A G E R : ");
-  PutCentred(kit, 10, 17, 63, 10, 1, " The records are kept behind the manager's password. ");
-  PutCentred(kit, 13, 17, 63, 10, 1, " <Esc> = Player's module ");
-  kit.screen.SetColour(15, 1);
+  DrawBox(kit, 9, 15, 14, 65, kYellow, kBlue, kBlack, " M A N A G E R : ");
+  PutCentred(kit, 10, 17, 63, kLightGreen, kBlue,
+             " The records are kept behind the manager's password. ");
+  PutCentred(kit, 13, 17, 63, kLightGreen, kBlue, " <Esc> = Player's module ");
+  kit.screen.SetColour(kBrightWhite, kBlue);
   kit.screen.MoveCursor(11, 19);
   kit.screen.SetCursorVisible(true);
 }
@@ -55,7 +56,7 @@ void PassManagerGate(Module& m) {
       m.kit.screen.ClearScreen();
       return;
     }
-    ShowMessage(m.kit, 4);
+    ShowMessage(m.kit, msg::kManagerOnly);
   }
   StartProgram(m, program::kPelwin);
 }

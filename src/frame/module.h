@@ -41,7 +41,7 @@ struct Module {
   Kit kit;
   const Profile& profile;  // which program this is, as data (frame/profiles.h)
   Traps traps;
-  std::uint8_t hotKeyScan = 50;  // scan code of the hot-key letter; 0 when none
+  std::uint8_t hotKeyScan = LetterScanCode('M');  // of the hot-key letter; 0 when none
 
   Settings settings;
 

@@ -4,13 +4,20 @@ namespace bravello {
 
 void Traps::DefineFunctionKey(TrapId id, std::uint8_t scanCode, Handler handler) {
   Trap& t = At(id);
-  t = Trap{TrapState::kDefined, true, 0, scanCode, std::move(handler)};
+  t = Trap{.state = TrapState::kDefined,
+           .functionKey = true,
+           .scanCode = scanCode,
+           .handler = std::move(handler)};
 }
 
 void Traps::DefineCombination(TrapId id, std::uint8_t shiftState, std::uint8_t scanCode,
                               Handler handler) {
   Trap& t = At(id);
-  t = Trap{TrapState::kDefined, false, shiftState, scanCode, std::move(handler)};
+  t = Trap{.state = TrapState::kDefined,
+           .functionKey = false,
+           .shiftState = shiftState,
+           .scanCode = scanCode,
+           .handler = std::move(handler)};
 }
 
 void Traps::Arm(TrapId id) {

@@ -62,7 +62,7 @@ void GetKey(Kit& kit) {
     // The clock first, so that the page shown while looking for a key has it.
     LocalDateTime now = kit.machine.LocalNow();
     std::string date = DateText(kit);
-    s.SetColour(kit.profile.clockColour, 0);
+    s.SetColour(kit.profile.clockColour, kBlack);
     s.MoveCursor(2, 3);
     s.WriteLine(" " + date.substr(0, 2) + "/" + date.substr(3, 2) + "/" + date.substr(8, 2) + " ");
     s.MoveCursor(2, 67);
@@ -74,7 +74,7 @@ void GetKey(Kit& kit) {
     kit.keyboard.WaitForKey(kit.machine.Now() + untilNextSecond);
   }
   s.SetCursorVisible(true);
-  s.SetColour(11, 1);
+  s.SetColour(kLightCyan, kBlue);
 }
 
 bool IsEscOrQ(const Kit& kit) { return kit.lastKey == keycode::kEsc || kit.lastKey == "Q"; }
@@ -164,11 +164,12 @@ void CheckLength(Kit& kit, int row, int col, std::string_view text, int maximum)
   if (static_cast<int>(text.size()) <= maximum) return;
   kit.tooLong = true;
   PlayErrorTune(kit);
-  DrawBox(kit, 16, 6, 18, 66, 13, 0, 0, " E R R O R : ");
-  PutCentred(kit, 17, 6, 66, 12, 0, " Characters EXCEED maximum !  Press any key to continue.");
+  DrawBox(kit, 16, 6, 18, 66, kLightMagenta, kBlack, kBlack, " E R R O R : ");
+  PutCentred(kit, 17, 6, 66, kLightRed, kBlack,
+             " Characters EXCEED maximum !  Press any key to continue.");
   GetKey(kit);
   Screen& s = kit.screen;
-  s.SetColour(11, 1);
+  s.SetColour(kLightCyan, kBlue);
   std::string blanks(76, ' ');
   for (int r = 16; r <= 18; ++r) {
     s.MoveCursor(r, 2);

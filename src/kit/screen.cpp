@@ -114,8 +114,8 @@ void DrawBox(Kit& kit, int top, int left, int bottom, int right, int fg, int bg,
   bottom = std::clamp(bottom, 3, 23);
   right = std::clamp(right, 3, 80);
   left = std::clamp(left, 1, 80);
-  if (fg < 0 || fg > 31) fg = 7;
-  if (bg < 0 || bg > 7) bg = 0;
+  if (fg < 0 || fg > 31) fg = kWhite;
+  if (bg < 0 || bg > 7) bg = kBlack;
   if (shadow > 15) shadow = 0;
   bool hasTitle = !title.empty() && static_cast<int>(title.size()) <= right - left - 4;
 
@@ -132,7 +132,7 @@ void DrawBox(Kit& kit, int top, int left, int bottom, int right, int fg, int bg,
     s.WriteLine(row == top ? first : row == bottom ? last : middle);
   }
   if (shadow >= 0) {
-    s.SetColour(shadow, 0);
+    s.SetColour(shadow, kBlack);
     std::string two(2, static_cast<char>(219));
     for (int row = top + 1; row <= bottom + 1; ++row) {
       s.MoveCursor(row, right + 1);
@@ -170,61 +170,71 @@ void PutCentred(Kit& kit, int row, int left, int right, int fg, int bg, std::str
 void DrawFrame(Kit& kit) {
   Screen& s = kit.screen;
   std::string rule(76, static_cast<char>(205));
-  s.SetColour(15, 1);
+  s.SetColour(kBrightWhite, kBlue);
   s.MoveCursor(4, 1);
   s.WriteLine(static_cast<char>(201) + rule + static_cast<char>(187));
   std::string blanks(78, ' ');
   std::string bar(1, static_cast<char>(186));
   for (int row = 5; row <= 22; ++row) {
-    s.SetColour(0, 1);
+    s.SetColour(kBlack, kBlue);
     s.MoveCursor(row, 1);
     s.WriteLine(blanks);
-    s.SetColour(15, 1);
+    s.SetColour(kBrightWhite, kBlue);
     s.MoveCursor(row, 1);
     s.WriteLine(bar);
     s.MoveCursor(row, 78);
     s.WriteLine(bar);
   }
-  s.SetColour(15, 1);
+  s.SetColour(kBrightWhite, kBlue);
   s.MoveCursor(23, 1);
   s.WriteLine(static_cast<char>(200) + rule + static_cast<char>(188));
   s.SetCursorVisible(false);
 }
 
-void WriteMenuBar(Kit& kit, int menuBarCode, std::string_view label, int labelColour) {
+void WriteMenuBar(Kit& kit, const MenuBar& bar, int labelColour) {
   Screen& s = kit.screen;
-  s.SetColour(labelColour, 3);
+  const MenuBarText text = LayOutMenuBar(bar.words);
+  s.SetColour(labelColour, kCyan);
   s.MoveCursor(3, 3);
-  s.WriteText(label);
-  s.SetColour(15, 3);
-  for (const MenuBarLetters& bar : kit.profile.menuBars) {
-    if (bar.code != menuBarCode) continue;
-    for (const HotLetter& h : bar.letters) {
-      s.MoveCursor(3, h.col);
-      s.WriteText(h.text);
-    }
+  s.WriteText(text.label);
+  s.SetColour(kBrightWhite, kCyan);
+  for (const HotLetter& h : text.letters) {
+    s.MoveCursor(3, h.col);
+    s.WriteText(h.text);
   }
 }
 
-void DrawHeader(Kit& kit, int menuBarCode, std::string_view title, std::string_view label) {
+const MenuBar& FindMenuBar(const Kit& kit, int menuBarCode) {
+  for (const MenuBar& bar : kit.profile.menuBars) {
+    if (bar.code == menuBarCode) return bar;
+  }
+  static constexpr MenuBar kBlank{bar::kNone, " "};
+  return kBlank;
+}
+
+void DrawHeader(Kit& kit, int menuBarCode, std::string_view title) {
+  DrawHeader(kit, FindMenuBar(kit, menuBarCode), title);
+}
+
+void DrawHeader(Kit& kit, const MenuBar& bar, std::string_view title) {
   Screen& s = kit.screen;
   std::string blanks(78, ' ');
-  s.SetColour(0, 6);
+  s.SetColour(kBlack, kBrown);
   s.MoveCursor(1, 1);
   s.WriteLine(blanks);
-  PutCentred(kit, 1, 14, 66, 15, 6, "T h e   B R A V E L L O");
-  s.SetColour(0, 1);
+  PutCentred(kit, 1, 14, 66, kBrightWhite, kBrown, "T h e   B R A V E L L O");
+  s.SetColour(kBlack, kBlue);
   s.MoveCursor(2, 1);
   s.WriteLine(blanks);
-  PutCentred(kit, 2, 14, 66, 14, 1, title);
-  s.SetColour(0, 3);
+  PutCentred(kit, 2, 14, 66, kYellow, kBlue, title);
+  s.SetColour(kBlack, kCyan);
   s.MoveCursor(3, 1);
   s.WriteLine(blanks);
-  WriteMenuBar(kit, menuBarCode, label, 1);
-  s.SetColour(1, 3);
+  WriteMenuBar(kit, bar, kBlue);
+  s.SetColour(kBlue, kCyan);
   s.MoveCursor(3, 69);
   s.WriteLine("F10= uit");
-  s.SetColour(15, 3);
+  s.SetColour(kBrightWhite, kCyan);
   s.MoveCursor(3, 73);
   s.WriteLine("Q");
   DrawFrame(kit);

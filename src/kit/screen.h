@@ -5,6 +5,8 @@
 #include <array>
 #include <string_view>
 
+#include "kit/colour.h"
+#include "kit/menu_bar.h"
 #include "platform/display.h"
 
 namespace bravello {
@@ -42,8 +44,8 @@ class Screen {
 
   std::array<TextPage, kPages> pages_{};
   CursorState cursor_{};
-  int fg_ = 7;
-  int bg_ = 0;
+  int fg_ = kWhite;
+  int bg_ = kBlack;
   bool pendingWrap_ = false;  // the last character landed in column 80
 };
 
@@ -67,11 +69,33 @@ void DrawBox(Kit& kit, const BoxPlace& box, int fg, int bg, int shadow, std::str
 // Writes the text centred between two columns; nothing when it is too long (the colour is set).
 void PutCentred(Kit& kit, int row, int left, int right, int fg, int bg, std::string_view text);
 void PutCentred(Kit& kit, const CentredText& text, int fg, int bg);
-// Rows 1-3 (product title, screen title, menu bar with the module's hot letters), then the frame.
-void DrawHeader(Kit& kit, int menuBarCode, std::string_view title, std::string_view label);
-// Row 3's label from column 3 in labelColour on cyan and over it, in bright white, the hot
-// letters the program's kit has for the menu-bar code; nothing else of the row is written.
-void WriteMenuBar(Kit& kit, int menuBarCode, std::string_view label, int labelColour);
+// The menu-bar codes: each names a menu bar among the program's (its kit's menuBars).
+namespace bar {
+constexpr int kMainMenu = 0;       // the manager's main menu (the player's highlights nothing)
+constexpr int kPlayersMain = 1;    // the player's main menu
+constexpr int kPlayersMenu = 2;    // the player's menu
+constexpr int kAdd = 3;            // adding a golfer
+constexpr int kBrowse = 4;         // browsing the records
+constexpr int kChange = 5;         // changing a record
+constexpr int kCorrect = 6;        // correcting scores and ratings
+constexpr int kPrint = 9;          // printing a golfer's record
+constexpr int kDelete = 10;        // the purge's warning
+constexpr int kSave = 11;          // the save step
+constexpr int kManagersMenu = 12;  // the manager's menu
+constexpr int kView = 14;          // viewing a golfer's record
+constexpr int kNone = 20;          // no hot letters
+}  // namespace bar
+
+// Rows 1-3 (product title, screen title, menu bar with its hot letters), then the frame: with
+// the program's menu bar of the code, or with a bar of the caller's own.
+void DrawHeader(Kit& kit, int menuBarCode, std::string_view title);
+void DrawHeader(Kit& kit, const MenuBar& bar, std::string_view title);
+// The program's menu bar of the code; one of a code the program lacks is a blank, and
+// highlights nothing.
+const MenuBar& FindMenuBar(const Kit& kit, int menuBarCode);
+// Row 3's label from column 3 in labelColour on cyan and over it, in bright white, the bar's hot
+// letters; nothing else of the row is written.
+void WriteMenuBar(Kit& kit, const MenuBar& bar, int labelColour);
 // The double-line frame over rows 4-23.
 void DrawFrame(Kit& kit);
 // Writes text at (row, col) in fg on bg; a convenience used by every screen.

@@ -21,46 +21,45 @@ namespace bravello {
 namespace {
 
 constexpr const char* kTitle = "C O R R E C T   R E C O R D S";
+// The correction's own save bar: "record" in small letters.
+constexpr MenuBar kSaveBar{bar::kSave, "[S]ave record"};
 
 enum class Part { kScore, kRating };
 
-// Where the prompts of one part stand.
+// Where the prompts of one part stand: the slot's box and prompt, then the value's box, prompt
+// and limits line, each with the column where the answer is typed.
 struct PartLayout {
-  int slotBoxRight;
-  const char* slotText;
-  int slotTextRight, slotCol;
-  int valueBoxLeft, valueBoxRight;
-  const char* valueText;
-  int valueTextLeft, valueTextRight, limitsLeft, limitsRight, valueCol;
+  BoxPlace slotBox;
+  CentredText slotText;
+  int slotCol;
+  BoxPlace valueBox;
+  CentredText valueText;
+  int limitsLeft, limitsRight;  // on row 6
+  int valueCol;
 };
 
-const PartLayout& Layout(Part part) {
-  static const PartLayout kScore{64,
-                                 " Enter # of Golf Score to be corrected:",
-                                 57,
-                                 59,
-                                 16,
-                                 54,
-                                 " Corrected Score is: ",
-                                 16,
-                                 42,
-                                 18,
-                                 52,
-                                 42};
-  static const PartLayout kRating{66,
-                                  " Enter # of Course Rating to be corrected:",
-                                  60,
-                                  61,
-                                  18,
-                                  58,
-                                  " Corrected Course Rating is: ",
-                                  20,
-                                  52,
-                                  20,
-                                  54,
-                                  52};
-  return part == Part::kScore ? kScore : kRating;
-}
+constexpr PartLayout kScoreLayout{
+    .slotBox = {5, 14, 8, 64},
+    .slotText = {6, 15, 57, " Enter # of Golf Score to be corrected:"},
+    .slotCol = 59,
+    .valueBox = {5, 16, 8, 54},
+    .valueText = {7, 16, 42, " Corrected Score is: "},
+    .limitsLeft = 18,
+    .limitsRight = 52,
+    .valueCol = 42,
+};
+constexpr PartLayout kRatingLayout{
+    .slotBox = {5, 14, 8, 66},
+    .slotText = {6, 15, 60, " Enter # of Course Rating to be corrected:"},
+    .slotCol = 61,
+    .valueBox = {5, 18, 8, 58},
+    .valueText = {7, 20, 52, " Corrected Course Rating is: "},
+    .limitsLeft = 20,
+    .limitsRight = 54,
+    .valueCol = 52,
+};
+
+const PartLayout& Layout(Part part) { return part == Part::kScore ? kScoreLayout : kRatingLayout; }
 
 // A slot holds a round when its score is at least 1 (its rating at least 1.0).
 bool Holds(const Module& m, Part part, int slot) {
@@ -83,22 +82,22 @@ int AskSlot(Module& m, Part part) {
   const PartLayout& at = Layout(part);
   for (;;) {
     kit.screen.CopyPage(2, 0);
-    WriteAt(kit, 3, 3, 13, 3, std::string(60, ' '));
+    WriteAt(kit, 3, 3, kLightMagenta, kCyan, std::string(60, ' '));
     kit.keyboard.Pause(1);
-    DrawBox(kit, 5, 14, 8, at.slotBoxRight, 14, 2, 0, "");
-    PutCentred(kit, 6, 15, at.slotTextRight, 10, 2, at.slotText);
-    PutCentred(kit, 7, 24, 39, 15, 2, " (i.e. <3>) ");
+    DrawBox(kit, at.slotBox, kYellow, kGreen, kBlack, "");
+    PutCentred(kit, at.slotText, kLightGreen, kGreen);
+    PutCentred(kit, 7, 24, 39, kBrightWhite, kGreen, " (i.e. <3>) ");
     kit.screen.MoveCursor(6, at.slotCol);
     std::optional<std::int16_t> slot = RoundToInt16(ReadNumber(InputNumber(kit)));
     kit.screen.CopyPage(0, 2);
     if (!slot || *slot < 1 || *slot > kScoreSlots) continue;
     if (!Holds(m, part, 1)) {
-      ShowMessage(kit, 10);
+      ShowMessage(kit, msg::kEmptyAreaNotChangeable);
       kit.screen.CopyPage(2, 0);
       continue;
     }
     if (!Holds(m, part, *slot)) {
-      ShowMessage(kit, 8);
+      ShowMessage(kit, msg::kImproperSelection);
       kit.screen.CopyPage(2, 0);
       continue;
     }
@@ -127,9 +126,9 @@ bool ReadValue(Module& m, GolferRecord& record, Part part, int slot) {
 
 // Step 9: Y or Enter confirms, N asks again.
 bool Confirmed(Kit& kit) {
-  DrawBox(kit, 13, 22, 15, 55, 14, 6, 0, "");
-  PutCentred(kit, 14, 23, 51, 10, 6, " Is this correct (*Y or N)");
-  PutCentred(kit, 14, 42, 45, 15, 6, "*Y");
+  DrawBox(kit, 13, 22, 15, 55, kYellow, kBrown, kBlack, "");
+  PutCentred(kit, 14, 23, 51, kLightGreen, kBrown, " Is this correct (*Y or N)");
+  PutCentred(kit, 14, 42, 45, kBrightWhite, kBrown, "*Y");
   kit.screen.MoveCursor(14, 52);
   const bool no = InputYesNo(kit) == "N";
   kit.screen.MoveCursor(14, 52);
@@ -146,9 +145,9 @@ void CorrectPart(Module& m, GolferRecord& record, Part part) {
   const int slot = AskSlot(m, part);
   for (;;) {
     kit.screen.CopyPage(2, 0);
-    DrawBox(kit, 5, at.valueBoxLeft, 8, at.valueBoxRight, 14, 2, 0, "");
-    PutCentred(kit, 7, at.valueTextLeft, at.valueTextRight, 10, 2, at.valueText);
-    PutCentred(kit, 6, at.limitsLeft, at.limitsRight, 15, 2, Limits(m, part));
+    DrawBox(kit, at.valueBox, kYellow, kGreen, kBlack, "");
+    PutCentred(kit, at.valueText, kLightGreen, kGreen);
+    PutCentred(kit, 6, at.limitsLeft, at.limitsRight, kBrightWhite, kGreen, Limits(m, part));
     kit.screen.MoveCursor(7, at.valueCol);
     const bool within = ReadValue(m, record, part, slot);
     kit.screen.CopyPage(0, 2);
@@ -169,34 +168,34 @@ void Recompute(Module& m, GolferRecord& record) {
 bool CorrectScores(Module& m, GolferRecord& record) {
   Kit& kit = m.kit;
   for (;;) {
-    DrawHeader(kit, 6, kTitle, "Change  core  Change  ating   hange Score/Course Rating");
+    DrawHeader(kit, bar::kCorrect, kTitle);
     if (AskGolferPassword(m).empty()) {
-      ShowMessage(kit, 2);
+      ShowMessage(kit, msg::kEnterProperPassword);
       return false;
     }
     if (!LookUpPassword(m, m.currentPassword, record)) {
-      ShowMessage(kit, 3);
+      ShowMessage(kit, msg::kPasswordNotFound);
       continue;
     }
     ShowRecord(m, record);
     kit.screen.CopyPage(0, 2);
     LoadScoreLists(m, record);
     kit.keyboard.Pause(1);
-    DrawBox(kit, 13, 18, 17, 58, 14, 2, 0, " Note: ");
-    PutCentred(kit, 14, 18, 58, 10, 2, " S - Change Score(s) Only             ");
-    PutCentred(kit, 15, 18, 58, 10, 2, " R - Change Course Rating(s) Only     ");
-    PutCentred(kit, 16, 18, 58, 10, 2, " C - Change Score(s)/Course Rating(s) ");
+    DrawBox(kit, 13, 18, 17, 58, kYellow, kGreen, kBlack, " Note: ");
+    PutCentred(kit, 14, 18, 58, kLightGreen, kGreen, " S - Change Score(s) Only             ");
+    PutCentred(kit, 15, 18, 58, kLightGreen, kGreen, " R - Change Course Rating(s) Only     ");
+    PutCentred(kit, 16, 18, 58, kLightGreen, kGreen, " C - Change Score(s)/Course Rating(s) ");
     GetKey(kit);
     if (IsEscOrQ(kit)) return false;
     const std::string choice = kit.lastKey;
     if (choice != "S" && choice != "R" && choice != "C") {
-      ShowMessage(kit, 1);
+      ShowMessage(kit, msg::kEnterCorrectInformation);
       continue;
     }
     if (choice != "R") CorrectPart(m, record, Part::kScore);
     if (choice != "S") CorrectPart(m, record, Part::kRating);
     Recompute(m, record);
-    return SaveShownRecord(m, record, kTitle, " ave record");
+    return SaveShownRecord(m, record, kTitle, kSaveBar);
   }
 }
 

@@ -8,8 +8,8 @@ namespace bravello {
 
 std::string AskGolferPassword(Module& m) {
   Kit& kit = m.kit;
-  DrawBox(kit, 6, 7, 9, 36, 14, 2, 0, "");
-  PutCentred(kit, 7, 7, 36, 10, 2, " Please Enter User Password");
+  DrawBox(kit, 6, 7, 9, 36, kYellow, kGreen, kBlack, "");
+  PutCentred(kit, 7, 7, 36, kLightGreen, kGreen, " Please Enter User Password");
   kit.screen.MoveCursor(8, 9);
   m.currentPassword = UpperKey(ReadLine(kit, " "));
   return m.currentPassword;

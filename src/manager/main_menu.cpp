@@ -15,18 +15,18 @@ namespace bravello {
 namespace {
 
 void DrawMainMenu(Kit& kit) {
-  DrawHeader(kit, 0, "M A I N   M E N U", " ontinue   layer Module  Cou se Module");
-  DrawBox(kit, 8, 10, 11, 32, 15, 7, 0, " Welcome To: ");
-  PutCentred(kit, 9, 11, 32, 10, 7, " The BRAVELLO ");
-  PutCentred(kit, 10, 11, 32, 14, 7, " Manager's Module ");
-  DrawBox(kit, 7, 40, 11, 68, 11, 7, 0, " Program Design: ");
-  PutCentred(kit, 8, 41, 67, 1, 7, " Handicap Records for ");
-  PutCentred(kit, 9, 41, 67, 15, 7, " The Bravello Club ");
-  PutCentred(kit, 10, 41, 67, 10, 7, " by its Own Developers ");
-  DrawBox(kit, 18, 22, 21, 58, 31, 4, 0, " CAUTION: ");
-  PutCentred(kit, 19, 22, 58, 13, 4, " For  EMERGENCY  SHUTDOWN  . . .");
-  PutCentred(kit, 20, 22, 58, 13, 4, " Press the  <F2>  Function Key.");
-  WriteAt(kit, 20, 37, 30, 4, "F2");
+  DrawHeader(kit, bar::kMainMenu, "M A I N   M E N U");
+  DrawBox(kit, 8, 10, 11, 32, kBrightWhite, kWhite, kBlack, " Welcome To: ");
+  PutCentred(kit, 9, 11, 32, kLightGreen, kWhite, " The BRAVELLO ");
+  PutCentred(kit, 10, 11, 32, kYellow, kWhite, " Manager's Module ");
+  DrawBox(kit, 7, 40, 11, 68, kLightCyan, kWhite, kBlack, " Program Design: ");
+  PutCentred(kit, 8, 41, 67, kBlue, kWhite, " Handicap Records for ");
+  PutCentred(kit, 9, 41, 67, kBrightWhite, kWhite, " The Bravello Club ");
+  PutCentred(kit, 10, 41, 67, kLightGreen, kWhite, " by its Own Developers ");
+  DrawBox(kit, 18, 22, 21, 58, Blinking(kBrightWhite), kRed, kBlack, " CAUTION: ");
+  PutCentred(kit, 19, 22, 58, kLightMagenta, kRed, " For  EMERGENCY  SHUTDOWN  . . .");
+  PutCentred(kit, 20, 22, 58, kLightMagenta, kRed, " Press the  <F2>  Function Key.");
+  WriteAt(kit, 20, 37, Blinking(kYellow), kRed, "F2");
 }
 
 }  // namespace
@@ -48,7 +48,7 @@ void ManagerMainMenu(Module& m) {
     if (kit.lastKey == "C") {
       ManagersMenu(m);
     } else {
-      ShowMessage(kit, 1);
+      ShowMessage(kit, msg::kEnterCorrectInformation);
     }
   }
 }

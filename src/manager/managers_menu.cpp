@@ -21,20 +21,23 @@ namespace {
 
 void DrawManagersMenu(Module& m) {
   Kit& kit = m.kit;
-  DrawHeader(kit, 12, "M A N A G E R ' S    M E N U",
-             " dd   rowse   hange  Co rect   iew   elete   rint   ettings");
-  DrawBox(kit, 10, 10, 15, 70, 14, 7, 0, " Choice Help: ");
-  PutCentred(kit, 11, 11, 69, 10, 7, " A - Add golfers             B - Browse golf records     ");
-  PutCentred(kit, 12, 11, 69, 10, 7, " C - Change records          R - Correct scores/ratings  ");
-  PutCentred(kit, 13, 11, 69, 10, 7, " V - View golfer's records   D - Delete marked records   ");
-  PutCentred(kit, 14, 11, 69, 10, 7, " P - Print cards / list      S - Change default settings ");
-  DrawBox(kit, 19, 11, 21, 68, 14, 5, 0, "");
+  DrawHeader(kit, bar::kManagersMenu, "M A N A G E R ' S    M E N U");
+  DrawBox(kit, 10, 10, 15, 70, kYellow, kWhite, kBlack, " Choice Help: ");
+  PutCentred(kit, 11, 11, 69, kLightGreen, kWhite,
+             " A - Add golfers             B - Browse golf records     ");
+  PutCentred(kit, 12, 11, 69, kLightGreen, kWhite,
+             " C - Change records          R - Correct scores/ratings  ");
+  PutCentred(kit, 13, 11, 69, kLightGreen, kWhite,
+             " V - View golfer's records   D - Delete marked records   ");
+  PutCentred(kit, 14, 11, 69, kLightGreen, kWhite,
+             " P - Print cards / list      S - Change default settings ");
+  DrawBox(kit, 19, 11, 21, 68, kYellow, kMagenta, kBlack, "");
   const std::string count = "    ";  // columns 33-36, where the count goes
-  PutCentred(kit, 20, 12, 68, 10, 5,
+  PutCentred(kit, 20, 12, 68, kLightGreen, kMagenta,
              m.recordCount == 1
                  ? " There is currently " + count + " record in the GOLF.DAT file."
                  : " There are currently " + count + " records in the GOLF.DAT file.");
-  WriteAt(kit, 20, 33, 10, 5, FormatMask("**##", m.recordCount));
+  WriteAt(kit, 20, 33, kLightGreen, kMagenta, FormatMask("**##", m.recordCount));
 }
 
 BrowseHooks ManagersBrowseHooks() { return BrowseHooks{MarkRecord, CorrectScores}; }
@@ -55,11 +58,11 @@ void ManagersMenu(Module& m) {
     if (key == "S") StartProgram(m, program::kVeskal);
     const bool needsRecords = key == "B" || key == "C" || key == "R" || key == "V";
     if (!needsRecords) {
-      ShowMessage(kit, 8);
+      ShowMessage(kit, msg::kImproperSelection);
       continue;
     }
     if (m.recordCount == 0) {
-      ShowMessage(kit, 6);
+      ShowMessage(kit, msg::kNoRecords);
       continue;
     }
     if (key == "B") BrowseRecords(m, record, ManagersBrowseHooks());

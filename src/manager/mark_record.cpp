@@ -17,8 +17,8 @@ void MarkRecord(Module& m, GolferRecord& record) {
   record.deleteMark = unmark ? ' ' : '*';
   WriteFoundRecord(m, record);
   ShowRecord(m, record);
-  DrawBox(kit, 18, 18, 20, 62, 15, 7, 0, " Note: ");
-  PutCentred(kit, 19, 18, 62, 10, 7,
+  DrawBox(kit, 18, 18, 20, 62, kBrightWhite, kWhite, kBlack, " Note: ");
+  PutCentred(kit, 19, 18, 62, kLightGreen, kWhite,
              unmark ? " Record is now  UNMARKED  from deletion !"
                     : " Record is now  MARKED  for deletion !");
   kit.keyboard.Pause(1);
@@ -27,25 +27,25 @@ void MarkRecord(Module& m, GolferRecord& record) {
 void ViewForMarking(Module& m, GolferRecord& record) {
   Kit& kit = m.kit;
   for (;;) {  // the next golfer
-    DrawHeader(kit, 14, "V I E W   G O L F   R E C O R D S", " ark   nmark");
+    DrawHeader(kit, bar::kView, "V I E W   G O L F   R E C O R D S");
     if (AskGolferPassword(m).empty()) {
-      ShowMessage(kit, 2);
+      ShowMessage(kit, msg::kEnterProperPassword);
       return;
     }
     if (!LookUpPassword(m, m.currentPassword, record)) {
-      ShowMessage(kit, 3);
+      ShowMessage(kit, msg::kPasswordNotFound);
       continue;
     }
     for (;;) {
       ShowRecord(m, record);
-      kit.screen.SetColour(11, 1);
+      kit.screen.SetColour(kLightCyan, kBlue);
       GetKey(kit);
       if (IsEscOrQ(kit)) return;
       if (kit.lastKey == "M" || kit.lastKey == "U") {
         MarkRecord(m, record);
         break;
       }
-      ShowMessage(kit, 8);
+      ShowMessage(kit, msg::kImproperSelection);
     }
   }
 }

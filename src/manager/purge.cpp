@@ -15,17 +15,17 @@ namespace bravello {
 namespace {
 
 void DrawWarning(Kit& kit) {
-  DrawHeader(kit, 10, "D E L E T I N G   R E C O R D S", " elete marked file(s)");
-  DrawBox(kit, 9, 14, 14, 64, 12, 1, 0, " <><>  W A R N I N G  <><> ");
-  PutCentred(kit, 10, 14, 64, 12, 1, "   This procedure searches the GOLF.DAT file  ");
-  PutCentred(kit, 11, 14, 64, 12, 1, " removing all records marked for deletion.    ");
-  PutCentred(kit, 12, 14, 64, 12, 1, "   These removed records are then added to a  ");
-  PutCentred(kit, 13, 14, 64, 12, 1, " sequential file named OLD.DAT.               ");
+  DrawHeader(kit, bar::kDelete, "D E L E T I N G   R E C O R D S");
+  DrawBox(kit, 9, 14, 14, 64, kLightRed, kBlue, kBlack, " <><>  W A R N I N G  <><> ");
+  PutCentred(kit, 10, 14, 64, kLightRed, kBlue, "   This procedure searches the GOLF.DAT file  ");
+  PutCentred(kit, 11, 14, 64, kLightRed, kBlue, " removing all records marked for deletion.    ");
+  PutCentred(kit, 12, 14, 64, kLightRed, kBlue, "   These removed records are then added to a  ");
+  PutCentred(kit, 13, 14, 64, kLightRed, kBlue, " sequential file named OLD.DAT.               ");
 }
 
 // Esc or Q: false; D: true; every other key is ignored.
 bool ConfirmPurge(Kit& kit) {
-  kit.screen.SetColour(11, 1);
+  kit.screen.SetColour(kLightCyan, kBlue);
   for (;;) {
     GetKey(kit);
     if (IsEscOrQ(kit)) return false;
@@ -72,7 +72,7 @@ void PurgeMarked(Module& m, GolferRecord& record) {
   DrawWarning(kit);
   if (!ConfirmPurge(kit)) return;
 
-  DrawHeader(kit, 20, "D E L E T I N G   D A T A", " ");
+  DrawHeader(kit, bar::kNone, "D E L E T I N G   D A T A");
   kit.screen.SetCursorVisible(false);
   int kept = 0;
   std::size_t removedTotal = 0;
@@ -83,8 +83,8 @@ void PurgeMarked(Module& m, GolferRecord& record) {
     std::vector<GolferRecord> removed;
     const int n = m.recordCount;
     for (int i = 1; i <= n; ++i) {
-      DrawBox(kit, 13, 17, 15, 52, 11, 6, 0, "");
-      PutCentred(kit, 14, 19, 50, 14, 6, "Checking Record Number: " + JoinedNumber(i));
+      DrawBox(kit, 13, 17, 15, 52, kLightCyan, kBrown, kBlack, "");
+      PutCentred(kit, 14, 19, 50, kYellow, kBrown, "Checking Record Number: " + JoinedNumber(i));
       m.currentPassword = PasswordAt(m, i);
       kit.keyboard.Pause(1);
       // The record of entry i itself: with two records of one password (a damaged file) a
@@ -96,15 +96,15 @@ void PurgeMarked(Module& m, GolferRecord& record) {
         continue;
       }
       removed.push_back(record);
-      DrawBox(kit, 16, 20, 18, 62, 11, 7, 0, "");
-      PutCentred(kit, 17, 22, 60, 1, 7,
+      DrawBox(kit, 16, 20, 18, 62, kLightCyan, kWhite, kBlack, "");
+      PutCentred(kit, 17, 22, 60, kBlue, kWhite,
                  "Putting " + JoinedNumber(static_cast<int>(removed.size())) + " record(s) in " +
                      std::string(kRemovedFileName));
       kit.keyboard.Pause(1);
     }
 
-    DrawBox(kit, 11, 11, 13, 55, 15, 1, 0, "");
-    PutCentred(kit, 12, 14, 53, 11, 1,
+    DrawBox(kit, 11, 11, 13, 55, kBrightWhite, kBlue, kBlack, "");
+    PutCentred(kit, 12, 14, 53, kLightCyan, kBlue,
                std::string(kGolferFileName) + " now contains " + JoinedNumber(kept) + " record(s)");
 
     // From here to the end of the commit nothing waits, so neither a trapped key nor a signal
@@ -124,9 +124,9 @@ void PurgeMarked(Module& m, GolferRecord& record) {
   m.progressFlag = true;
   BuildIndex(m);
 
-  DrawBox(kit, 13, 38, 15, 68, 15, 5, 0, "");
-  PutCentred(kit, 14, 38, 68, 30, 5, " Press any key to continue !");
-  kit.screen.SetColour(11, 1);
+  DrawBox(kit, 13, 38, 15, 68, kBrightWhite, kMagenta, kBlack, "");
+  PutCentred(kit, 14, 38, 68, Blinking(kYellow), kMagenta, " Press any key to continue !");
+  kit.screen.SetColour(kLightCyan, kBlue);
   GetKey(kit);
 }
 

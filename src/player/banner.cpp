@@ -38,15 +38,15 @@ const Shape* ShapeOf(char letter) {
 }
 
 struct BannerBox {
-  int top, left, bottom, right;  // the box
-  int textLeft, textRight;       // the span its lines are centred in
+  BoxPlace box;
+  int textLeft, textRight;  // the span its lines are centred in
   std::string_view word;
 };
 
 constexpr BannerBox kBoxes[] = {
-    {6, 31, 10, 49, 33, 49, "THE"},
-    {12, 14, 16, 37, 15, 37, "BRAV"},
-    {12, 42, 16, 65, 44, 65, "ELLO"},
+    {.box = {6, 31, 10, 49}, .textLeft = 33, .textRight = 49, .word = "THE"},
+    {.box = {12, 14, 16, 37}, .textLeft = 15, .textRight = 37, .word = "BRAV"},
+    {.box = {12, 42, 16, 65}, .textLeft = 44, .textRight = 65, .word = "ELLO"},
 };
 
 }  // namespace
@@ -68,11 +68,13 @@ std::array<std::string, 3> BlockLetters(std::string_view word) {
 
 void DrawBanner(Kit& kit) {
   for (const BannerBox& b : kBoxes) {
-    DrawBox(kit, b.top, b.left, b.bottom, b.right, 0, 7, 0, "");
+    DrawBox(kit, b.box, kBlack, kWhite, kBlack, "");
     std::array<std::string, 3> rows = BlockLetters(b.word);
-    PutCentred(kit, b.top, b.textLeft, b.textRight, 7, 6, std::string(rows[0].size(), kUpper));
+    PutCentred(kit, b.box.top, b.textLeft, b.textRight, kWhite, kBrown,
+               std::string(rows[0].size(), kUpper));
     for (std::size_t r = 0; r < rows.size(); ++r) {
-      PutCentred(kit, b.top + 1 + static_cast<int>(r), b.textLeft, b.textRight, 9, 6, rows[r]);
+      PutCentred(kit, b.box.top + 1 + static_cast<int>(r), b.textLeft, b.textRight, kLightBlue,
+                 kBrown, rows[r]);
     }
   }
 }

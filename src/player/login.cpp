@@ -17,9 +17,9 @@ namespace {
 
 // The password prompt; returns the typed password, upper-cased.
 std::string AskPassword(Kit& kit) {
-  DrawHeader(kit, 14, "V I E W   G O L F   R E C O R D S", " rint");
-  DrawBox(kit, 6, 7, 9, 35, 14, 2, 0, "");
-  PutCentred(kit, 7, 7, 35, 10, 2, " Please Enter A Password");
+  DrawHeader(kit, bar::kView, "V I E W   G O L F   R E C O R D S");
+  DrawBox(kit, 6, 7, 9, 35, kYellow, kGreen, kBlack, "");
+  PutCentred(kit, 7, 7, 35, kLightGreen, kGreen, " Please Enter A Password");
   kit.screen.MoveCursor(8, 9);
   return UpperKey(ReadLine(kit, " ", /*masked=*/true));
 }
@@ -31,15 +31,15 @@ void ViewGolfRecords(Module& m, GolferRecord& record) {
   for (;;) {
     m.currentPassword = AskPassword(kit);
     if (m.currentPassword.empty()) {
-      ShowMessage(kit, 2);
+      ShowMessage(kit, msg::kEnterProperPassword);
       return;
     }
     if (LookUpPassword(m, m.currentPassword, record)) break;
-    ShowMessage(kit, 3);
+    ShowMessage(kit, msg::kPasswordNotFound);
   }
   for (;;) {
     ShowRecord(m, record);
-    kit.screen.SetColour(11, 1);
+    kit.screen.SetColour(kLightCyan, kBlue);
     GetKey(kit);
     if (IsEscOrQ(kit)) return;
     if (kit.lastKey == "P") {
@@ -47,11 +47,11 @@ void ViewGolfRecords(Module& m, GolferRecord& record) {
       if (printer) {
         PrintGolferRecord(m, record, *printer);
       } else {
-        ShowMessage(kit, 7);
+        ShowMessage(kit, msg::kNoPrinter);
       }
       return;
     }
-    ShowMessage(kit, 8);
+    ShowMessage(kit, msg::kImproperSelection);
   }
 }
 

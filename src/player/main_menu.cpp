@@ -21,19 +21,19 @@ constexpr std::string_view kCredits[] = {" Handicap Records for ", " The Bravell
 
 void DrawMainMenu(Module& m) {
   Kit& kit = m.kit;
-  DrawHeader(kit, 1, "M A I N   M E N U", " ew User   egistered Member");
-  DrawBox(kit, 6, 4, 8, 40, 15, 7, 0, " Welcome To: ");
-  PutCentred(kit, 7, 5, 39, 10, 7, m.settings.clubName);
-  DrawBox(kit, 11, 4, 13, 40, 15, 7, 0, " Location: ");
-  PutCentred(kit, 12, 5, 39, 11, 7, m.settings.clubLocation);
-  DrawBox(kit, 7, 45, 11, 73, 11, 7, 0, " Program Design: ");
-  PutCentred(kit, 8, 46, 72, 1, 7, kCredits[0]);
-  PutCentred(kit, 9, 46, 72, 15, 7, kCredits[1]);
-  PutCentred(kit, 10, 46, 72, 10, 7, kCredits[2]);
-  DrawBox(kit, 18, 22, 21, 58, 31, 4, 0, " CAUTION: ");
-  PutCentred(kit, 19, 22, 58, 13, 4, " For  EMERGENCY  SHUTDOWN  . . .");
-  PutCentred(kit, 20, 22, 58, 13, 4, " Press the  <F2>  Function Key.");
-  PutCentred(kit, 20, 37, 40, 30, 4, "F2");
+  DrawHeader(kit, bar::kPlayersMain, "M A I N   M E N U");
+  DrawBox(kit, 6, 4, 8, 40, kBrightWhite, kWhite, kBlack, " Welcome To: ");
+  PutCentred(kit, 7, 5, 39, kLightGreen, kWhite, m.settings.clubName);
+  DrawBox(kit, 11, 4, 13, 40, kBrightWhite, kWhite, kBlack, " Location: ");
+  PutCentred(kit, 12, 5, 39, kLightCyan, kWhite, m.settings.clubLocation);
+  DrawBox(kit, 7, 45, 11, 73, kLightCyan, kWhite, kBlack, " Program Design: ");
+  PutCentred(kit, 8, 46, 72, kBlue, kWhite, kCredits[0]);
+  PutCentred(kit, 9, 46, 72, kBrightWhite, kWhite, kCredits[1]);
+  PutCentred(kit, 10, 46, 72, kLightGreen, kWhite, kCredits[2]);
+  DrawBox(kit, 18, 22, 21, 58, Blinking(kBrightWhite), kRed, kBlack, " CAUTION: ");
+  PutCentred(kit, 19, 22, 58, kLightMagenta, kRed, " For  EMERGENCY  SHUTDOWN  . . .");
+  PutCentred(kit, 20, 22, 58, kLightMagenta, kRed, " Press the  <F2>  Function Key.");
+  PutCentred(kit, 20, 37, 40, Blinking(kYellow), kRed, "F2");
 }
 
 }  // namespace
@@ -53,7 +53,7 @@ void PlayerMainMenu(Module& m) {
     }
     if (kit.lastKey == "R") PlayersMenu(m);
     PlayErrorTune(kit);
-    ShowMessage(kit, 8);
+    ShowMessage(kit, msg::kImproperSelection);
   }
 }
 

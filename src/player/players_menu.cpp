@@ -22,12 +22,12 @@ const std::string kGap = "    ";
 
 void DrawRecordCount(Module& m) {
   Kit& kit = m.kit;
-  DrawBox(kit, 19, 11, 21, 68, 14, 5, 0, "");
+  DrawBox(kit, 19, 11, 21, 68, kYellow, kMagenta, kBlack, "");
   const std::string line = m.recordCount == 1
                                ? " There is currently " + kGap + " record in the GOLF.DAT file."
                                : " There are currently " + kGap + " records in the GOLF.DAT file.";
-  PutCentred(kit, 20, 12, 68, 10, 5, line);
-  WriteAt(kit, 20, 33, 10, 5, FormatMask("**##", m.recordCount));
+  PutCentred(kit, 20, 12, 68, kLightGreen, kMagenta, line);
+  WriteAt(kit, 20, 33, kLightGreen, kMagenta, FormatMask("**##", m.recordCount));
 }
 
 }  // namespace
@@ -35,7 +35,7 @@ void DrawRecordCount(Module& m) {
 void PlayersMenu(Module& m) {
   Kit& kit = m.kit;
   for (;;) {
-    DrawHeader(kit, 2, "P L A Y E R ' S   M E N U", " iew   hange   rowse");
+    DrawHeader(kit, bar::kPlayersMenu, "P L A Y E R ' S   M E N U");
     DrawRecordCount(m);
     DrawBanner(kit);
     GetKey(kit);
@@ -43,7 +43,7 @@ void PlayersMenu(Module& m) {
     const std::string& key = kit.lastKey;
     if (key == "V" || key == "C" || key == "B") {
       if (m.recordCount == 0) {
-        ShowMessage(kit, 6);
+        ShowMessage(kit, msg::kNoRecords);
       } else if (key == "V") {
         ViewGolfRecords(m, m.recordBuffer);
       } else if (key == "C") {
@@ -52,7 +52,7 @@ void PlayersMenu(Module& m) {
         BrowseRecords(m, m.recordBuffer);
       }
     } else {
-      ShowMessage(kit, 8);
+      ShowMessage(kit, msg::kImproperSelection);
     }
   }
 }

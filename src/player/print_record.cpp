@@ -13,20 +13,20 @@ namespace bravello {
 namespace {
 
 void DrawPrintScreen(Kit& kit, const GolferRecord& r) {
-  DrawHeader(kit, 9, "Record of " + r.firstName.Trimmed() + " " + r.lastName.Trimmed(),
-             "  ite mode   o densed mode");
-  DrawBox(kit, 5, 18, 9, 62, 4, 6, 0, "");
-  PutCentred(kit, 6, 18, 62, 13, 6, " To print the golf list: ");
-  PutCentred(kit, 7, 18, 62, 14, 6, "  Press <E> for elite mode  (12 CPI) ");
-  PutCentred(kit, 8, 18, 62, 10, 6, "  Press <C> for condensed mode  (17 CPI) ");
-  DrawBox(kit, 11, 18, 15, 62, 4, 5, 0, "");
-  PutCentred(kit, 12, 18, 62, 13, 5, " To print the golf list WITHOUT passwords: ");
-  PutCentred(kit, 13, 18, 62, 14, 5, "  Press <L> for elite mode  (12 CPI) ");
-  PutCentred(kit, 14, 18, 62, 10, 5, "  Press <N> for condensed mode  (17 CPI) ");
-  DrawBox(kit, 17, 22, 21, 56, 4, 2, 0, " CAUTION: ");
-  PutCentred(kit, 18, 22, 56, 12, 2, " A Printer MUST BE CONNECTED ");
-  PutCentred(kit, 19, 22, 56, 12, 2, " to this System and TURNED ON");
-  PutCentred(kit, 20, 22, 56, 12, 2, " to print Golfer's List! ");
+  DrawHeader(kit, bar::kPrint, "Record of " + r.firstName.Trimmed() + " " + r.lastName.Trimmed());
+  DrawBox(kit, 5, 18, 9, 62, kRed, kBrown, kBlack, "");
+  PutCentred(kit, 6, 18, 62, kLightMagenta, kBrown, " To print the golf list: ");
+  PutCentred(kit, 7, 18, 62, kYellow, kBrown, "  Press <E> for elite mode  (12 CPI) ");
+  PutCentred(kit, 8, 18, 62, kLightGreen, kBrown, "  Press <C> for condensed mode  (17 CPI) ");
+  DrawBox(kit, 11, 18, 15, 62, kRed, kMagenta, kBlack, "");
+  PutCentred(kit, 12, 18, 62, kLightMagenta, kMagenta,
+             " To print the golf list WITHOUT passwords: ");
+  PutCentred(kit, 13, 18, 62, kYellow, kMagenta, "  Press <L> for elite mode  (12 CPI) ");
+  PutCentred(kit, 14, 18, 62, kLightGreen, kMagenta, "  Press <N> for condensed mode  (17 CPI) ");
+  DrawBox(kit, 17, 22, 21, 56, kRed, kGreen, kBlack, " CAUTION: ");
+  PutCentred(kit, 18, 22, 56, kLightRed, kGreen, " A Printer MUST BE CONNECTED ");
+  PutCentred(kit, 19, 22, 56, kLightRed, kGreen, " to this System and TURNED ON");
+  PutCentred(kit, 20, 22, 56, kLightRed, kGreen, " to print Golfer's List! ");
 }
 
 }  // namespace
@@ -36,14 +36,14 @@ void PrintGolferRecord(Module& m, const GolferRecord& record, PrinterJob& printe
   std::optional<PrintChoice> choice;
   while (!choice) {
     DrawPrintScreen(kit, record);
-    kit.screen.SetColour(11, 1);
+    kit.screen.SetColour(kLightCyan, kBlue);
     GetKey(kit);
     if (IsEscOrQ(kit)) return;
     choice = PrintChoiceForKey(kit.lastKey);
-    if (!choice) ShowMessage(kit, 8);
+    if (!choice) ShowMessage(kit, msg::kImproperSelection);
   }
   printer.Write(PrinterSetUp(choice->density) + std::string(kPrinterLineEnd));
-  kit.screen.SetColour(0, 0);
+  kit.screen.SetColour(kBlack, kBlack);
   kit.screen.ClearScreen();
   // The screen stays black while the job is sent.
   m.machine().Present(kit.screen.Page(0), kit.screen.Cursor());

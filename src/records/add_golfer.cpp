@@ -40,17 +40,17 @@ constexpr ForAudience<AddLayout> kAddLayouts{
         {
             .intro2 = " to establish a record for your golfer's database.     ",
             .noticeRight = 58,
-            .password = {.help = 4,
+            .password = {.help = help::kPassword,
                          .box = {6, 6, 9, 38},
                          .prompt = {7, 7, 37, " Please Enter User Password"},
                          .field = {8, 9},
                          .maximum = 8},
-            .lastName = {.help = 5,
+            .lastName = {.help = help::kLastName,
                          .box = {7, 6, 10, 39},
                          .prompt = {8, 7, 38, " Please Enter User Last Name"},
                          .field = {9, 9},
                          .maximum = 18},
-            .firstName = {.help = 6,
+            .firstName = {.help = help::kFirstName,
                           .box = {7, 41, 10, 75},
                           .prompt = {8, 42, 74, " Please Enter User First Name"},
                           .field = {9, 43},
@@ -69,17 +69,17 @@ constexpr ForAudience<AddLayout> kAddLayouts{
         {
             .intro2 = " to establish a record for you in our golfers database.",
             .noticeRight = 52,
-            .password = {.help = 4,
+            .password = {.help = help::kPassword,
                          .box = {6, 7, 9, 35},
                          .prompt = {7, 7, 35, " Please Enter A Password"},
                          .field = {8, 9},
                          .maximum = 8},
-            .lastName = {.help = 5,
+            .lastName = {.help = help::kLastName,
                          .box = {7, 6, 10, 38},
                          .prompt = {8, 6, 38, " Please Enter Your Last Name"},
                          .field = {9, 9},
                          .maximum = 18},
-            .firstName = {.help = 6,
+            .firstName = {.help = help::kFirstName,
                           .box = {7, 41, 10, 74},
                           .prompt = {8, 41, 74, " Please Enter Your First Name"},
                           .field = {9, 43},
@@ -98,12 +98,13 @@ constexpr ForAudience<AddLayout> kAddLayouts{
 
 void FirstScreen(Module& m, const AddLayout& l) {
   Kit& kit = m.kit;
-  DrawHeader(kit, 3, "A D D   N E W   R E C O R D S", " dd a Record");
-  DrawBox(kit, 10, 10, 13, 68, 14, 2, 0, "");
-  PutCentred(kit, 11, 10, 68, 10, 2, " The information you are about to provide will be used ");
-  PutCentred(kit, 12, 10, 68, 10, 2, l.intro2);
-  DrawBox(kit, 16, 16, 18, l.noticeRight, 14, 2, 0, " Notice: ");
-  PutCentred(kit, 17, 16, l.noticeRight, 15, 2, m.settings.noticeText);
+  DrawHeader(kit, bar::kAdd, "A D D   N E W   R E C O R D S");
+  DrawBox(kit, 10, 10, 13, 68, kYellow, kGreen, kBlack, "");
+  PutCentred(kit, 11, 10, 68, kLightGreen, kGreen,
+             " The information you are about to provide will be used ");
+  PutCentred(kit, 12, 10, 68, kLightGreen, kGreen, l.intro2);
+  DrawBox(kit, 16, 16, 18, l.noticeRight, kYellow, kGreen, kBlack, " Notice: ");
+  PutCentred(kit, 17, 16, l.noticeRight, kBrightWhite, kGreen, m.settings.noticeText);
 }
 
 // Waits for A; Esc or Q gives up.
@@ -128,11 +129,11 @@ int CardNumber(const Module& m, const AddLayout& l) {
 
 // True for Y or Enter.
 bool Confirmed(Kit& kit, const AddLayout& l) {
-  DrawBox(kit, l.confirmBox, 14, 1, 0, " N o t e : ");
-  PutCentred(kit, l.confirm1, 10, 1);
-  PutCentred(kit, 19, l.confirm2Left, l.confirm2Right, 10, 1,
+  DrawBox(kit, l.confirmBox, kYellow, kBlue, kBlack, " N o t e : ");
+  PutCentred(kit, l.confirm1, kLightGreen, kBlue);
+  PutCentred(kit, 19, l.confirm2Left, l.confirm2Right, kLightGreen, kBlue,
              " accurate, true, and correct (*Y or N) ");
-  PutCentred(kit, 19, l.starLeft, l.starRight, 15, 1, "*Y");
+  PutCentred(kit, 19, l.starLeft, l.starRight, kBrightWhite, kBlue, "*Y");
   kit.screen.MoveCursor(19, l.answerCol);
   const std::string answer = InputYesNo(kit) == "N" ? "N" : "Y";
   PrintAt(kit, 19, l.answerCol, answer);
@@ -148,11 +149,13 @@ void Save(Module& m, GolferRecord& r) {
   r.totalScores = 0;
   StorePassword(r, m.currentPassword);
   AppendGolfer(m, r);
-  DrawBox(kit, 11, 13, 15, 65, 14, 2, 0, " Note: ");
-  PutCentred(kit, 12, 13, 65, 10, 2, " The information you have just provided has been");
-  PutCentred(kit, 13, 13, 65, 10, 2, " entered into the golfers database for future use.");
-  PutCentred(kit, 14, 13, 65, 15, 2, " Press any key to continue. ");
-  kit.screen.SetColour(11, 1);
+  DrawBox(kit, 11, 13, 15, 65, kYellow, kGreen, kBlack, " Note: ");
+  PutCentred(kit, 12, 13, 65, kLightGreen, kGreen,
+             " The information you have just provided has been");
+  PutCentred(kit, 13, 13, 65, kLightGreen, kGreen,
+             " entered into the golfers database for future use.");
+  PutCentred(kit, 14, 13, 65, kBrightWhite, kGreen, " Press any key to continue. ");
+  kit.screen.SetColour(kLightCyan, kBlue);
   GetKey(kit);
   SortIndex(m);
   BuildIndex(m);
@@ -168,11 +171,11 @@ bool AddOnce(Module& m, GolferRecord& r, const AddLayout& l) {
   const bool masked = !m.profile.showsPasswords;
   m.currentPassword = AskField(kit, l.password, [&] { return InputText(kit, masked); });
   if (m.currentPassword.empty()) {
-    ShowMessage(kit, 2);
+    ShowMessage(kit, msg::kEnterProperPassword);
     ReturnToMainMenu();
   }
   if (PasswordInUse(m, m.currentPassword)) {
-    ShowMessage(kit, 2);
+    ShowMessage(kit, msg::kEnterProperPassword);
     return false;
   }
   r = GolferRecord{};
@@ -181,30 +184,30 @@ bool AddOnce(Module& m, GolferRecord& r, const AddLayout& l) {
 
   const std::string last = AskField(kit, l.lastName, [&] { return InputLetters(kit); });
   if (last.empty()) {
-    ShowMessage(kit, 1);
+    ShowMessage(kit, msg::kEnterCorrectInformation);
     return false;
   }
   r.lastName.Set(last);
   PrintAt(kit, 9, 10, r.lastName.Text());
 
-  DrawBox(kit, 12, 5, 14, 39, 14, 2, 0, "");
-  PutCentred(kit, 13, 5, 29, 10, 2, " Date of Record -> ");
+  DrawBox(kit, 12, 5, 14, 39, kYellow, kGreen, kBlack, "");
+  PutCentred(kit, 13, 5, 29, kLightGreen, kGreen, " Date of Record -> ");
   r.startDate.Set(DateText(kit));
   PrintAt(kit, 13, 27, r.startDate.Text());
 
   const std::string first = AskField(kit, l.firstName, [&] { return InputLetters(kit); });
   if (first.empty()) {
-    ShowMessage(kit, 1);
+    ShowMessage(kit, msg::kEnterCorrectInformation);
     return false;
   }
   r.firstName.Set(first);
   PrintAt(kit, 9, 44, r.firstName.Text());
 
   r.cardNumber = static_cast<std::int16_t>(CardNumber(m, l));
-  DrawBox(kit, 16, 7, 20, 74, 1, 1, 1, "");
-  DrawBox(kit, 12, 42, 15, 75, 14, 2, 0, "");
-  PutCentred(kit, 13, 42, 75, 10, 2, l.cardText);
-  PutCentred(kit, 14, 42, 62, 10, 2, " assigned is -> ");
+  DrawBox(kit, 16, 7, 20, 74, kBlue, kBlue, kBlue, "");
+  DrawBox(kit, 12, 42, 15, 75, kYellow, kGreen, kBlack, "");
+  PutCentred(kit, 13, 42, 75, kLightGreen, kGreen, l.cardText);
+  PutCentred(kit, 14, 42, 62, kLightGreen, kGreen, " assigned is -> ");
   PrintAt(kit, 14, 63, NumberText(r.cardNumber));
   kit.keyboard.Pause(1);
 

@@ -17,26 +17,17 @@ namespace {
 
 // Where the browse screens of the manager and of the player differ.
 struct BrowseLayout {
-  std::string_view label;  // menu bar 4
   // The position line on row 22: its text before the numbers, centred between two columns.
   std::string_view position;
   int positionLeft, positionRight;
 };
 
 constexpr ForAudience<BrowseLayout> kBrowseLayouts{
-    .manager = {.label = "    =Prev      =Next   ark   nmark",
-                .position = " Record Number: ",
-                .positionLeft = 25,
-                .positionRight = 55},
-    .player = {.label = "    =Prev      =Next",
-               .position = "Record Number: ",
-               .positionLeft = 26,
-               .positionRight = 54},
+    .manager = {.position = " Record Number: ", .positionLeft = 25, .positionRight = 55},
+    .player = {.position = "Record Number: ", .positionLeft = 26, .positionRight = 54},
 };
 
-void BrowseHeader(Module& m) {
-  DrawHeader(m.kit, 4, "B R O W S E   R E C O R D S", kBrowseLayouts[m.profile.audience].label);
-}
+void BrowseHeader(Module& m) { DrawHeader(m.kit, bar::kBrowse, "B R O W S E   R E C O R D S"); }
 
 void PositionLine(Module& m, int position) {
   const BrowseLayout& l = kBrowseLayouts[m.profile.audience];
@@ -50,7 +41,7 @@ void PositionLine(Module& m, int position) {
     left -= (excess + 1) / 2;
     right += (excess + 1) / 2;
   }
-  PutCentred(m.kit, 22, left, right, 6, 0, text);
+  PutCentred(m.kit, 22, left, right, kBrown, kBlack, text);
 }
 
 // Reads the record at the index position into the buffer, making its password the current
@@ -68,17 +59,17 @@ void BrowseRecords(Module& m, GolferRecord& buffer, const BrowseHooks& hooks) {
   for (;;) {  // a fresh start, at the first position
     BrowseHeader(m);
     int position = 1;
-    kit.screen.SetColour(1, 1);
+    kit.screen.SetColour(kBlue, kBlue);
     bool restart = false;
     while (!restart) {
       if (!ReadAt(m, position, buffer)) {
-        ShowMessage(kit, 3);
+        ShowMessage(kit, msg::kPasswordNotFound);
         return;
       }
-      kit.screen.SetColour(11, 1);
+      kit.screen.SetColour(kLightCyan, kBlue);
       ShowRecord(m, buffer);
       PositionLine(m, position);
-      kit.screen.SetColour(11, 1);
+      kit.screen.SetColour(kLightCyan, kBlue);
       GetKey(kit);
       const std::string& key = kit.lastKey;
       if (IsEscOrQ(kit)) return;
@@ -92,7 +83,7 @@ void BrowseRecords(Module& m, GolferRecord& buffer, const BrowseHooks& hooks) {
         // A saved correction rebuilt the index: browsing goes on from the first record.
         if (hooks.correctScores(m, buffer)) position = m.recordCount + 1;
       } else {
-        ShowMessage(kit, 8);
+        ShowMessage(kit, msg::kImproperSelection);
         restart = true;
         continue;
       }

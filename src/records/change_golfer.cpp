@@ -22,8 +22,7 @@ constexpr const char* kTitle = "C H A N G E   R E C O R D S";
 
 // Where the change dialogs of the manager and of the player differ.
 struct ChangeLayout {
-  std::string_view label;  // menu bar 5
-  BoxPlace passwordBox;    // the golfer's password
+  BoxPlace passwordBox;  // the golfer's password
   CentredText passwordPrompt;
   BoxPlace choiceBox;         // the selection, with its note of what stays as it is
   CentredText choiceNote[2];  // "" for no line
@@ -36,22 +35,21 @@ struct ChangeLayout {
 constexpr ForAudience<ChangeLayout> kChangeLayouts{
     .manager =
         {
-            .label = " assword   ast Name   irst Name   dd Scores   ate",
             .passwordBox = {6, 7, 9, 39},
             .passwordPrompt = {7, 8, 38, " Please Enter User Password"},
             .choiceBox = {13, 15, 17, 61},
             .choiceNote = {{16, 14, 64, " Date & Total Scores cannot be changed ! "}},
-            .newPassword = {.help = 4,
+            .newPassword = {.help = help::kPassword,
                             .box = {6, 7, 9, 40},
                             .prompt = {7, 8, 39, " Please Enter A New Password"},
                             .field = {8, 9},
                             .maximum = 8},
-            .lastName = {.help = 5,
+            .lastName = {.help = help::kLastName,
                          .box = {7, 6, 10, 40},
                          .prompt = {8, 7, 39, " Please Enter A New Last Name"},
                          .field = {9, 9},
                          .maximum = 18},
-            .firstName = {.help = 6,
+            .firstName = {.help = help::kFirstName,
                           .box = {8, 28, 11, 63},
                           .prompt = {9, 29, 62, " Please Enter A New First Name"},
                           .field = {10, 30},
@@ -60,23 +58,22 @@ constexpr ForAudience<ChangeLayout> kChangeLayouts{
         },
     .player =
         {
-            .label = " assword   ast Name   irst Name   dd Scores",
             .passwordBox = {6, 7, 9, 35},
             .passwordPrompt = {7, 7, 35, " Please Enter A Password"},
             .choiceBox = {13, 15, 18, 61},
             .choiceNote = {{16, 14, 64, " Date, Card Number & Total Scores "},
                            {17, 16, 64, " cannot be changed ! "}},
-            .newPassword = {.help = 4,
+            .newPassword = {.help = help::kPassword,
                             .box = {6, 7, 9, 39},
                             .prompt = {7, 7, 39, " Please Enter A New Password"},
                             .field = {8, 9},
                             .maximum = 8},
-            .lastName = {.help = 5,
+            .lastName = {.help = help::kLastName,
                          .box = {7, 6, 10, 38},
                          .prompt = {8, 6, 38, " Please Enter A New Last Name"},
                          .field = {9, 9},
                          .maximum = 18},
-            .firstName = {.help = 6,
+            .firstName = {.help = help::kFirstName,
                           .box = {8, 28, 11, 62},
                           .prompt = {9, 28, 62, " Please Enter A New First Name"},
                           .field = {10, 30},
@@ -94,17 +91,17 @@ enum class Login { kFound, kRestart, kEnd };
 Login AskGolfer(Module& m, GolferRecord& r) {
   Kit& kit = m.kit;
   const ChangeLayout& l = Layout(m);
-  DrawHeader(kit, 5, kTitle, l.label);
-  DrawBox(kit, l.passwordBox, 14, 2, 0, "");
-  PutCentred(kit, l.passwordPrompt, 10, 2);
+  DrawHeader(kit, bar::kChange, kTitle);
+  DrawBox(kit, l.passwordBox, kYellow, kGreen, kBlack, "");
+  PutCentred(kit, l.passwordPrompt, kLightGreen, kGreen);
   kit.screen.MoveCursor(8, 9);
   m.currentPassword = UpperKey(ReadLine(kit, " ", /*masked=*/!m.profile.showsPasswords));
   if (m.currentPassword.empty()) {
-    ShowMessage(kit, 2);
+    ShowMessage(kit, msg::kEnterProperPassword);
     return Login::kEnd;
   }
   if (!LookUpPassword(m, m.currentPassword, r)) {
-    ShowMessage(kit, 3);
+    ShowMessage(kit, msg::kPasswordNotFound);
     return Login::kRestart;
   }
   ShowRecord(m, r);
@@ -117,12 +114,12 @@ Login AskGolfer(Module& m, GolferRecord& r) {
 std::string AskChoice(Module& m) {
   Kit& kit = m.kit;
   const ChangeLayout& l = Layout(m);
-  DrawBox(kit, l.choiceBox, 14, 2, 0, " Note: ");
+  DrawBox(kit, l.choiceBox, kYellow, kGreen, kBlack, " Note: ");
   for (const CentredText& line : l.choiceNote) {
-    if (!line.text.empty()) PutCentred(kit, line, 4, 2);
+    if (!line.text.empty()) PutCentred(kit, line, kRed, kGreen);
   }
-  PutCentred(kit, 15, 15, 63, 14, 2, " or Press <Enter> to continue . . ");
-  PutCentred(kit, 14, 15, 63, 14, 2, " Select appropriate letter to change ");
+  PutCentred(kit, 15, 15, 63, kYellow, kGreen, " or Press <Enter> to continue . . ");
+  PutCentred(kit, 14, 15, 63, kYellow, kGreen, " Select appropriate letter to change ");
   kit.screen.MoveCursor(15, 53);
   return UpperKey(ReadLine(kit, ""));
 }
@@ -143,11 +140,11 @@ Outcome NewPassword(Module& m, GolferRecord& r) {
         kit.screen.CopyPage(4, 0);
       });
   if (typed.empty()) {
-    ShowMessage(kit, 2);
+    ShowMessage(kit, msg::kEnterProperPassword);
     return Outcome::kRestart;
   }
   if (PasswordInUse(m, typed)) {  // looks without reading: the record in hand stays as it is
-    ShowMessage(kit, 2);
+    ShowMessage(kit, msg::kEnterProperPassword);
     kit.screen.CopyPage(1, 0);
     return Outcome::kSelect;
   }
@@ -164,7 +161,7 @@ Outcome NewName(Module& m, GolferRecord& r, const FieldPrompt& field, FixedText<
   const std::string typed = AskField(
       kit, field, [&] { return InputLetters(kit); }, [&] { kit.screen.CopyPage(4, 0); });
   if (typed.empty()) {
-    ShowMessage(kit, 1);
+    ShowMessage(kit, msg::kEnterCorrectInformation);
     return Outcome::kRestart;
   }
   name.Set(typed);
@@ -177,10 +174,10 @@ Outcome NewDate(Module& m, GolferRecord& r) {
   std::string date;
   do {
     kit.screen.CopyPage(4, 0);
-    DrawBox(kit, 13, 8, 16, 44, 14, 2, 0, "");
-    PutCentred(kit, 14, 9, 34, 10, 2, " Please Enter New Date");
-    PutCentred(kit, 15, 9, 44, 10, 2, " <Enter> = Today's Date");
-    PutCentred(kit, 15, 17, 23, 15, 2, "Enter");
+    DrawBox(kit, 13, 8, 16, 44, kYellow, kGreen, kBlack, "");
+    PutCentred(kit, 14, 9, 34, kLightGreen, kGreen, " Please Enter New Date");
+    PutCentred(kit, 15, 9, 44, kLightGreen, kGreen, " <Enter> = Today's Date");
+    PutCentred(kit, 15, 17, 23, kBrightWhite, kGreen, "Enter");
     kit.screen.MoveCursor(14, 34);
     date = ReadLine(kit, "");
     if (date.empty()) {
@@ -201,14 +198,14 @@ Outcome AddScores(Module& m, GolferRecord& r) {
   kit.screen.CopyPage(4, 0);
   EnterScores(m, r);
   // Score entry leaves the menu bar blank: the label (in light cyan) and its hot letters again.
-  WriteMenuBar(kit, 5, Layout(m).label, 11);
+  WriteMenuBar(kit, FindMenuBar(kit, bar::kChange), kLightCyan);
   kit.screen.CopyPage(0, 4);
   return Outcome::kSelect;
 }
 
 // Enter alone: S writes the record over the one that was read; Esc or Q drops the changes.
 Outcome SaveStep(Module& m, GolferRecord& r) {
-  SaveShownRecord(m, r, kTitle, " ave Record");
+  SaveShownRecord(m, r, kTitle);
   return Outcome::kDone;
 }
 
@@ -220,7 +217,7 @@ Outcome Choose(Module& m, GolferRecord& r, const std::string& choice) {
   if (choice == "D" && l.changesDate) return NewDate(m, r);
   if (choice == "A") return AddScores(m, r);
   if (choice.empty()) return SaveStep(m, r);
-  ShowMessage(m.kit, 5);
+  ShowMessage(m.kit, msg::kAreaNotChangeable);
   m.kit.screen.CopyPage(4, 0);
   return Outcome::kSelect;
 }

@@ -15,17 +15,17 @@ namespace bravello {
 void CoursePicker(Module& m, CourseRecord& buffer) {
   Kit& kit = m.kit;
   if (m.courseCount < 1 || m.courses.empty()) {  // callers check first; never index an empty table
-    ShowMessage(kit, 6);
+    ShowMessage(kit, msg::kNoRecords);
     return;
   }
   m.coursePosition = 1;
   for (;;) {
     const CourseEntry& e = m.courses[static_cast<std::size_t>(m.coursePosition - 1)];
     if (!LookUpCourse(m, e.courseId.Text(), buffer)) {
-      ShowMessage(kit, 6);
+      ShowMessage(kit, msg::kNoRecords);
       return;
     }
-    kit.screen.SetColour(15, 1);
+    kit.screen.SetColour(kBrightWhite, kBlue);
     ShowCourse(m, buffer);
     GetKey(kit);
     if (IsEscOrQ(kit)) {
@@ -40,7 +40,7 @@ void CoursePicker(Module& m, CourseRecord& buffer) {
       continue;
     }
     kit.screen.CopyPage(0, 3);
-    ShowMessage(kit, 8);
+    ShowMessage(kit, msg::kImproperSelection);
     kit.screen.CopyPage(3, 0);
     m.coursePosition = 1;
   }
@@ -48,26 +48,27 @@ void CoursePicker(Module& m, CourseRecord& buffer) {
 
 void ShowCourse(Module& m, const CourseRecord& course) {
   Kit& kit = m.kit;
-  WriteAt(kit, 3, 1, 0, 3, std::string(78, ' '));
-  WriteAt(kit, 3, 3, 15, 3, "\x18 ");
-  WriteAt(kit, 3, 12, 15, 3, "\x19 ");
-  WriteAt(kit, 3, 69, 15, 3, "Esc");
-  WriteAt(kit, 3, 5, 1, 3, "=Prev");
-  WriteAt(kit, 3, 14, 1, 3, "=Next");
-  WriteAt(kit, 3, 72, 1, 3, "= uit");
-  WriteAt(kit, 3, 73, 15, 3, "Q");
+  WriteAt(kit, 3, 1, kBlack, kCyan, std::string(78, ' '));
+  WriteAt(kit, 3, 3, kBrightWhite, kCyan, "\x18 ");
+  WriteAt(kit, 3, 12, kBrightWhite, kCyan, "\x19 ");
+  WriteAt(kit, 3, 69, kBrightWhite, kCyan, "Esc");
+  WriteAt(kit, 3, 5, kBlue, kCyan, "=Prev");
+  WriteAt(kit, 3, 14, kBlue, kCyan, "=Next");
+  WriteAt(kit, 3, 72, kBlue, kCyan, "= uit");
+  WriteAt(kit, 3, 73, kBrightWhite, kCyan, "Q");
 
-  DrawBox(kit, 9, 13, 14, 69, 15, 1, 0, "");
-  WriteAt(kit, 10, 15, 15, 1, " Course I.D. : " + course.courseId.Text());
-  WriteAt(kit, 11, 15, 15, 1, " Course Name : " + course.courseName.Text());
-  WriteAt(kit, 12, 15, 15, 1, std::string(53, '-'));
-  PutCentred(kit, 12, 15, 69, 13, 1, "  Course Ratings:  ");
-  static constexpr std::array<int, kCourseRatings> kLabelColours = {12, 14, 9, 15, 11, 10};
+  DrawBox(kit, 9, 13, 14, 69, kBrightWhite, kBlue, kBlack, "");
+  WriteAt(kit, 10, 15, kBrightWhite, kBlue, " Course I.D. : " + course.courseId.Text());
+  WriteAt(kit, 11, 15, kBrightWhite, kBlue, " Course Name : " + course.courseName.Text());
+  WriteAt(kit, 12, 15, kBrightWhite, kBlue, std::string(53, '-'));
+  PutCentred(kit, 12, 15, 69, kLightMagenta, kBlue, "  Course Ratings:  ");
+  static constexpr std::array<int, kCourseRatings> kLabelColours = {
+      kLightRed, kYellow, kLightBlue, kBrightWhite, kLightCyan, kLightGreen};
   for (int k = 1; k <= kCourseRatings; ++k) {
     int col = 15 + 9 * (k - 1);
-    WriteAt(kit, 13, col, kLabelColours[static_cast<std::size_t>(k - 1)], 1,
+    WriteAt(kit, 13, col, kLabelColours[static_cast<std::size_t>(k - 1)], kBlue,
             std::to_string(k) + ": ");
-    WriteAt(kit, 13, col + 3, 7, 1,
+    WriteAt(kit, 13, col + 3, kWhite, kBlue,
             FormatMask("##.#", course.courseRatings[static_cast<std::size_t>(k)]));
   }
 }

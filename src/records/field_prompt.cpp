@@ -11,9 +11,9 @@ std::string AskField(Kit& kit, const FieldPrompt& f, const std::function<std::st
                      const std::function<void()>& prepare) {
   for (;;) {
     if (prepare) prepare();
-    if (f.help != 0) ShowHelp(kit, f.help);
-    DrawBox(kit, f.box, 14, 2, 0, "");
-    PutCentred(kit, f.prompt, 10, 2);
+    if (f.help != help::kNone) ShowHelp(kit, f.help);
+    DrawBox(kit, f.box, kYellow, kGreen, kBlack, "");
+    PutCentred(kit, f.prompt, kLightGreen, kGreen);
     kit.screen.MoveCursor(f.field.row, f.field.col);
     kit.screen.WriteText(" ");
     std::string text = read();

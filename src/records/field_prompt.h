@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "kit/messages.h"
 #include "kit/screen.h"
 
 namespace bravello {
@@ -13,11 +14,11 @@ namespace bravello {
 struct Kit;
 
 struct FieldPrompt {
-  int help = 0;          // help code shown first; 0 for none
-  BoxPlace box{};        // 14 on 2 with a black shadow
-  CentredText prompt{};  // in 10 on 2
-  Place field{};         // a blank goes here and the field is typed behind it
-  int maximum = 0;       // the longest text taken
+  int help = help::kNone;  // help code shown first
+  BoxPlace box{};          // 14 on 2 with a black shadow
+  CentredText prompt{};    // in 10 on 2
+  Place field{};           // a blank goes here and the field is typed behind it
+  int maximum = 0;         // the longest text taken
 };
 
 // Reads the field: before each attempt `prepare` runs (when given), then the help box, the

@@ -11,8 +11,8 @@ namespace bravello {
 
 namespace {
 
-constexpr int kFg = 1;
-constexpr int kBg = 3;
+constexpr int kFg = kBlue;
+constexpr int kBg = kCyan;
 
 // "Score  1:" .. "Score 20:": the slot number right-aligned in three characters.
 std::string SlotLabel(int slot) {
@@ -28,7 +28,7 @@ void ShowRecord(Module& m, const GolferRecord& r) {
   auto put = [&](int row, int col, const std::string& text) {
     WriteAt(kit, row, col, kFg, kBg, text);
   };
-  DrawBox(kit, 5, 4, 21, 75, kFg, kBg, 0, "");
+  DrawBox(kit, 5, 4, 21, 75, kFg, kBg, kBlack, "");
   put(6, 8,
       m.profile.showsPasswords ? " Password   : " + m.currentPassword : " Password   :           ");
   put(6, 41, " Last Name : " + r.lastName.Text());

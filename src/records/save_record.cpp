@@ -9,10 +9,13 @@
 
 namespace bravello {
 
-bool SaveShownRecord(Module& m, GolferRecord& record, std::string_view title,
-                     std::string_view menuLabel) {
+bool SaveShownRecord(Module& m, GolferRecord& record, std::string_view title) {
+  return SaveShownRecord(m, record, title, FindMenuBar(m.kit, bar::kSave));
+}
+
+bool SaveShownRecord(Module& m, GolferRecord& record, std::string_view title, const MenuBar& bar) {
   Kit& kit = m.kit;
-  DrawHeader(kit, 11, title, menuLabel);
+  DrawHeader(kit, bar, title);
   ShowRecord(m, record);
   for (;;) {
     GetKey(kit);

@@ -5,15 +5,17 @@
 #include <string_view>
 
 #include "data/golfer_record.h"
+#include "kit/menu_bar.h"
 
 namespace bravello {
 
 struct Module;
 
-// Draws the header (menu code 11) and the record, waits for S, Esc or Q (other keys are
-// ignored); on S stores the current password, writes the record at the found position and
-// rebuilds the index. True when it was saved.
-bool SaveShownRecord(Module& m, GolferRecord& record, std::string_view title,
-                     std::string_view menuLabel);
+// Draws the header with the menu bar (the program's save bar, bar::kSave, unless the caller
+// gives its own) and the record, waits for S, Esc or Q (other keys are ignored); on S stores the
+// current password, writes the record at the found position and rebuilds the index. True when
+// it was saved.
+bool SaveShownRecord(Module& m, GolferRecord& record, std::string_view title);
+bool SaveShownRecord(Module& m, GolferRecord& record, std::string_view title, const MenuBar& bar);
 
 }  // namespace bravello

@@ -19,7 +19,7 @@ namespace bravello {
 namespace {
 
 // Row 3 is cleared before each prompt: the score entry has no menu bar of its own.
-void ClearMenuBar(Kit& kit) { WriteAt(kit, 3, 3, 13, 3, std::string(60, ' ')); }
+void ClearMenuBar(Kit& kit) { WriteAt(kit, 3, 3, kLightMagenta, kCyan, std::string(60, ' ')); }
 
 void ShiftSlots(Module& m) {
   for (std::size_t i = kScoreSlots; i >= 2; --i) {
@@ -36,15 +36,16 @@ void AskScore(Module& m, GolferRecord& r) {
   Screen& s = kit.screen;
   for (;;) {
     ClearMenuBar(kit);
-    DrawBox(kit, 14, 10, 18, 66, 14, 2, 0, "");
-    PutCentred(kit, 16, 11, 66, 10, 2, " Input adjusted score after correcting for handicap.");
-    PutCentred(kit, 15, 12, 46, 15, 2, SetScoreLimits(m));
+    DrawBox(kit, 14, 10, 18, 66, kYellow, kGreen, kBlack, "");
+    PutCentred(kit, 16, 11, 66, kLightGreen, kGreen,
+               " Input adjusted score after correcting for handicap.");
+    PutCentred(kit, 15, 12, 46, kBrightWhite, kGreen, SetScoreLimits(m));
     s.MoveCursor(17, 12);
     s.WriteText(" Score: ");
     s.CopyPage(0, 5);
     const std::string typed = InputNumber(kit);
     if (typed.empty()) {
-      ShowMessage(kit, 1);
+      ShowMessage(kit, msg::kEnterCorrectInformation);
       s.CopyPage(5, 0);
       continue;
     }
@@ -60,9 +61,9 @@ void AskScore(Module& m, GolferRecord& r) {
 }
 
 void NoCoursesBox(Kit& kit) {
-  DrawBox(kit, 12, 22, 15, 52, 15, 1, 0, "");
-  PutCentred(kit, 13, 24, 49, 11, 1, " No courses in data file!");
-  PutCentred(kit, 14, 24, 52, 11, 1, " Press any key to continue!");
+  DrawBox(kit, 12, 22, 15, 52, kBrightWhite, kBlue, kBlack, "");
+  PutCentred(kit, 13, 24, 49, kLightCyan, kBlue, " No courses in data file!");
+  PutCentred(kit, 14, 24, 52, kLightCyan, kBlue, " Press any key to continue!");
   GetKey(kit);
 }
 
@@ -73,11 +74,12 @@ void AskRating(Module& m, GolferRecord& r) {
   Screen& s = kit.screen;
   for (;;) {
     ClearMenuBar(kit);
-    DrawBox(kit, 14, 10, 19, 66, 14, 2, 0, "");
-    PutCentred(kit, 16, 12, 66, 10, 2, " View existing courses by pressing <Enter>, or ");
-    PutCentred(kit, 17, 12, 64, 10, 2,
+    DrawBox(kit, 14, 10, 19, 66, kYellow, kGreen, kBlack, "");
+    PutCentred(kit, 16, 12, 66, kLightGreen, kGreen,
+               " View existing courses by pressing <Enter>, or ");
+    PutCentred(kit, 17, 12, 64, kLightGreen, kGreen,
                " input new course rating, or default value: " + m.settings.defaultRating);
-    PutCentred(kit, 15, 12, 46, 15, 2, SetRatingLimits(m));
+    PutCentred(kit, 15, 12, 46, kBrightWhite, kGreen, SetRatingLimits(m));
     s.MoveCursor(18, 12);
     s.WriteText(" Course Rating: ");
     const std::string typed = InputNumber(kit);
@@ -107,10 +109,10 @@ void AskRating(Module& m, GolferRecord& r) {
 
 // "Another score?"; Enter counts as Y. True for Y.
 bool AskAnother(Kit& kit) {
-  DrawBox(kit, 12, 23, 15, 51, 14, 5, 0, "");
-  PutCentred(kit, 13, 25, 51, 10, 5, " Enter another Score...");
-  PutCentred(kit, 14, 25, 41, 10, 5, " (*Y or N) ? ");
-  PutCentred(kit, 14, 28, 31, 15, 5, "*Y");
+  DrawBox(kit, 12, 23, 15, 51, kYellow, kMagenta, kBlack, "");
+  PutCentred(kit, 13, 25, 51, kLightGreen, kMagenta, " Enter another Score...");
+  PutCentred(kit, 14, 25, 41, kLightGreen, kMagenta, " (*Y or N) ? ");
+  PutCentred(kit, 14, 28, 31, kBrightWhite, kMagenta, "*Y");
   kit.screen.MoveCursor(14, 43);
   std::string answer = InputYesNo(kit);
   if (answer == keycode::kCr) answer = "Y";
@@ -121,9 +123,9 @@ bool AskAnother(Kit& kit) {
 }
 
 void ResultBox(Kit& kit, float handicap, int count) {
-  DrawBox(kit, 13, 12, 15, 64, 14, 6, 0, "");
-  WriteAt(kit, 14, 14, 11, 6, FormatMask("Current Handicap is: ##.##", handicap));
-  WriteAt(kit, 14, 42, 11, 6, "Total Scores are: " + NumberText(count));
+  DrawBox(kit, 13, 12, 15, 64, kYellow, kBrown, kBlack, "");
+  WriteAt(kit, 14, 14, kLightCyan, kBrown, FormatMask("Current Handicap is: ##.##", handicap));
+  WriteAt(kit, 14, 42, kLightCyan, kBrown, "Total Scores are: " + NumberText(count));
   kit.keyboard.Pause(2);
 }
 
@@ -145,8 +147,8 @@ void EnterScores(Module& m, GolferRecord& r) {
     r.totalScores = static_cast<std::int16_t>(count);
     ResultBox(kit, handicap, count);
     StoreScoreLists(m, r);
-    DrawHeader(kit, 20, "C H A N G E   R E C O R D S", " ");
-    kit.screen.SetColour(11, 1);
+    DrawHeader(kit, bar::kNone, "C H A N G E   R E C O R D S");
+    kit.screen.SetColour(kLightCyan, kBlue);
     ShowRecord(m, r);
     kit.screen.CopyPage(0, 4);
     if (!another) return;

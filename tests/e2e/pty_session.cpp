@@ -144,22 +144,29 @@ bool PtySession::Pump(int timeoutMillis) {
     ssize_t n = ::read(master_, buf, sizeof buf);
     if (n <= 0) break;
     std::string_view bytes(buf, static_cast<std::size_t>(n));
-    if (modern_) {
-      if (bytes.find("\x1b[?u") != std::string_view::npos) Send("\x1b[?0u");
-      if (bytes.find("\x1b[?2026$p") != std::string_view::npos) Send("\x1b[?2026;2$y");
-    }
+    auto asked = [&](std::string_view query) {
+      return bytes.find(query) != std::string_view::npos;
+    };
+    if (answers_.keyboardEnhancement && asked("\x1b[?u")) Send("\x1b[?0u");
+    if (answers_.synchronizedOutput && asked("\x1b[?2026$p")) Send("\x1b[?2026;2$y");
+    if (answers_.metaSendsEscapeOff && asked("\x1b[?1036$p")) Send("\x1b[?1036;2$y");
+    if (answers_.palette && asked("\x1b]4;1;?")) Send("\x1b]4;1;rgb:cdcd/0000/0000\x07");
     output_.append(bytes);
     vt_.Write(bytes);
     any = true;
   }
-  // The terminal's answers to the program's queries.
+  // The terminal's answers to the program's queries. Where this terminal has answered a mode
+  // itself, libvterm's report that it does not know it is left out.
   std::string replies = vt_.TakeOutput();
-  if (modern_) {
-    // libvterm reports that it does not know the mode; this terminal has answered instead.
-    const std::string unknown = "\x1b[?2026;0$y";
-    for (std::size_t at; (at = replies.find(unknown)) != std::string::npos;)
-      replies.erase(at, unknown.size());
-  }
+  auto drop = [&](std::string_view from, std::string_view to) {
+    for (std::size_t at; (at = replies.find(from)) != std::string::npos;) {
+      const std::size_t end = replies.find(to, at + from.size());
+      replies.erase(at, end == std::string::npos ? std::string::npos : end + to.size() - at);
+    }
+  };
+  if (answers_.synchronizedOutput) drop("\x1b[?2026;0$y", "");
+  if (answers_.metaSendsEscapeOff) drop("\x1b[?1036;0$y", "");
+  if (!answers_.colourProbe) drop("\x1bP1$r", "\x1b\\");
   if (!replies.empty()) Send(replies);
   return any;
 }

@@ -27,9 +27,22 @@ class PtySession {
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
 
+  // What the terminal answers beyond libvterm's own answers (the device attributes, and the
+  // colour probe, which it keeps in 24-bit colour).
+  struct Answers {
+    bool keyboardEnhancement = false;  // the enhancement's flags
+    bool synchronizedOutput = false;   // mode 2026 known
+    bool metaSendsEscapeOff = false;   // mode 1036 known and reset, as in Debian's xterm
+    bool palette = false;              // the OSC 4 query of a palette entry
+    bool colourProbe = true;           // false: libvterm's answer to the probe is left out
+  };
+  void AnswerAs(const Answers& answers) { answers_ = answers; }
   // Answers the queries of the progressive keyboard enhancement and of synchronized output as
   // terminals that have them do (libvterm has neither).
-  void AnswerAsModernTerminal() { modern_ = true; }
+  void AnswerAsModernTerminal() {
+    answers_.keyboardEnhancement = true;
+    answers_.synchronizedOutput = true;
+  }
 
   // Sends the bytes a terminal sends for typed keys.
   void Send(std::string_view bytes);
@@ -91,7 +104,7 @@ class PtySession {
   bool ended_ = false;
   int status_ = 0;
   std::string output_;
-  bool modern_ = false;
+  Answers answers_;
   termios initialMode_{};
 };
 

@@ -7,77 +7,70 @@
 #include <fstream>
 #include <iterator>
 
-#include "harness/club.h"
-#include "harness/scenario.h"
-#include "manager/main_menu.h"
-#include "player/main_menu.h"
+#include "first_page.h"
 #include "pty_session.h"
 
 namespace bravello::test {
 
 namespace {
 
-std::string ProgramPath(const std::string& name) {
-  return std::string(BRAVELLO_PROGRAM_DIR) + "/" + name;
-}
-
 std::vector<std::string> Terminal(const std::string& term, const std::string& colorterm) {
   return {"TERM=" + term, "COLORTERM=" + colorterm};
 }
 
-// The date and the time on row 2 differ between the headless run and the real one.
-bool IsClock(int row, int col) {
-  return row == 2 && ((col >= 3 && col <= 12) || (col >= 67 && col <= 76));
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
 }
 
-// The page the program shows at its first wait, from a headless run over the same club.
-TextPage FirstPage(const Profile& program, const TempDir& dir) {
-  TextPage page;
-  Program p(program, dir);
-  p.machine.Then([&] { page = p.Screen(); });
-  p.Run(&program == &kMardek ? MainMenu(ManagerMainMenu) : MainMenu(PlayerMainMenu));
-  return page;
-}
-
-struct Club {
-  Club() { WriteDefaultSettings(dir); }
-  TempDir dir;
-};
-
+// The colours a terminal ends with, from its environment and its answers. The first frame
+// never waits for the answers: it is drawn in the mode of the environment, and the whole
+// screen again when an answer brings another.
 struct Mode {
+  const char* name;
   const char* term;
   const char* colorterm;
-  ColourMode mode;
+  bool colourProbe;  // libvterm answers the probe, keeping its 24-bit colour
+  ColourMode first, last;
 };
 
 class StartupTest : public ::testing::TestWithParam<Mode> {};
 
 TEST_P(StartupTest, CellsEqualTheInMemoryPage) {
+  const Mode& m = GetParam();
   Club club;
   const TextPage page = FirstPage(kMardek, club.dir);
-  PtySession s(ProgramPath("MARDEK"), club.dir.Path(),
-               Terminal(GetParam().term, GetParam().colorterm));
+  PtySession s(ProgramPath("MARDEK"), club.dir.Path(), Terminal(m.term, m.colorterm));
+  s.AnswerAs({.colourProbe = m.colourProbe});
   std::string diff;
   bool same = s.WaitFor([&] {
-    diff = s.Vt().DiffWithPage(page, GetParam().mode, IsClock);
+    diff = s.Vt().DiffWithPage(page, m.last, IsClock);
     return diff.empty();
   });
   EXPECT_TRUE(same) << diff;
+  s.Drain(0.1);  // every answer is in: the mode stays
+  EXPECT_EQ(s.Vt().DiffWithPage(page, m.last, IsClock), "");
   EXPECT_FALSE(s.Vt().CursorVisible());
+  if (m.first != m.last) {
+    // What the program wrote before its first 24-bit colour already shows the whole page.
+    const std::string before = s.Output().substr(0, s.Output().find("38;2;"));
+    VtModel vt(kRows, kCols);
+    vt.Write(before);
+    EXPECT_EQ(vt.DiffWithPage(page, m.first, IsClock), "") << "the first frame";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(ColourModes, StartupTest,
-                         ::testing::Values(Mode{"xterm-256color", "truecolor",
-                                                ColourMode::kTrueColour},
-                                           Mode{"xterm-256color", "", ColourMode::k256},
-                                           Mode{"xterm", "", ColourMode::k16}),
-                         [](const auto& test) {
-                           switch (test.param.mode) {
-                             case ColourMode::kTrueColour: return std::string("TrueColour");
-                             case ColourMode::k256: return std::string("Palette256");
-                             default: return std::string("Ansi16");
-                           }
-                         });
+                         ::testing::Values(Mode{"TrueColour", "xterm-256color", "truecolor", true,
+                                                ColourMode::kTrueColour, ColourMode::kTrueColour},
+                                           Mode{"Palette256", "xterm-256color", "", false,
+                                                ColourMode::k256, ColourMode::k256},
+                                           Mode{"Ansi16", "xterm", "", false, ColourMode::k16,
+                                                ColourMode::k16},
+                                           Mode{"Ansi16ThenTheProbesTrueColour", "xterm", "", true,
+                                                ColourMode::k16, ColourMode::kTrueColour}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 class MardekTest : public ::testing::Test {
  protected:
@@ -113,13 +106,39 @@ TEST_F(MardekTest, F2EndsTheProgramAndLeavesTheTerminalSane) {
       << "the shutdown screen stays readable";
 }
 
+// While the request hides the screen, only F2 acts: other keys are dropped with a bell.
 TEST_F(MardekTest, ASmallTerminalGetsTheRequestAndTheWholeScreenComesBack) {
   PtySession& s = *session;
   s.Resize(20, 70);
   ASSERT_TRUE(s.WaitForText("Please enlarge the window"));
   EXPECT_TRUE(s.Vt().Shows("(now 70 x 20)"));
+  s.Char('c');  // the manager's menu, were the screen shown
+  ASSERT_TRUE(s.WaitFor([&] { return Count(s.Output(), "\a") == 1; })) << "a bell";
   s.Resize(25, 80);
-  EXPECT_TRUE(ShowsPage()) << Diff();
+  EXPECT_TRUE(ShowsPage()) << "still the main menu: " << Diff();
+  // F2 acts, and then any key ends the program, as on the shutdown screen it hides.
+  s.Resize(20, 70);
+  ASSERT_TRUE(s.WaitForText("Please enlarge the window"));
+  s.Key(static_cast<VTermKey>(VTERM_KEY_FUNCTION(2)));
+  s.Char('x');
+  EXPECT_TRUE(s.WaitExit());
+  EXPECT_EQ(Count(s.Output(), "\a"), 1u);
+}
+
+// At 80x24 rows 1-24 show; row 25 holds nothing on these screens.
+TEST(SmallestTerminalTest, At80x24TheProgramsRun) {
+  Club club;
+  const TextPage page = FirstPage(kMardek, club.dir);
+  PtySession s(ProgramPath("MARDEK"), club.dir.Path(), Terminal("xterm-256color", "truecolor"), 24,
+               80);
+  auto diff = [&] {
+    return s.Vt().DiffWithPage(page, ColourMode::kTrueColour,
+                               [](int row, int col) { return row > 24 || IsClock(row, col); });
+  };
+  ASSERT_TRUE(s.WaitFor([&] { return diff().empty(); })) << diff();
+  EXPECT_FALSE(s.Vt().Shows("Please enlarge the window"));
+  s.Char('c');
+  EXPECT_TRUE(s.WaitForText("M A N A G E R ' S    M E N U"));
 }
 
 TEST_F(MardekTest, KeysThatWouldBeSignalsAreKeys) {
@@ -195,7 +214,7 @@ TEST(HandOverTest, PelwinHandsOverToMardekWithoutClearingTheScreen) {
     return s.Vt().DiffWithPage(pelwin, ColourMode::kTrueColour, IsClock).empty();
   })) << s.Vt().DiffWithPage(pelwin, ColourMode::kTrueColour, IsClock);
   const std::size_t before = s.Output().size();
-  s.Char('m', VTERM_MOD_CTRL | VTERM_MOD_ALT);  // the hot key
+  s.Char('g', VTERM_MOD_CTRL | VTERM_MOD_ALT);  // the hot key of a new club
   EXPECT_TRUE(s.WaitFor([&] {
     return s.Vt().DiffWithPage(mardek, ColourMode::kTrueColour, IsClock).empty();
   })) << s.Vt().DiffWithPage(mardek, ColourMode::kTrueColour, IsClock);
@@ -205,10 +224,66 @@ TEST(HandOverTest, PelwinHandsOverToMardekWithoutClearingTheScreen) {
   EXPECT_EQ(after.find("\x1b[?1049"), std::string::npos);
 }
 
-std::size_t Count(const std::string& text, const std::string& part) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
+// What the program asks of a 16-colour xterm-like terminal (modifyOtherKeys, Meta sending Esc,
+// the VGA palette) it gives back on every way out, and asks again when it takes the terminal
+// again.
+TEST(TerminalModesTest, GivenBackOnEveryWayOut) {
+  const std::vector<std::string> asks = {"\x1b[>4;2m", "\x1b[?1036h",
+                                         "\x1b]4;0;rgb:00/00/00\x1b\\"};
+  const std::vector<std::string> backs = {"\x1b[>4m", "\x1b[?1036l", "\x1b]104\x1b\\"};
+  auto counts = [](const std::string& out, const std::vector<std::string>& parts) {
+    std::string n;
+    for (const std::string& p : parts) n += std::to_string(Count(out, p));
+    return n;
+  };
+  enum class Way { kF2, kTerminate, kCrash, kSuspend, kHandOver };
+  const struct {
+    const char* name;
+    Way way;
+  } ways[] = {{"F2", Way::kF2},
+              {"SIGTERM", Way::kTerminate},
+              {"SIGSEGV", Way::kCrash},
+              {"suspend", Way::kSuspend},
+              {"hand-over", Way::kHandOver}};
+  for (const auto& w : ways) {
+    Club club;
+    PtySession s(ProgramPath(w.way == Way::kHandOver ? "PELWIN" : "MARDEK"), club.dir.Path(),
+                 Terminal("xterm", ""));
+    s.AnswerAs({.metaSendsEscapeOff = true, .palette = true, .colourProbe = false});
+    ASSERT_TRUE(s.WaitFor([&] { return counts(s.Output(), asks) == "111"; }))
+        << w.name << ": asked " << counts(s.Output(), asks);
+    EXPECT_EQ(counts(s.Output(), backs), "000") << w.name;
+    switch (w.way) {
+      case Way::kF2:
+        s.Key(static_cast<VTermKey>(VTERM_KEY_FUNCTION(2)));
+        ASSERT_TRUE(s.WaitForText("Please TURN OFF Your Computer Now !"));
+        s.Char('x');
+        ASSERT_TRUE(s.WaitExit()) << w.name;
+        break;
+      case Way::kTerminate:
+      case Way::kCrash:
+        ::kill(s.Pid(), w.way == Way::kCrash ? SIGSEGV : SIGTERM);
+        ASSERT_TRUE(s.WaitExit()) << w.name;
+        break;
+      case Way::kSuspend:
+        ::kill(s.Pid(), SIGTSTP);
+        ASSERT_TRUE(s.WaitStopped());
+        s.Drain(0.05);
+        EXPECT_EQ(counts(s.Output(), backs), "111") << w.name << ": while stopped";
+        ::kill(s.Pid(), SIGCONT);
+        EXPECT_TRUE(s.WaitFor([&] { return counts(s.Output(), asks) == "222"; }))
+            << w.name << ": asked again " << counts(s.Output(), asks);
+        continue;
+      case Way::kHandOver:
+        s.Char('g', VTERM_MOD_CTRL | VTERM_MOD_ALT);  // the hot key: MARDEK in its place
+        EXPECT_TRUE(s.WaitFor([&] { return counts(s.Output(), asks) == "222"; }))
+            << w.name << ": asked again " << counts(s.Output(), asks);
+        EXPECT_EQ(counts(s.Output(), backs), "111") << w.name << ": given back before";
+        continue;
+    }
+    EXPECT_EQ(counts(s.Output(), backs), "111") << w.name;
+    EXPECT_TRUE(s.Sane()) << w.name;
+  }
 }
 
 // A terminal with the keyboard enhancement: the flags are pushed, the lock states come with
@@ -219,7 +294,7 @@ TEST(KeyboardEnhancementTest, PushedReportsLocksAndPoppedOnEveryWayOut) {
   PtySession s(ProgramPath("PELWIN"), club.dir.Path(), Terminal("xterm-256color", "truecolor"));
   s.AnswerAsModernTerminal();
   ASSERT_TRUE(s.WaitFor([&] { return Count(s.Output(), "\x1b[>29u") == 1; })) << "pushed";
-  s.Send("\x1b[109;71u");  // Ctrl+Alt+M, Caps Lock on
+  s.Send("\x1b[103;71u");  // Ctrl+Alt+G, Caps Lock on
   ASSERT_TRUE(s.WaitFor(
       [&] { return s.Vt().DiffWithPage(mardek, ColourMode::kTrueColour, IsClock).empty(); }));
   ASSERT_TRUE(s.WaitFor([&] { return Count(s.Output(), "\x1b[>29u") == 2; }))
@@ -232,6 +307,7 @@ TEST(KeyboardEnhancementTest, PushedReportsLocksAndPoppedOnEveryWayOut) {
   s.Send("\x1b[120u");  // x
   ASSERT_TRUE(s.WaitExit());
   EXPECT_EQ(Count(s.Output(), "\x1b[<u"), 2u) << "popped at the end";
+  EXPECT_EQ(Count(s.Output(), "\x1b[>4;2m"), 0u) << "no modifyOtherKeys beside the enhancement";
   EXPECT_TRUE(s.Sane());
 }
 

@@ -130,8 +130,7 @@ TEST(PutCentredTest, CentresByFloorAndRefusesTooLongText) {
 
 TEST(DrawHeaderTest, TitleMenuBarAndFrame) {
   KitBench b;
-  DrawHeader(b.kit, 12, "M A N A G E R ' S    M E N U",
-             " dd   rowse   hange  Co rect   iew   elete   rint   ettings");
+  DrawHeader(b.kit, bar::kManagersMenu, "M A N A G E R ' S    M E N U");
   EXPECT_EQ(b.Text(1, 28, 23), "T h e   B R A V E L L O");
   EXPECT_EQ(b.At(1, 28).fg, 15);
   EXPECT_EQ(b.At(1, 28).bg, 6);
@@ -168,13 +167,23 @@ TEST(DrawHeaderTest, EachModuleHasItsOwnHotLetters) {
       {kPlayersKit, 9, "  ite mode   o densed mode", "ELite mode  CoNdensed mode"},
       {kPlayersKit, 2, " iew   hange   rowse", "View  Change  Browse"},
       // Codes that a module does not have highlight nothing.
-      {kPlayersKit, 12, " x", " x"},
+      {kPlayersKit, 12, " ", " "},
   };
   for (const Case& c : cases) {
     KitBench b(c.kit);
-    DrawHeader(b.kit, c.code, "T", c.label);
-    std::string reads = c.reads;
+    DrawHeader(b.kit, c.code, "T");
+    const std::string label = c.label;
+    const std::string reads = c.reads;
     EXPECT_EQ(b.Text(3, 3, static_cast<int>(reads.size())), reads) << c.code;
+    // The label in blue; the hot letters over its blanks in bright white, and nothing else.
+    for (int col = 3; col < 69; ++col) {
+      const auto i = static_cast<std::size_t>(col - 3);
+      const bool hot = i < reads.size() && reads[i] != ' ' && label[i] == ' ';
+      EXPECT_EQ(b.At(3, col).fg == 15, hot) << c.code << ", column " << col;
+      if (i < label.size() && label[i] != ' ') {
+        EXPECT_EQ(b.At(3, col).fg, 1) << c.code;
+      }
+    }
   }
 }
 

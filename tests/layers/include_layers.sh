@@ -38,7 +38,7 @@ while IFS= read -r file; do
     while IFS=: read -r line _; do
       echo "${file#"$src"/}:$line: names Module: $from is below frame"
       wrong=$((wrong + 1))
-    done < <(grep -nE '\bModule\b' "$file" | grep -vE '^[0-9]+:\s*//' || true)
+    done < <(sed -E 's/"([^"\\]|\\.)*"/""/g; s://.*$::' "$file" | grep -nE '\bModule\b' || true)
   fi
 done < <(find "$src" -name '*.h' -o -name '*.cpp' | sort)
 

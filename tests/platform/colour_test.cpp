@@ -31,24 +31,6 @@ TEST(ColourTest, VgaPaletteAndItsNearestXtermColours) {
   }
 }
 
-TEST(ColourTest, ModeFromTheEnvironment) {
-  const struct {
-    const char* term;
-    const char* colorterm;
-    ColourMode mode;
-  } cases[] = {
-      {"xterm-256color", "truecolor", ColourMode::kTrueColour},
-      {"xterm-kitty", "24bit", ColourMode::kTrueColour},
-      {"xterm-256color", "", ColourMode::k256},
-      {"tmux-256color", "", ColourMode::k256},
-      {"xterm", "", ColourMode::k16},
-      {"vt100", "", ColourMode::k16},
-      {"linux", "", ColourMode::k16Bold},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(DetectColourMode(c.term, c.colorterm), c.mode) << c.term << " " << c.colorterm;
-}
-
 TEST(ColourTest, SgrParameters) {
   std::string s;
   AppendForeground(s, 4, ColourMode::kTrueColour);

@@ -206,6 +206,9 @@ const std::vector<Case>& Table() {
        "\xc0\xaf\xe0\x80\xaf"
        "c",
        {CharKey('c')}},
+      {"eight-bit Meta Ctrl+Alt+M (xterm's default)", "\xc2\x8d", {ExtKey(50, kCtrl | kAlt)}},
+      {"eight-bit Meta Ctrl+Alt+A", "\xc2\x81", {ExtKey(30, kCtrl | kAlt)}},
+      {"eight-bit Meta Alt+m is the text it types", "\xc3\xad", {CharKey(0xA1)}},
       {"Alt with UTF-8 is dropped whole",
        "\x1b\xc3\xbc"
        "d",
@@ -311,10 +314,54 @@ TEST(KeyDecoderTest, RepliesAreNotKeys) {
   KeyDecoder d;
   d.Feed("\x1b[?1u\x1b[?2026;2$y\x1b[?62;22c", 0);
   EXPECT_FALSE(d.TakeKey());
-  EXPECT_EQ(d.TakeReply(), (TerminalReply{TerminalReply::Kind::kKeyboardFlags, 0, 1}));
-  EXPECT_EQ(d.TakeReply(), (TerminalReply{TerminalReply::Kind::kMode, 2026, 2}));
-  EXPECT_EQ(d.TakeReply(), (TerminalReply{TerminalReply::Kind::kDeviceAttributes, 0, 62}));
+  EXPECT_EQ(d.TakeReply(), (TerminalReply{TerminalReply::Kind::kKeyboardFlags, 0, 1, {}}));
+  EXPECT_EQ(d.TakeReply(), (TerminalReply{TerminalReply::Kind::kMode, 2026, 2, {}}));
+  EXPECT_EQ(d.TakeReply(), (TerminalReply{TerminalReply::Kind::kDeviceAttributes, 0, 62, {}}));
   EXPECT_FALSE(d.TakeReply());
+}
+
+// Debian's xterm answers the start-up queries with these bytes.
+constexpr std::string_view kXtermAnswers =
+    "\x1b[?2026;0$y\x1b[?1036;2$y\x1bP>|XTerm(379)\x1b\\\x1bP1$r0;48:2::1:2:3m\x1b\\"
+    "\x1b]4;1;rgb:cdcd/0000/0000\x07\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c";
+
+std::vector<TerminalReply> Replies(KeyDecoder& d) {
+  std::vector<TerminalReply> out;
+  while (std::optional<TerminalReply> r = d.TakeReply()) out.push_back(*r);
+  return out;
+}
+
+TEST(KeyDecoderTest, StringRepliesWhileTheyAreAwaited) {
+  using Kind = TerminalReply::Kind;
+  const std::vector<TerminalReply> want = {{Kind::kMode, 2026, 0, {}},
+                                           {Kind::kMode, 1036, 2, {}},
+                                           {Kind::kVersion, 0, 0, "XTerm(379)"},
+                                           {Kind::kStatusString, 0, 0, "0;48:2::1:2:3m"},
+                                           {Kind::kColour, 1, 0, "rgb:cdcd/0000/0000"},
+                                           {Kind::kDeviceAttributes, 0, 64, {}}};
+  for (std::size_t piece : {0, 1, 2, 5}) {
+    KeyDecoder d;
+    d.ExpectReplies(true);
+    EXPECT_EQ(Show(Decode(d, kXtermAnswers, piece)), "") << "in pieces of " << piece;
+    EXPECT_EQ(Replies(d), want) << "in pieces of " << piece;
+    EXPECT_FALSE(d.ExpectsReplies()) << "the device attributes end the wait";
+    // Afterwards Esc P and Esc ] are keys again.
+    EXPECT_EQ(Show(Decode(d, "\x1bPq\x1b]")),
+              Show({ExtKey(25, kAlt | kShift), CharKey('q'), ExtKey(27, kAlt)}));
+  }
+}
+
+TEST(KeyDecoderTest, StringRepliesThatGoWrongGiveNeitherReplyNorKeys) {
+  KeyDecoder d;
+  d.ExpectReplies(true);
+  // Over-long: dropped to its end, however it is split.
+  const std::string longString = "\x1bP>|" + std::string(1000, 'a') + "\x1b\\z";
+  EXPECT_EQ(Show(Decode(d, longString, 7)), Show({CharKey('z')}));
+  // Cut off by a key's Esc: the key stays.
+  EXPECT_EQ(Show(Decode(d, "\x1b]4;1;rgb:cd\x1b[A")), Show({ExtKey(scan::kUp)}));
+  // Strings the program did not ask for.
+  EXPECT_EQ(Show(Decode(d, "\x1b]11;rgb:0000/0000/0000\x07\x1bP0$r\x1b\\\x1b]4;x;y\x07")), "");
+  EXPECT_TRUE(Replies(d).empty());
 }
 
 TEST(KeyDecoderTest, LockStatesComeFromTheEnhancementsReports) {
@@ -422,9 +469,11 @@ TEST(KeyDecoderTest, LibvtermKeyboardEncoder) {
 // next key is read as it should be.
 TEST(KeyDecoderTest, RandomBytesNeverLeaveItStuck) {
   std::mt19937 rng(20261222);
-  const std::string alphabet = "\x1b[O;:?<>$~^@0123456789ABCDPQRSZu\x7f\r\x03\xc3\xbc\xe2\x95";
+  const std::string alphabet =
+      "\x1b[O;:?<>$~^@0123456789ABCDPQRSZu\x7f\r\x03\xc3\xbc\xe2\x95]\\\x07|";
   for (int run = 0; run < 2000; ++run) {
     KeyDecoder d;
+    d.ExpectReplies(run % 2 == 0);
     std::string junk;
     const int length = static_cast<int>(rng() % 64);
     for (int i = 0; i < length; ++i) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 
@@ -221,6 +222,65 @@ TEST(RendererTest, SmallTerminalGetsTheRequestAndTheScreenComesBackWhole) {
   rig.renderer.SetSize({25, 80});
   rig.Draw(page);
   EXPECT_EQ(rig.vt.DiffWithPage(page, ColourMode::k256), "");
+}
+
+bool ShowsRequest(const VtModel& vt) {
+  for (int r = 1; r <= vt.Rows(); ++r) {
+    if (vt.RowText(r).find("Please enlarge the window") != std::string::npos) return true;
+  }
+  return false;
+}
+
+// At 80x24 rows 1-24 show while row 25 shows nothing (blanks of any colour); while something
+// is on it, the request; when it is blank again, the whole screen.
+TEST(RendererTest, At80x24TheScreenShowsWhileRow25IsBlank) {
+  Rig rig(ColourMode::k256, {24, 80});
+  TextPage page = VariedPage();
+  for (int c = 1; c <= kCols; ++c)
+    page.At(kRows, c) = Cell{' ', 7, static_cast<std::uint8_t>(c % 8)};
+  page.At(kRows, 80).ch = 255;  // a blank too
+  auto row25 = [](int row, int) { return row == kRows; };
+  rig.Draw(page, {24, 80, true});
+  EXPECT_EQ(rig.vt.DiffWithPage(page, ColourMode::k256, row25), "");
+  EXPECT_FALSE(rig.renderer.ShowsRequest());
+
+  const struct {
+    const char* what;
+    std::function<void(TextPage&, CursorState&)> use;
+  } uses[] = {
+      {"a character", [](TextPage& p, CursorState&) { p.At(kRows, 40).ch = 'x'; }},
+      {"the cursor",
+       [](TextPage&, CursorState& c) {
+         c = {kRows, 1, true};
+       }},
+  };
+  for (const auto& u : uses) {
+    TextPage used = page;
+    CursorState cursor{1, 1, false};
+    u.use(used, cursor);
+    rig.Draw(used, cursor);
+    EXPECT_TRUE(rig.renderer.ShowsRequest()) << u.what;
+    EXPECT_TRUE(ShowsRequest(rig.vt)) << u.what;
+    EXPECT_TRUE(rig.vt.Shows("(now 80 x 24)")) << u.what;
+    EXPECT_EQ(rig.Draw(used, cursor), "") << u.what << ": the request is written once";
+    rig.Draw(page);
+    EXPECT_FALSE(rig.renderer.ShowsRequest()) << u.what;
+    EXPECT_EQ(rig.vt.DiffWithPage(page, ColourMode::k256, row25), "") << u.what;
+  }
+  // A hidden cursor on row 25 is nothing shown.
+  rig.Draw(page, {kRows, 1, false});
+  EXPECT_FALSE(rig.renderer.ShowsRequest());
+}
+
+TEST(RendererTest, AnotherColourModeRedrawsTheWholeScreenInIt) {
+  Rig rig(ColourMode::k16);
+  const TextPage page = VariedPage();
+  rig.Draw(page);
+  EXPECT_FALSE(rig.renderer.SetMode(ColourMode::k16));
+  EXPECT_EQ(rig.Draw(page), "");
+  EXPECT_TRUE(rig.renderer.SetMode(ColourMode::kTrueColour));
+  rig.Draw(page);
+  EXPECT_EQ(rig.vt.DiffWithPage(page, ColourMode::kTrueColour), "");
 }
 
 TEST(RendererTest, LargerTerminalIsClearedAroundTheScreenWithoutClearingIt) {

@@ -39,7 +39,7 @@ TEST(InitTest, WritesTheDefaultSettingsAndEmptyFiles) {
   EXPECT_EQ(s.clubLocation, "Dunholt, South Carolina");
   EXPECT_EQ(s.holesPerRound, "18");
   EXPECT_EQ(s.defaultRating, "70");
-  EXPECT_EQ(s.hotKeyLetter, 'M');
+  EXPECT_EQ(s.hotKeyLetter, 'G');
   EXPECT_EQ(s.exitFlag1, 0);
   EXPECT_EQ(s.exitFlag2, 0);
   EXPECT_EQ(s.exitFlag3, 0);
@@ -78,6 +78,43 @@ TEST(InitTest, RefusesADirectoryWithAnyClubFileChangingNothing) {
       EXPECT_EQ(tree.Snapshot(), before) << present;
     }
   }
+}
+
+// A program of the suite started in a directory that is not yet a club leaves its golfer and
+// course files there, empty: they hold nothing, and init takes the directory.
+TEST(InitTest, TakesADirectoryWhoseOnlyClubFilesAreEmpty) {
+  for (bool demo : {false, true}) {
+    TempTree tree;
+    std::filesystem::create_directory(tree.Path("club"));
+    tree.Write("club/ITEM.001", "");
+    tree.Write("club/ITEM.002", "");
+    tree.Write("club/notes.txt", "mine");
+    CommandRun run = demo ? Bravello({"init", tree.Path("club"), "--demo"})
+                          : Bravello({"init", tree.Path("club")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Names(tree.Snapshot()),
+              (std::set<std::string>{"club", "club/ITEM.001", "club/ITEM.002", "club/ITEM.003",
+                                     "club/ITEM.099", "club/notes.txt"}));
+    EXPECT_EQ(tree.Read("club/ITEM.001").empty(), !demo);
+    EXPECT_EQ(tree.Read("club/ITEM.002").empty(), !demo);
+    EXPECT_EQ(Bravello({"check", tree.Path("club")}).status, 0);
+  }
+}
+
+TEST(InitTest, AnyClubFileThatHoldsSomethingOrIsNoPlainFileRefusesChangingNothing) {
+  TempTree tree;
+  std::filesystem::create_directory(tree.Path("club"));
+  tree.Write("club/ITEM.001", "");
+  tree.Write("club/ITEM.002", "");
+  tree.Write("empty", "");
+  std::filesystem::create_symlink(tree.Path("empty"), tree.Path("club/ITEM.003"));
+  tree.Write("club/ITEM.099", "x");
+  auto before = tree.Snapshot();
+  CommandRun run = Bravello({"init", tree.Path("club"), "--demo"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("already holds club files (ITEM.003, ITEM.099)"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(tree.Snapshot(), before);
 }
 
 TEST(InitTest, RefusesAPathThatIsNoDirectoryAndLeavesNothingBehind) {
@@ -139,6 +176,23 @@ TEST(InitTest, StagedFilesArriveAllOrNone) {
   // Theirs is kept, none of ours stays, and the staging directory is gone.
   EXPECT_EQ(tree.Snapshot(),
             (std::map<std::string, std::string>{{"club", "/"}, {"club/ITEM.003", "theirs"}}));
+}
+
+TEST(InitTest, EmptyFilesThatGaveWayComeBackWhenTheInstallFails) {
+  TempTree tree;
+  std::filesystem::create_directory(tree.Path("club"));
+  tree.Write("club/ITEM.001", "");
+  tree.Write("club/ITEM.002", "");
+  {
+    tool::StagedFiles staged(tree.Path("club"));
+    std::vector<std::string_view> names = tool::WriteNewClub(staged.Files(), true);
+    tree.Write("club/ITEM.003", "theirs");
+    EXPECT_THROW(staged.Install(names, true), tool::Refusal);
+  }
+  EXPECT_EQ(tree.Snapshot(), (std::map<std::string, std::string>{{"club", "/"},
+                                                                 {"club/ITEM.001", ""},
+                                                                 {"club/ITEM.002", ""},
+                                                                 {"club/ITEM.003", "theirs"}}));
 }
 
 TEST(InitTest, DemoClubHoldsCoursesInOrderAndGolfersWithConsistentScores) {

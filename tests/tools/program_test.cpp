@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "tool_fixture.h"
 
 extern char** environ;
@@ -14,12 +16,12 @@ extern char** environ;
 namespace bravello::test {
 namespace {
 
-// Runs the program with the arguments; stdin comes from `input`, stdout and stderr go to files
-// of the tree.
-CommandRun RunProgram(const TempTree& tree, std::vector<std::string> args,
-                      const std::string& input = "") {
+// Runs `program` with the arguments in the directory `cwd` (the tree's root when empty); stdin
+// comes from `input`, stdout and stderr go to files of the tree.
+CommandRun RunIn(const TempTree& tree, const std::string& program, std::vector<std::string> args,
+                 const std::string& input = "", const std::string& cwd = "") {
   tree.Write("stdin", input);
-  args.insert(args.begin(), BRAVELLO_PROGRAM);
+  args.insert(args.begin(), program);
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -30,6 +32,7 @@ CommandRun RunProgram(const TempTree& tree, std::vector<std::string> args,
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, tree.Path("stderr").c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
   pid_t pid = 0;
   CommandRun run;
   int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
@@ -41,6 +44,12 @@ CommandRun RunProgram(const TempTree& tree, std::vector<std::string> args,
   run.out = tree.Read("stdout");
   run.err = tree.Read("stderr");
   return run;
+}
+
+// The bravello program.
+CommandRun RunProgram(const TempTree& tree, std::vector<std::string> args,
+                      const std::string& input = "") {
+  return RunIn(tree, BRAVELLO_PROGRAM, std::move(args), input);
 }
 
 TEST(ProgramTest, InitDemoThenSettingsAsTheRunScriptDoes) {
@@ -158,6 +167,33 @@ TEST(ProgramTest, HelpDescribesEveryCommandAndUsageErrorsExitWithTwo) {
   EXPECT_EQ(none.out, "");
   EXPECT_NE(none.err.find("no command given"), std::string::npos);
   EXPECT_EQ(RunProgram(tree, {"frobnicate"}).status, 2);
+}
+
+// Started by mistake with an argument (or in the wrong directory to ask for help), a program
+// of the suite runs nothing: no screen, no file made in the directory.
+TEST(ProgramTest, EveryProgramGivenArgumentsPrintsAUsageLineAndTouchesNoFile) {
+  TempTree tree;
+  std::filesystem::create_directory(tree.Path("somewhere"));
+  const std::string version = BRAVELLO_VERSION;
+  for (const char* name : {"MARDEK", "PELWIN", "VESKAL", "TALBEN", "NUBRIK"}) {
+    const std::string program = std::string(BRAVELLO_PROGRAM_DIR) + "/" + name;
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--help"}, {"-h"}, {"."}, {"--version", "x"}, {""}}) {
+      CommandRun run = RunIn(tree, program, args, "", tree.Path("somewhere"));
+      EXPECT_EQ(run.status, 2) << name << " " << args[0];
+      EXPECT_EQ(run.out, "") << name;
+      EXPECT_TRUE(run.err.starts_with(std::string("usage: ") + name)) << run.err;
+      EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+    CommandRun v = RunIn(tree, program, {"--version"}, "", tree.Path("somewhere"));
+    EXPECT_EQ(v.status, 0) << name;
+    EXPECT_EQ(v.out, std::string(name) + " (Bravello) " + version + "\n");
+    EXPECT_EQ(v.err, "");
+    EXPECT_TRUE(std::filesystem::is_empty(tree.Path("somewhere"))) << name;
+  }
+  CommandRun v = RunProgram(tree, {"--version"});
+  EXPECT_EQ(v.status, 0);
+  EXPECT_EQ(v.out, "bravello (Bravello) " + version + "\n");
 }
 
 }  // namespace

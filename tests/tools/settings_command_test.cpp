@@ -76,7 +76,7 @@ TEST_F(SettingsCommandTest, ShowsEveryNamedSettingOfANewClub) {
             "clubLocation=Dunholt, South Carolina\n"
             "holesPerRound=18\n"
             "defaultRating=70\n"
-            "hotKeyLetter=M\n"
+            "hotKeyLetter=G\n"
             "exitFlag1=0\n"
             "exitFlag2=0\n"
             "exitFlag3=0\n"
@@ -142,6 +142,31 @@ TEST_F(SettingsCommandTest, WarnsOfAHotKeyLetterOutsideAToZ) {
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.out.find("\nhotKeyLetter=5\n"), std::string::npos);
   EXPECT_NE(run.err.find("no hot key"), std::string::npos) << run.err;
+}
+
+// Ctrl+Alt+H, I, J and M send the bytes of Alt+Backspace, Alt+Tab, Ctrl+Alt+Enter and Alt+Enter
+// in many terminals: taken, with a warning that names the twin and the letter of a new club.
+TEST_F(SettingsCommandTest, WarnsOfAHotKeyLetterThatTerminalsSendForAnotherKey) {
+  const struct {
+    const char* letter;
+    const char* twin;
+  } cases[] = {{"m", "Alt+Enter"},      {"H", "Alt+Backspace"}, {"I", "Alt+Tab"},
+               {"J", "Ctrl+Alt+Enter"}, {"G", nullptr},         {"A", nullptr},
+               {"N", nullptr},          {"Z", nullptr}};
+  for (const auto& c : cases) {
+    CommandRun run = Settings({std::string("hotKeyLetter=") + c.letter});
+    ASSERT_EQ(run.status, 0) << c.letter << ": " << run.err;
+    const char upper = static_cast<char>(std::toupper(c.letter[0]));
+    EXPECT_NE(Settings().out.find(std::string("hotKeyLetter=") + upper + "\n"), std::string::npos);
+    if (c.twin == nullptr) {
+      EXPECT_EQ(run.err, "") << c.letter;
+      continue;
+    }
+    EXPECT_EQ(run.err, std::string("bravello: warning: hotKeyLetter ") + upper + ": " + c.twin +
+                           " sends Ctrl+Alt+" + upper +
+                           " in many terminals: a hot key by mistake (new clubs get G, which has "
+                           "no such twin)\n");
+  }
 }
 
 TEST_F(SettingsCommandTest, ChangeKeepsEveryOtherFieldByteForByte) {
@@ -234,7 +259,7 @@ TEST_F(SettingsCommandTest, ATextLongerThanItsRoomIsStoredWithAWarning) {
 TEST_F(SettingsCommandTest, UsageErrorsChangeNothing) {
   const std::vector<std::vector<std::string>> cases = {
       {"noSuchSetting=1"},          {"clubName"}, {"=x"},
-      {"clubName=a", "clubName=b"}, {"field4=Y"}, {"ClubName=x"},
+      {"clubName=a", "clubName=b"}, {"field4=Y"}, {"ClubName=x", "clubname=y"},
   };
   std::string before = File();
   for (const auto& changes : cases) {
@@ -244,6 +269,61 @@ TEST_F(SettingsCommandTest, UsageErrorsChangeNothing) {
     EXPECT_EQ(File(), before) << changes[0];
   }
   EXPECT_EQ(Bravello({"settings"}).status, 2);
+}
+
+TEST_F(SettingsCommandTest, NamesAreTakenInAnyCaseAndAnUnknownOneNamesTheNearest) {
+  CommandRun run = Settings({"CLUBNAME=Links", "holesperround=9", "DefaultRating=35"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  CommandRun shown = Settings();
+  EXPECT_NE(shown.out.find("clubName=Links\n"), std::string::npos) << shown.out;
+  EXPECT_NE(shown.out.find("holesPerRound=9\n"), std::string::npos) << shown.out;
+
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"clubNam=x", "clubName"},           {"location=x", "clubLocation"},
+      {"holes=9", "holesPerRound"},        {"hotkey=M", "hotKeyLetter"},
+      {"exitflag4=0", "exitFlag"},         {"notice=x", "noticeText"},
+      {"defaultrate=70", "defaultRating"},
+  };
+  const std::string before = File();
+  for (const auto& [change, nearest] : cases) {
+    CommandRun wrong = Settings({change});
+    EXPECT_EQ(wrong.status, 2) << change;
+    EXPECT_NE(wrong.err.find("; the nearest is " + nearest), std::string::npos)
+        << change << ": " << wrong.err;
+  }
+  EXPECT_EQ(File(), before);
+}
+
+// A change is not written over a settings file that would still stop the modules; the
+// refusal names every field in the way and the setting that mends it.
+TEST_F(SettingsCommandTest, ChangeRefusesAFileThatWouldStillNotLoadUnlessItMendsIt) {
+  RawSettings raw = OddValues("Club");
+  raw[4] = "";  // a one-character field without a name
+  raw[6] = "";  // hotKeyLetter
+  tree.Write("club/ITEM.003", SettingsFileText(raw));
+  const std::string before = File();
+  struct Case {
+    std::vector<std::string> changes;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{"clubName=x"},
+       "would still not load, not decoding field 4 (empty), field 6 (hotKeyLetter) (empty); set "
+       "hotKeyLetter in the same command; S in VESKAL stores a default where a field has no "
+       "name; nothing was changed"},
+      {{"hotKeyLetter=M"}, "not decoding field 4 (empty); S in VESKAL"},
+  };
+  for (const Case& c : cases) {
+    CommandRun run = Settings(c.changes);
+    EXPECT_EQ(run.status, 1) << c.changes[0];
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(File(), before);
+  }
+  raw[4] = Raise(4, "N");
+  tree.Write("club/ITEM.003", SettingsFileText(raw));
+  CommandRun mended = Settings({"clubName=x", "hotKeyLetter=M"});
+  EXPECT_EQ(mended.status, 0) << mended.err;
+  EXPECT_EQ(Settings().status, 0);
 }
 
 TEST_F(SettingsCommandTest, ChangeWaitsForNoProgramOfTheSuite) {

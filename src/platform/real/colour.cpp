@@ -76,16 +76,6 @@ int Xterm256FromPc(int pc) {
   return kTable[static_cast<std::size_t>(pc & 15)];
 }
 
-ColourMode DetectColourMode(std::string_view term, std::string_view colorterm) {
-  if (colorterm == "truecolor" || colorterm == "24bit") return ColourMode::kTrueColour;
-  if (term == "linux" || term.starts_with("linux-")) return ColourMode::k16Bold;
-  if (term.find("256color") != std::string_view::npos ||
-      term.find("direct") != std::string_view::npos) {
-    return ColourMode::k256;
-  }
-  return ColourMode::k16;
-}
-
 void AppendForeground(std::string& out, int pc, ColourMode mode) {
   pc &= 15;
   switch (mode) {

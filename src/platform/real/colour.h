@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace bravello {
 
@@ -25,9 +24,6 @@ Rgb VgaColour(int pc);
 int AnsiFromPc(int pc);
 // The entry of the xterm 256-colour cube or grey ramp nearest to PC colour 0-15.
 int Xterm256FromPc(int pc);
-
-// The colour mode for the terminal's TERM and COLORTERM values.
-ColourMode DetectColourMode(std::string_view term, std::string_view colorterm);
 
 // Appends the SGR parameters for a foreground (0-15) or background (0-7), without separator.
 void AppendForeground(std::string& out, int pc, ColourMode mode);

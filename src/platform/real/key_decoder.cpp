@@ -1,8 +1,7 @@
 #include "platform/real/key_decoder.h"
 
-#include <array>
-
 #include "platform/cp437.h"
+#include "platform/real/csi_params.h"
 #include "platform/real/key_map.h"
 
 namespace bravello {
@@ -14,38 +13,6 @@ using namespace keymap;
 constexpr std::uint8_t kEsc = 0x1B;
 // Longer sequences are garbage: they are dropped to their end.
 constexpr std::size_t kMaxSequence = 128;
-
-// Numeric parameters: fields split by ';', each with sub-values split by ':'. 0 = absent.
-struct Params {
-  static constexpr int kFields = 8;
-  static constexpr int kSubs = 4;
-  std::array<std::array<int, kSubs>, kFields> v{};
-  int count = 0;
-
-  [[nodiscard]] int Get(int field, int sub = 0) const {
-    if (field >= count) return 0;
-    return v[static_cast<std::size_t>(field)][static_cast<std::size_t>(sub)];
-  }
-};
-
-Params ParseParams(std::string_view s) {
-  Params p;
-  if (s.empty()) return p;
-  int field = 0, sub = 0;
-  p.count = 1;
-  for (char c : s) {
-    if (c == ';') {
-      field++, sub = 0;
-      if (field < Params::kFields) p.count = field + 1;
-    } else if (c == ':') {
-      sub++;
-    } else if (c >= '0' && c <= '9' && field < Params::kFields && sub < Params::kSubs) {
-      int& x = p.v[static_cast<std::size_t>(field)][static_cast<std::size_t>(sub)];
-      if (x < 10'000'000) x = x * 10 + (c - '0');
-    }
-  }
-  return p;
-}
 
 std::optional<KeyEvent> TildeKey(int n, std::uint8_t s) {
   using namespace scan;
@@ -108,14 +75,14 @@ void KeyDecoder::Feed(std::string_view bytes, MonoTime now) {
 }
 
 void KeyDecoder::Expire(MonoTime now) {
-  if (buf_.empty() && !discarding_) return;
+  if (buf_.empty() && discard_ == Discard::kNone) return;
   if (now - lastByte_ < kEscWait) return;
-  discarding_ = false;
+  discard_ = Discard::kNone;
   Decode(true);
 }
 
 MonoTime KeyDecoder::Deadline() const {
-  if (buf_.empty() && !discarding_) return kForever;
+  if (buf_.empty() && discard_ == Discard::kNone) return kForever;
   return lastByte_ + kEscWait;
 }
 
@@ -141,13 +108,23 @@ void KeyDecoder::SetLockReports(bool on) {
 void KeyDecoder::Decode(bool expired) {
   std::size_t p = 0;
   while (p < buf_.size()) {
-    if (discarding_) {
+    if (discard_ == Discard::kString) {
+      const std::size_t end = SkipString(p).end;
+      if (end == std::string::npos) {  // the string goes on, or an Esc may begin its end
+        p = buf_.size() - (buf_.back() == '\x1b' ? 1 : 0);
+        break;
+      }
+      discard_ = Discard::kNone;
+      p = end;
+      continue;
+    }
+    if (discard_ == Discard::kSequence) {
       auto b = static_cast<std::uint8_t>(buf_[p]);
       if (b >= 0x20 && b <= 0x3F) {
         ++p;
         continue;
       }
-      discarding_ = false;
+      discard_ = Discard::kNone;
       if (b >= 0x40 && b <= 0x7E) ++p;  // the final byte of the dropped sequence
       continue;
     }
@@ -183,6 +160,7 @@ KeyDecoder::Step KeyDecoder::ParseEscape(std::size_t p) {
   auto c = static_cast<std::uint8_t>(buf_[p + 1]);
   if (c == '[') return ParseCsi(p, 0);
   if (c == 'O') return ParseSs3(p, 0);
+  if ((c == 'P' || c == ']') && expectReplies_) return ParseString(p);
   if (c == kEsc) {
     // Esc Esc [ ... is Alt plus a key in rxvt's form; otherwise the first Esc is a key.
     if (p + 2 >= n) return {0, true};
@@ -224,7 +202,7 @@ KeyDecoder::Step KeyDecoder::ParseCsi(std::size_t p, std::uint8_t extra) {
   // rxvt ends a Shift+key sequence with '$', elsewhere an intermediate byte.
   while (q < n && buf_[q] >= 0x20 && buf_[q] <= 0x2F && !(buf_[q] == '$' && marker == 0)) ++q;
   if (q - p > kMaxSequence) {
-    discarding_ = true;
+    discard_ = Discard::kSequence;
     return {q - p};
   }
   if (q >= n) return {0, true};
@@ -242,7 +220,7 @@ KeyDecoder::Step KeyDecoder::ParseSs3(std::size_t p, std::uint8_t extra) {
   if (q >= n) return {0, true};
   while (q < n && buf_[q] >= 0x30 && buf_[q] <= 0x3F) ++q;
   if (q - p > kMaxSequence) {
-    discarding_ = true;
+    discard_ = Discard::kSequence;
     return {q - p};
   }
   if (q >= n) return {0, true};
@@ -280,8 +258,13 @@ KeyDecoder::Step KeyDecoder::ParseUtf8(std::size_t p, bool keep) {
   }
   const bool overlong = (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000);
   if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {len};
-  if (keep) {
-    if (std::optional<std::uint8_t> ch = UnicodeToCp437(cp)) EmitPlain(CharKey(*ch));
+  if (!keep) return {len};
+  if (cp >= 0x80 && cp <= 0x9F) {
+    // Eight-bit Meta (xterm's default): Ctrl+Alt+letter comes as the control code with the
+    // eighth bit set, which no keyboard types as text.
+    EmitPlain(EscPrefixed(static_cast<std::uint8_t>(cp - 0x80)));
+  } else if (std::optional<std::uint8_t> ch = UnicodeToCp437(cp)) {
+    EmitPlain(CharKey(*ch));
   }
   return {len};
 }
@@ -313,17 +296,11 @@ void KeyDecoder::EmitPlain(std::optional<KeyEvent> key) {
 
 void KeyDecoder::DispatchCsi(char marker, std::string_view params, std::string_view intermediates,
                              char final, std::uint8_t extra) {
-  const Params P = ParseParams(params);
   if (marker == '?') {
-    if (final == 'u' && intermediates.empty()) {
-      replies_.push_back({TerminalReply::Kind::kKeyboardFlags, 0, P.Get(0)});
-    } else if (final == 'c' && intermediates.empty()) {
-      replies_.push_back({TerminalReply::Kind::kDeviceAttributes, 0, P.Get(0)});
-    } else if (final == 'y' && intermediates == "$") {
-      replies_.push_back({TerminalReply::Kind::kMode, P.Get(0), P.Get(1)});
-    }
+    DispatchCsiReply(params, intermediates, final);
     return;
   }
+  const Params P = ParseParams(params);
   if (marker != 0 || !intermediates.empty()) return;  // mouse reports, other replies
   if (P.Get(1, 1) == 3) return;                       // a key release
   std::uint8_t s = static_cast<std::uint8_t>(ShiftFromModifier(P.Get(1)) | extra);

@@ -1,6 +1,7 @@
 // Terminal input to the system's keys: legacy VT/xterm/rxvt/Linux console sequences, xterm's
-// modifier parameters, CSI u and the progressive keyboard enhancement, Esc-prefixed Alt keys,
-// UTF-8 text, and the terminal's replies to the start-up queries.
+// modifier parameters and modifyOtherKeys, CSI u and the progressive keyboard enhancement,
+// Esc-prefixed and eight-bit Meta keys, UTF-8 text, and the terminal's replies to the start-up
+// queries.
 #pragma once
 
 #include <cstdint>
@@ -20,10 +21,14 @@ struct TerminalReply {
     kKeyboardFlags,     // CSI ? flags u: the keyboard enhancement is there
     kDeviceAttributes,  // CSI ? ... c: the primary device attributes, the end of the replies
     kMode,              // CSI ? mode ; state $ y: the state of a private mode
+    kVersion,           // DCS > | text ST: the terminal's name and version (XTVERSION)
+    kStatusString,      // DCS 1 $ r text ST: a setting asked for by DECRQSS
+    kColour,            // OSC 4 ; mode ; text ST: palette entry `mode` is colour `text`
   };
   Kind kind = Kind::kDeviceAttributes;
   int mode = 0;
   int value = 0;
+  std::string text;
   friend bool operator==(const TerminalReply&, const TerminalReply&) = default;
 };
 
@@ -47,6 +52,11 @@ class KeyDecoder {
   // While the keyboard enhancement reports lock states, keys that come without a report
   // take the last lock states reported.
   void SetLockReports(bool on);
+  // While the start-up queries wait for their answers, Esc P and Esc ] begin the terminal's
+  // string replies (DCS, OSC); at other times they are Alt+Shift+P and Alt+]. The primary
+  // device attributes, which every terminal answers last, end the wait.
+  void ExpectReplies(bool on) { expectReplies_ = on; }
+  [[nodiscard]] bool ExpectsReplies() const { return expectReplies_; }
   [[nodiscard]] std::uint8_t Locks() const { return locks_; }
 
  private:
@@ -61,6 +71,12 @@ class KeyDecoder {
   Step ParseCsi(std::size_t p, std::uint8_t extra);
   Step ParseSs3(std::size_t p, std::uint8_t extra);
   Step ParseUtf8(std::size_t p, bool keep);
+  struct StringEnd {
+    std::size_t end = 0;         // after the string; npos while it is unfinished
+    std::size_t terminator = 0;  // its terminator's length; 0 when an Esc cut it off
+  };
+  Step ParseString(std::size_t p);
+  [[nodiscard]] StringEnd SkipString(std::size_t p) const;
   void SettlePartial(std::size_t p);
 
   // A key from a sequence whose modifiers report the lock states (or their absence).
@@ -70,11 +86,16 @@ class KeyDecoder {
   void DispatchCsi(char marker, std::string_view params, std::string_view intermediates, char final,
                    std::uint8_t extra);
   void DispatchSs3(std::string_view params, char final, std::uint8_t extra);
+  void DispatchCsiReply(std::string_view params, std::string_view intermediates, char final);
+  void DispatchString(char kind, std::string_view body);
 
   std::string buf_;
-  MonoTime lastByte_ = 0;    // when the bytes of an unfinished key last came
-  bool discarding_ = false;  // inside an over-long sequence, dropping it to its end
+  MonoTime lastByte_ = 0;  // when the bytes of an unfinished key last came
+  // Inside an over-long sequence or string reply, dropping it to its end.
+  enum class Discard { kNone, kSequence, kString };
+  Discard discard_ = Discard::kNone;
   bool lockReports_ = false;
+  bool expectReplies_ = false;
   std::uint8_t locks_ = 0;
   std::deque<KeyEvent> keys_;
   std::deque<TerminalReply> replies_;

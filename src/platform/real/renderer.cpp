@@ -35,7 +35,28 @@ bool LooksAlike(const Cell& want, const Cell& shown, bool underCursor) {
   return (blank && !underCursor) || (want.fg & 15) == shown.fg;
 }
 
+// A row that shows nothing: blanks only (of any colour), and not the cursor's.
+bool RowEmpty(const TextPage& page, const CursorState& cursor, int row) {
+  if (cursor.visible && cursor.row == row) return false;
+  for (int c = 1; c <= kCols; ++c) {
+    if (!Blank(page.At(row, c))) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+bool Renderer::SetMode(ColourMode mode) {
+  if (mode == mode_) return false;
+  mode_ = mode;
+  Invalidate();
+  return true;
+}
+
+bool Renderer::Fits(const TextPage& page, const CursorState& cursor) const {
+  if (size_.cols < kCols) return false;
+  return size_.rows >= kRows || (size_.rows == kRows - 1 && RowEmpty(page, cursor, kRows));
+}
 
 void Renderer::SetSize(TerminalSize size) {
   if (size == size_) return;
@@ -52,14 +73,15 @@ void Renderer::Invalidate() {
 }
 
 void Renderer::Render(const TextPage& page, const CursorState& cursor, std::string& out) {
-  if (!Fits()) {
+  if (!Fits(page, cursor)) {
     if (!requestShown_) RenderRequest(out);
     return;
   }
+  requestShown_ = false;
   const bool whole = !valid_;
   std::string body;
   int rowsChanged = 0;
-  for (int r = 1; r <= kRows; ++r) {
+  for (int r = 1; r <= std::min(size_.rows, kRows); ++r) {
     const std::size_t before = body.size();
     RenderRow(page, r, whole, cursor, body);
     if (body.size() != before) ++rowsChanged;
@@ -207,7 +229,7 @@ void Renderer::EraseOutside(std::string& out) {
   out += "\x1b[0m";
   attrKnown_ = false;
   if (size_.cols > kCols) {
-    for (int r = 1; r <= kRows; ++r) {
+    for (int r = 1; r <= std::min(size_.rows, kRows); ++r) {
       MoveTo(r, kCols, out);
       out += "\x1b[C\x1b[K";  // from column 81 to the end of the row
       col_ = 0;

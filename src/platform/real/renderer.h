@@ -1,7 +1,8 @@
 // Draws page 0 on a terminal: only the cells that changed since the last frame, with the
 // fewest cursor moves and colour changes, runs of blanks erased rather than written, the
 // glyphs of code page 437 as UTF-8, inside synchronized-output brackets where the terminal
-// has them.
+// has them. A terminal of 80x24 shows rows 1-24 while row 25 shows nothing; a smaller one, or
+// row 25 in use there, gets the request to enlarge the window instead.
 #pragma once
 
 #include <string>
@@ -25,6 +26,10 @@ class Renderer {
   // Whether runs of blanks may be erased (ECH, EL): the terminal must erase in the current
   // background colour, as nearly every terminal does.
   void SetEraseRuns(bool on) { erase_ = on; }
+  // Another colour mode draws the next frame whole; false when the mode stays.
+  bool SetMode(ColourMode mode);
+  // The next colour change names every colour (after bytes that may have changed them).
+  void ForgetColours() { attrKnown_ = false; }
   // A new size draws the next frame whole (or the request to enlarge a small terminal).
   void SetSize(TerminalSize size);
   // Forgets what the terminal shows: the next frame is drawn whole.
@@ -36,7 +41,8 @@ class Renderer {
   // with `below` the cursor on a fresh line under the screen.
   void Leave(bool below, std::string& out);
 
-  [[nodiscard]] bool Fits() const { return size_.rows >= kRows && size_.cols >= kCols; }
+  // The request to enlarge the window is what the terminal shows.
+  [[nodiscard]] bool ShowsRequest() const { return requestShown_; }
   [[nodiscard]] ColourMode Mode() const { return mode_; }
 
  private:
@@ -46,6 +52,7 @@ class Renderer {
     friend bool operator==(const Attr&, const Attr&) = default;
   };
 
+  [[nodiscard]] bool Fits(const TextPage& page, const CursorState& cursor) const;
   void RenderRequest(std::string& out);
   void RenderRow(const TextPage& page, int row, bool whole, const CursorState& cursor,
                  std::string& out);

@@ -14,21 +14,15 @@ namespace bravello {
 
 namespace {
 
-// Keyboard enhancement flags pushed where the terminal has them: disambiguate (1), alternate
-// keys (4), every key as an escape code (8, which brings the lock states) and its text (16).
-constexpr std::string_view kPushEnhancement = "\x1b[>29u";
-constexpr std::string_view kPopEnhancement = "\x1b[<u";
-// The enhancement's flags, synchronized output's mode, then the primary device attributes,
-// which every terminal answers last.
-constexpr std::string_view kQueries = "\x1b[?u\x1b[?2026$p\x1b[c";
-constexpr int kSyncMode = 2026;
+// How long the answers to the start-up queries may take (over a slow remote login too).
+constexpr MonoTime kReplyWait = 3 * kMicrosPerSecond;
 
 std::string_view Env(const char* name) {
   const char* v = std::getenv(name);
   return v != nullptr ? v : "";
 }
 
-bool IsLinuxConsole(std::string_view term) { return term == "linux" || term.starts_with("linux-"); }
+bool IsF2(const KeyEvent& key) { return key.ch == 0 && key.scan == scan::kF2; }
 
 // GNU screen erases in the default background unless set otherwise; tmux, which may call
 // itself screen too, erases in the current one as other terminals do.
@@ -38,9 +32,7 @@ bool ErasesInBackground(std::string_view term) {
 
 }  // namespace
 
-Terminal::Terminal()
-    : renderer_(DetectColourMode(Env("TERM"), Env("COLORTERM"))),
-      linuxConsole_(IsLinuxConsole(Env("TERM"))) {
+Terminal::Terminal() : setup_(Env("TERM"), Env("COLORTERM")), renderer_(setup_.Colours()) {
   renderer_.SetEraseRuns(ErasesInBackground(Env("TERM")));
   wakeFd_ = signals::Install();
   Start();
@@ -55,21 +47,19 @@ void Terminal::Start() {
   tty_.EnterRaw();
   renderer_.SetSize(tty_.Size());
   renderer_.Invalidate();
-  // Sent behind the next frame, which waits for no answer. The Linux console knows none of
-  // these and would print parts of them.
-  queriesDue_ = !linuxConsole_;
+  // Sent behind the next frame, which waits for no answer.
+  queries_ = setup_.Begin();
   started_ = true;
   UpdateEmergencyBytes();
 }
 
 void Terminal::Stop(bool below) {
   if (!started_) return;
-  std::string bytes;
-  if (enhancementPushed_) bytes += kPopEnhancement;
+  std::string bytes = setup_.GiveBack();
   renderer_.Leave(below, bytes);
   tty_.Restore(bytes);
-  enhancementPushed_ = false;
   decoder_.SetLockReports(false);
+  decoder_.ExpectReplies(false);
   started_ = false;
 }
 
@@ -85,9 +75,7 @@ void Terminal::Reclaim() {
 }
 
 void Terminal::UpdateEmergencyBytes() {
-  std::string bytes;
-  if (syncSupported_) bytes += "\x1b[?2026l";
-  if (enhancementPushed_) bytes += kPopEnhancement;
+  std::string bytes = setup_.EmergencyBytes();
   bytes += "\x1b[0m\x1b[?25h\x1b[25H\r\n";
   Tty::SetEmergencyBytes(bytes);
 }
@@ -103,8 +91,13 @@ void Terminal::Flush() {
   if (!started_ || !havePage_) return;
   out_.clear();
   renderer_.Render(page_, cursor_, out_);
-  if (queriesDue_) out_ += kQueries;
-  queriesDue_ = false;
+  if (!queries_.empty()) {
+    out_ += queries_;
+    queries_.clear();
+    renderer_.ForgetColours();  // the colour probe has left the terminal's colours reset
+    decoder_.ExpectReplies(true);
+    repliesUntil_ = MonotonicNow() + kReplyWait;
+  }
   if (!out_.empty()) tty_.Write(out_);
 }
 
@@ -112,8 +105,18 @@ std::optional<KeyEvent> Terminal::WaitKey(MonoTime deadline) {
   bool looked = false;
   for (;;) {
     HandleSignals();
-    if (std::optional<KeyEvent> key = decoder_.TakeKey()) return key;
     const MonoTime now = MonotonicNow();
+    if (decoder_.ExpectsReplies() && now >= repliesUntil_) decoder_.ExpectReplies(false);
+    if (std::optional<KeyEvent> key = decoder_.TakeKey()) {
+      // While the screen is hidden nothing acts but F2 and the key that ends its shutdown.
+      const bool hidden = renderer_.ShowsRequest();
+      if (!hidden || IsF2(*key) || afterF2_) {
+        afterF2_ = hidden && IsF2(*key);
+        return key;
+      }
+      tty_.Write("\a");
+      continue;
+    }
     if (looked && now >= deadline) return std::nullopt;
 
     const MonoTime wake = std::min(deadline, decoder_.Deadline());
@@ -152,26 +155,22 @@ void Terminal::ReadInput() {
 }
 
 void Terminal::HandleReplies() {
+  std::string send;
+  bool any = false;
   while (std::optional<TerminalReply> r = decoder_.TakeReply()) {
-    switch (r->kind) {
-      case TerminalReply::Kind::kKeyboardFlags:
-        if (started_ && !enhancementPushed_) {
-          tty_.Write(kPushEnhancement);
-          enhancementPushed_ = true;
-          decoder_.SetLockReports(true);
-          UpdateEmergencyBytes();
-        }
-        break;
-      case TerminalReply::Kind::kMode:
-        if (r->mode == kSyncMode) {
-          syncSupported_ = r->value == 1 || r->value == 2;
-          renderer_.SetSynchronized(syncSupported_);
-          UpdateEmergencyBytes();
-        }
-        break;
-      case TerminalReply::Kind::kDeviceAttributes: break;
-    }
+    if (started_) setup_.Take(*r, send);
+    any = true;
   }
+  if (!any) return;
+  // A crash from here on gives back what is about to be asked.
+  UpdateEmergencyBytes();
+  if (!send.empty()) {
+    tty_.Write(send);
+    renderer_.ForgetColours();  // a terminal that misreads a mode as colours is set right
+  }
+  renderer_.SetSynchronized(setup_.Synchronized());
+  decoder_.SetLockReports(setup_.LockReports());
+  if (renderer_.SetMode(setup_.Colours())) Flush();
 }
 
 void Terminal::HandleSignals() {

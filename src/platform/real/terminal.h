@@ -1,5 +1,5 @@
 // The terminal session of a running program: the tty, the renderer and the key decoder put
-// together, the start-up queries and their replies, and the wait for a key.
+// together, the start-up queries and what their answers set, and the wait for a key.
 #pragma once
 
 #include <optional>
@@ -10,6 +10,7 @@
 #include "platform/machine.h"
 #include "platform/real/key_decoder.h"
 #include "platform/real/renderer.h"
+#include "platform/real/terminal_setup.h"
 #include "platform/real/tty.h"
 
 namespace bravello {
@@ -23,8 +24,9 @@ class Terminal {
 
   // Shows the page as the visible screen.
   void Present(const TextPage& page, const CursorState& cursor);
-  // A key, or nothing when the deadline comes first. Throws TerminateSignal when the program
-  // is asked to end.
+  // A key, or nothing when the deadline comes first. While the request to enlarge the window
+  // hides the screen, every key but F2 (and the next key, which the shutdown screen waits for)
+  // is dropped with a bell. Throws TerminateSignal when the program is asked to end.
   std::optional<KeyEvent> WaitKey(MonoTime deadline);
 
   // Hands the terminal over to another program: its own modes back, the screen as it is.
@@ -42,14 +44,14 @@ class Terminal {
   void UpdateEmergencyBytes();
 
   Tty tty_;
+  TerminalSetup setup_;
   Renderer renderer_;
   KeyDecoder decoder_;
   int wakeFd_ = -1;
-  bool linuxConsole_ = false;
-  bool enhancementPushed_ = false;
-  bool syncSupported_ = false;
-  bool queriesDue_ = false;  // the start-up queries, sent with the first frame
+  std::string queries_;        // the start-up queries, sent behind the first frame
+  MonoTime repliesUntil_ = 0;  // after this, answers that have not come no longer count
   bool started_ = false;
+  bool afterF2_ = false;  // F2 came while the screen was hidden
   TextPage page_;
   CursorState cursor_;
   bool havePage_ = false;

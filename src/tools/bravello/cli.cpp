@@ -14,9 +14,10 @@ settings, ITEM.004 the manager's password, ITEM.099 removed golfers.
   bravello init DIR [--demo]
       Creates DIR if needed and writes the default settings (ITEM.003), an empty course
       file (ITEM.002) and an empty removed-golfers file (ITEM.099). With --demo it also
-      writes a few courses and golfers with scores (ITEM.001, ITEM.002). Refuses, changing
-      nothing, when DIR already holds any club file (a file named ITEM.*) or while a
-      program of the suite works in it.
+      writes a few courses and golfers with scores (ITEM.001, ITEM.002). Empty club files
+      (as a program started in DIR before leaves them) give way to the new ones. Refuses,
+      changing nothing, when DIR holds a club file (a file named ITEM.*) that is not empty,
+      or while a program of the suite works in it.
 
   bravello settings DIR
       Prints the settings, one NAME=VALUE a line: clubName, clubLocation, holesPerRound,
@@ -29,12 +30,17 @@ settings, ITEM.004 the manager's password, ITEM.099 removed golfers.
         clubName, clubLocation, noticeText   any text
         defaultRating                        a course rating of 9 or 18 holes, such as 70
         holesPerRound                        9 or 18
-        hotKeyLetter                         one letter A to Z
+        hotKeyLetter                         one letter A to Z (G for a new club;
+                                             H, I, J and M are taken with a warning:
+                                             many terminals send Alt+Backspace, Alt+Tab,
+                                             Ctrl+Alt+Enter and Alt+Enter as those)
         exitFlag1, exitFlag2, exitFlag3      -1 (yes) or 0 (no)
       Texts are in the screen's character set (code page 437); a character that cannot be
       stored in its field is refused. A text longer than the screens show is stored with a
-      warning. Any refusal leaves the file untouched. Refuses while a program of the suite
-      works in DIR.
+      warning. NAME is taken in any case; an unknown one is refused with the nearest name.
+      A file that would still not load (a field that does not decode and that the command
+      does not set) is refused, naming the fields. Any refusal leaves the file untouched.
+      Refuses while a program of the suite works in DIR.
 
   bravello settings DIR --manager-password
       Sets the manager's password, read as one line from standard input (on a terminal it
@@ -107,6 +113,9 @@ settings, ITEM.004 the manager's password, ITEM.099 removed golfers.
 
   bravello --help
       Shows this text.
+
+  bravello --version
+      Shows the version of the suite.
 
 The commands that change files (init, settings changes, golfers import, courses add and
 remove, backup) refuse while a program of the suite works in DIR, and write each file

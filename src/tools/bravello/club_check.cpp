@@ -18,6 +18,7 @@
 #include "platform/cp437.h"
 #include "platform/errors.h"
 #include "records/handicap.h"
+#include "setting_names.h"
 #include "settings_file.h"
 
 namespace bravello::tool {
@@ -239,6 +240,8 @@ FileProblems CheckSettingsFile(FileSystem& files) {
         if (!IsHotKeyLetter(s.hotKeyLetter)) {
           warnings.push_back("the hot-key letter is code " + std::to_string(s.hotKeyLetter) +
                              ", not a letter A to Z: no key combination of a keyboard makes it");
+        } else if (std::string w = HotKeyNotice(s.hotKeyLetter); !w.empty()) {
+          warnings.push_back(w);
         }
         if (!IsHolesPerRound(s.holesPerRound)) {
           warnings.push_back("the holes per round are " + Quoted(s.holesPerRound) +

@@ -12,7 +12,7 @@ namespace bravello::tool {
 struct FileProblems {
   std::string file;                   // "ITEM.001", or "purge" for the purge's leftovers
   std::vector<std::string> problems;  // one sentence each, in UTF-8
-  std::vector<std::string> warnings;  // what may be meant but is worth a look
+  std::vector<std::string> warnings;  // what works but may surprise; not counted as problems
 };
 
 // ITEM.001: a partial record at the end, more golfers than the system keeps, passwords that
@@ -26,7 +26,8 @@ FileProblems CheckRemovedFile(FileSystem& files);
 // courseId order or sharing an id, ratings that are neither 0 nor within the limits.
 FileProblems CheckCourseFile(FileSystem& files);
 // ITEM.003: missing, fewer than 18 values, or a field that does not decode. Warnings: a hot-key
-// letter outside A to Z, holes per round other than 9 or 18.
+// letter outside A to Z or one that many terminals also send for another key, holes per round
+// other than 9 or 18.
 FileProblems CheckSettingsFile(FileSystem& files);
 // ITEM.004: a file that holds something other than a yescrypt hash.
 FileProblems CheckManagerPasswordFile(FileSystem& files);

@@ -47,6 +47,13 @@ bool MoveNoReplace(int fromDir, int toDir, const char* name) {
   return true;
 }
 
+// An empty regular file of the directory, not followed through a link.
+bool IsEmptyAt(int dirFd, const char* name) {
+  struct stat st {};
+  return ::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+         st.st_size == 0;
+}
+
 }  // namespace
 
 std::unique_ptr<PosixFileSystem> OpenClubDirectory(const std::string& dir) {
@@ -96,6 +103,12 @@ std::vector<std::string> ClubFilesIn(const std::string& dir) {
   return names;
 }
 
+bool IsEmptyFile(const std::string& path) {
+  std::error_code ec;
+  fs::file_status st = fs::symlink_status(path, ec);
+  return !ec && fs::is_regular_file(st) && fs::file_size(path, ec) == 0 && !ec;
+}
+
 std::vector<std::string> MakeDirectories(const std::string& dir) {
   std::vector<std::string> missing;
   std::error_code ec;
@@ -134,23 +147,44 @@ StagedFiles::~StagedFiles() {
   fs::remove_all(staging_, ec);
 }
 
-void StagedFiles::Install(const std::vector<std::string_view>& names) {
+void StagedFiles::Install(const std::vector<std::string_view>& names, bool replaceEmpty) {
   for (std::string_view name : names) files_->Open(name, OpenMode::kReadOnly)->Sync();
   Fd target{::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
   if (target.fd < 0) ThrowErrno(errno, dir_);
+  const int staging = files_->DirectoryFd();
   std::vector<std::string> placed;
+  std::vector<std::string> setAside;  // empty files given way, kept in staging as NAME.empty
+  auto undo = [&] {
+    for (const std::string& p : placed) ::unlinkat(target.fd, p.c_str(), 0);
+    for (const std::string& a : setAside) {
+      ::renameat2(staging, (a + ".empty").c_str(), target.fd, a.c_str(), RENAME_NOREPLACE);
+    }
+  };
   for (std::string_view name : names) {
     std::string n(name);
-    if (MoveNoReplace(files_->DirectoryFd(), target.fd, n.c_str())) {
+    if (replaceEmpty && IsEmptyAt(target.fd, n.c_str())) {
+      const std::string aside = n + ".empty";
+      if (::renameat(target.fd, n.c_str(), staging, aside.c_str()) != 0) {
+        int e = errno;
+        undo();
+        ThrowErrno(e, dir_ + "/" + n);
+      }
+      setAside.push_back(n);
+      // Written between the look and the move: it is put back and nothing is installed.
+      if (!IsEmptyAt(staging, aside.c_str())) {
+        undo();
+        Refuse(dir_ + "/" + n + " was written meanwhile; nothing was written");
+      }
+    }
+    if (MoveNoReplace(staging, target.fd, n.c_str())) {
       placed.push_back(n);
       continue;
     }
     int e = errno;
-    for (const std::string& p : placed) ::unlinkat(target.fd, p.c_str(), 0);
+    undo();
     if (e == EEXIST) Refuse(dir_ + "/" + n + " appeared meanwhile; nothing was written");
     ThrowErrno(e, dir_ + "/" + n);
   }
   if (::fsync(target.fd) != 0 && errno != EINVAL) ThrowErrno(errno, dir_);
 }
-
 }  // namespace bravello::tool

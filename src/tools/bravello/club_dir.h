@@ -30,6 +30,8 @@ void RequireWholeGolferFile(FileSystem& files, const std::string& dir, std::ostr
 
 // The club files of the directory (every entry named ITEM.*), sorted.
 std::vector<std::string> ClubFilesIn(const std::string& dir);
+// True when the entry is a regular file of no bytes (not a link to one).
+bool IsEmptyFile(const std::string& path);
 
 // Makes `dir` and the parents it lacks; returns the directories it made, outermost first.
 // Refusal when a part of the path is not a directory.
@@ -38,9 +40,10 @@ std::vector<std::string> MakeDirectories(const std::string& dir);
 void RemoveDirectories(const std::vector<std::string>& made);
 
 // A hidden directory inside `dir` in which new club files are written. Install moves them
-// into `dir` under their names, never replacing a file there: either all arrive or, when one
-// cannot (a file of that name appeared meanwhile, a failure), none stays. Whatever is left in
-// the staging directory goes with it when the object ends.
+// into `dir` under their names, never replacing a file there but an empty one where
+// `replaceEmpty` allows: either all arrive or, when one cannot (a file of that name appeared
+// or was written meanwhile, a failure), none stays and every empty file is back. Whatever is
+// left in the staging directory goes with it when the object ends.
 class StagedFiles {
  public:
   explicit StagedFiles(const std::string& dir);
@@ -51,7 +54,7 @@ class StagedFiles {
   FileSystem& Files() { return *files_; }
   // Flushes the named staged files, moves them into the directory in the given order and
   // makes the moves durable.
-  void Install(const std::vector<std::string_view>& names);
+  void Install(const std::vector<std::string_view>& names, bool replaceEmpty = false);
 
  private:
   std::string dir_;

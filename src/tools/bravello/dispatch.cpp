@@ -2,6 +2,7 @@
 #include <new>
 #include <string_view>
 
+#include "bravello_version.h"
 #include "commands.h"
 #include "platform/errors.h"
 
@@ -14,6 +15,10 @@ int Dispatch(const Args& argv, Console& io) {
   for (const std::string& a : argv) {
     if (a == "--help" || a == "-h") {
       io.out << HelpText();
+      return kOk;
+    }
+    if (a == "--version") {
+      io.out << "bravello (Bravello) " << kSuiteVersion << "\n";
       return kOk;
     }
   }

@@ -25,14 +25,16 @@ int RunInit(const Args& args, Console& io) {
   try {
     std::unique_ptr<PosixFileSystem> files = OpenClubDirectory(dir);
     HoldClubDirectory(*files, dir);
-    std::vector<std::string> present = ClubFilesIn(dir);
-    if (!present.empty()) {
-      std::string list;
-      for (const std::string& name : present) list += (list.empty() ? "" : ", ") + name;
-      Refuse(dir + " already holds club files (" + list + "); nothing was changed");
+    // Empty club files hold nothing: a program started in the directory before it was a club
+    // leaves ITEM.001 and ITEM.002 so. The new files take their place.
+    std::string held;
+    for (const std::string& name : ClubFilesIn(dir)) {
+      if (!IsEmptyFile(dir + "/" + name)) held += (held.empty() ? "" : ", ") + name;
     }
+    if (!held.empty())
+      Refuse(dir + " already holds club files (" + held + "); nothing was changed");
     StagedFiles staged(dir);
-    staged.Install(WriteNewClub(staged.Files(), demo));
+    staged.Install(WriteNewClub(staged.Files(), demo), /*replaceEmpty=*/true);
   } catch (...) {
     RemoveDirectories(made);
     throw;

@@ -1,6 +1,9 @@
 #include "setting_names.h"
 
+#include <algorithm>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "cli.h"
 #include "data/settings.h"
@@ -30,6 +33,32 @@ auto& NumberOf(int field, S& s) {
     case 11: return s.exitFlag2;
     default: return s.exitFlag3;
   }
+}
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+// Letters to add, drop or change to turn `typed` into `name` (Levenshtein); with `inside`, into
+// the part of `name` it comes closest to ("holes" is inside "holesperround").
+std::size_t EditDistance(std::string_view typed, std::string_view name, bool inside) {
+  std::vector<std::size_t> row(name.size() + 1);
+  for (std::size_t j = 0; j <= name.size(); ++j) row[j] = inside ? 0 : j;
+  for (std::size_t i = 1; i <= typed.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= name.size(); ++j) {
+      std::size_t above = row[j];
+      row[j] =
+          std::min({row[j] + 1, row[j - 1] + 1, diagonal + (typed[i - 1] == name[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return inside ? *std::min_element(row.begin(), row.end()) : row[name.size()];
 }
 
 std::string Quoted(char32_t c) {
@@ -69,17 +98,38 @@ std::string StorableText(const NamedSetting& setting, std::string_view value) {
 
 const NamedSetting* FindSetting(std::string_view name) {
   for (const NamedSetting& s : kNamedSettings) {
-    if (s.name == name) return &s;
+    if (Lower(s.name) == Lower(name)) return &s;
+  }
+  return nullptr;
+}
+
+const NamedSetting& ClosestSetting(std::string_view name) {
+  const std::string typed = Lower(name);
+  const NamedSetting* best = &kNamedSettings[0];
+  std::pair<std::size_t, std::size_t> bestDistance{std::string::npos, std::string::npos};
+  for (const NamedSetting& s : kNamedSettings) {
+    const std::string candidate = Lower(s.name);
+    std::pair<std::size_t, std::size_t> d{EditDistance(typed, candidate, true),
+                                          EditDistance(typed, candidate, false)};
+    if (d < bestDistance) {
+      best = &s;
+      bestDistance = d;
+    }
+  }
+  return *best;
+}
+
+const NamedSetting* SettingOfField(int field) {
+  for (const NamedSetting& s : kNamedSettings) {
+    if (s.field == field) return &s;
   }
   return nullptr;
 }
 
 std::string FieldLabel(int field) {
   std::string label = "field " + std::to_string(field);
-  for (const NamedSetting& s : kNamedSettings) {
-    if (s.field == field) return label + " (" + std::string(s.name) + ")";
-  }
-  return label;
+  const NamedSetting* s = SettingOfField(field);
+  return s != nullptr ? label + " (" + std::string(s->name) + ")" : label;
 }
 
 std::string ShowSetting(const NamedSetting& setting, const Settings& settings) {
@@ -127,7 +177,7 @@ std::string AssignSetting(const NamedSetting& setting, std::string_view value, S
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
       if (!IsHotKeyLetter(c)) Refuse(name + ": must be one letter A to Z");
       NumberOf(setting.field, settings) = c;
-      return "";
+      return HotKeyNotice(c);
     }
     case SettingKind::kFlag:
       if (value != "-1" && value != "0") Refuse(name + ": must be -1 (yes) or 0 (no)");
@@ -135,6 +185,13 @@ std::string AssignSetting(const NamedSetting& setting, std::string_view value, S
       return "";
   }
   return "";
+}
+
+std::string HotKeyNotice(int letter) {
+  const std::string warning = HotKeyWarning(letter);
+  if (warning.empty()) return "";
+  return "hotKeyLetter " + std::string(1, static_cast<char>(letter)) + ": " + warning +
+         " (new clubs get " + std::string(1, kDefaultHotKeyLetter) + ", which has no such twin)";
 }
 
 }  // namespace bravello::tool

@@ -40,8 +40,14 @@ inline constexpr std::array<NamedSetting, 9> kNamedSettings = {{
     {"noticeText", 17, SettingKind::kText, kNoticeTextMax, "the add screen"},
 }};
 
-// The setting of that name; nullptr when there is none.
+// The setting of that name in any case ("clubname" is clubName); nullptr when there is none.
 const NamedSetting* FindSetting(std::string_view name);
+// The setting whose name is nearest to `name`, in any case: fewest letters to add, drop or
+// change to make a part of its name, then the whole; the one meant by a name that FindSetting
+// does not know.
+const NamedSetting& ClosestSetting(std::string_view name);
+// The setting stored in that field; nullptr for a field without a name.
+const NamedSetting* SettingOfField(int field);
 // "field 6 (hotKeyLetter)", or "field 4" for a field without a name.
 std::string FieldLabel(int field);
 
@@ -51,5 +57,9 @@ std::string ShowSetting(const NamedSetting& setting, const Settings& settings);
 // for the setting or cannot be stored in its field. Returns a warning for a value that is
 // stored but not shown whole, else an empty text.
 std::string AssignSetting(const NamedSetting& setting, std::string_view value, Settings& settings);
+
+// The warning for a hot-key letter whose Ctrl+Alt form many terminals also send for another
+// key, naming the letter new clubs get; "" for any other letter.
+std::string HotKeyNotice(int letter);
 
 }  // namespace bravello::tool

@@ -27,7 +27,10 @@ std::vector<Change> ParseChanges(const Args& args) {
     std::size_t eq = a.find('=');
     if (eq == std::string::npos) Usage("settings: '" + a + "' is not NAME=VALUE");
     const NamedSetting* s = FindSetting(std::string_view(a).substr(0, eq));
-    if (s == nullptr) Usage("settings: no setting is called '" + a.substr(0, eq) + "'");
+    if (s == nullptr) {
+      Usage("settings: no setting is called '" + a.substr(0, eq) + "'; the nearest is " +
+            std::string(ClosestSetting(std::string_view(a).substr(0, eq)).name));
+    }
     if (!seen.insert(s->name).second) Usage("settings: " + std::string(s->name) + " given twice");
     changes.emplace_back(s, a.substr(eq + 1));
   }
@@ -82,6 +85,25 @@ int RunSettings(const Args& args, Console& io) {
     std::optional<std::string> stored = EncodeSettingsField(setting->field, s);
     if (!stored) Refuse(std::string(setting->name) + ": the value cannot be stored");
     raw[static_cast<std::size_t>(setting->field)] = std::move(*stored);
+  }
+  // A file that would still not load is not written: the modules would stop at it as before.
+  Settings check;
+  if (std::vector<UndecodedField> bad = DecodeEveryField(raw, check); !bad.empty()) {
+    std::string fields;
+    std::string toSet;
+    bool unnamed = false;
+    for (const UndecodedField& b : bad) {
+      fields += (fields.empty() ? "" : ", ") + FieldLabel(b.field) + " (" + b.reason + ")";
+      if (const NamedSetting* n = SettingOfField(b.field)) {
+        toSet += (toSet.empty() ? "" : ", ") + std::string(n->name);
+      } else {
+        unnamed = true;
+      }
+    }
+    std::string mend;
+    if (!toSet.empty()) mend = "; set " + toSet + " in the same command";
+    if (unnamed) mend += "; S in VESKAL stores a default where a field has no name";
+    Refuse(path + " would still not load, not decoding " + fields + mend + "; nothing was changed");
   }
   WriteSettingsFile(*files, raw);
   for (const std::string& w : warnings) err << "bravello: warning: " << w << "\n";

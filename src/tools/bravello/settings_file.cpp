@@ -17,16 +17,24 @@ RawSettings ReadSettingsRaw(FileSystem& files, const std::string& path) {
   }
 }
 
-Settings DecodeSettingsRaw(const RawSettings& raw, const std::string& path) {
-  Settings s;
+std::vector<UndecodedField> DecodeEveryField(const RawSettings& raw, Settings& settings) {
+  std::vector<UndecodedField> bad;
   for (int field = 0; field < kSettingsFields; ++field) {
     try {
-      DecodeSettingsField(field, raw[static_cast<std::size_t>(field)], s);
+      DecodeSettingsField(field, raw[static_cast<std::size_t>(field)], settings);
     } catch (const RunTimeError& e) {
       // The decoder's detail ends in the reason: "ITEM.003: field 6: empty".
-      std::string reason = e.detail.substr(e.detail.rfind(": ") + 2);
-      Refuse(path + ": " + FieldLabel(field) + " does not decode: " + reason);
+      bad.push_back({field, e.detail.substr(e.detail.rfind(": ") + 2)});
     }
+  }
+  return bad;
+}
+
+Settings DecodeSettingsRaw(const RawSettings& raw, const std::string& path) {
+  Settings s;
+  std::vector<UndecodedField> bad = DecodeEveryField(raw, s);
+  if (!bad.empty()) {
+    Refuse(path + ": " + FieldLabel(bad[0].field) + " does not decode: " + bad[0].reason);
   }
   return s;
 }

@@ -20,48 +20,40 @@ std::string Trimmed(std::string_view text) {
 
 }  // namespace
 
-MenuBarText MakeMenuBar(std::initializer_list<std::string_view> words) {
-  MenuBarText bar;
+std::string ToolMenuBarWords(std::initializer_list<std::string_view> words) {
+  std::string bar;
   for (std::string_view w : words) {
-    if (!bar.label.empty()) bar.label += "  ";
+    if (!bar.empty()) bar += "  ";
     if (w.empty()) continue;
-    bar.hotColumns.push_back(3 + static_cast<int>(bar.label.size()));
-    bar.hotLetters.push_back(w[0]);
-    bar.label += ' ';
-    bar.label += w.substr(1);
+    bar += '[';
+    bar += w[0];
+    bar += ']';
+    bar += w.substr(1);
   }
   return bar;
 }
 
 void DrawToolHeader(Kit& kit, std::string_view title,
                     std::initializer_list<std::string_view> words) {
-  MenuBarText bar = MakeMenuBar(words);
-  // Code 20 highlights nothing; the tool's own letters go over the label's blanks.
-  DrawHeader(kit, 20, title, bar.label);
-  Screen& s = kit.screen;
-  s.SetColour(15, 3);
-  for (std::size_t i = 0; i < bar.hotColumns.size(); ++i) {
-    s.MoveCursor(3, bar.hotColumns[i]);
-    s.WriteText(std::string(1, bar.hotLetters[i]));
-  }
-  s.SetColour(15, 1);
+  const std::string text = ToolMenuBarWords(words);
+  DrawHeader(kit, MenuBar{bar::kNone, text}, title);
 }
 
 void DrawFieldBox(Kit& kit, int top, int left, int right, std::string_view title,
                   const std::vector<FieldLine>& fields, int labelWidth) {
   int bottom = top + static_cast<int>(fields.size()) + 1;
-  DrawBox(kit, top, left, bottom, right, 15, 1, -1, title);
+  DrawBox(kit, top, left, bottom, right, kBrightWhite, kBlue, kNoShadow, title);
   int valueCol = left + 6 + labelWidth + 2;
   int room = right - valueCol;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     const FieldLine& f = fields[i];
     int row = top + 1 + static_cast<int>(i);
-    if (f.letter != ' ') WriteAt(kit, row, left + 3, 15, 1, std::string(1, f.letter));
+    if (f.letter != ' ') WriteAt(kit, row, left + 3, kBrightWhite, kBlue, std::string(1, f.letter));
     std::string label(f.label);
     label.resize(static_cast<std::size_t>(labelWidth), ' ');
-    WriteAt(kit, row, left + 6, 11, 1, label + ": ");
+    WriteAt(kit, row, left + 6, kLightCyan, kBlue, label + ": ");
     std::string value = f.value.substr(0, static_cast<std::size_t>(std::max(room, 0)));
-    WriteAt(kit, row, valueCol, 14, 1, value);
+    WriteAt(kit, row, valueCol, kYellow, kBlue, value);
   }
 }
 
@@ -69,9 +61,9 @@ FieldAnswer AskToolField(Kit& kit, int row, int col, std::string_view prompt, in
                          int helpCode) {
   Screen& s = kit.screen;
   for (;;) {
-    if (helpCode != 0) ShowHelp(kit, helpCode);
-    WriteAt(kit, row, col, 15, 1, prompt);
-    s.SetColour(14, 1);
+    if (helpCode != help::kNone) ShowHelp(kit, helpCode);
+    WriteAt(kit, row, col, kBrightWhite, kBlue, prompt);
+    s.SetColour(kYellow, kBlue);
     s.SetCursorVisible(true);
     int fieldCol = col + static_cast<int>(prompt.size());
     std::string typed = ReadLine(kit, "");
@@ -83,21 +75,21 @@ FieldAnswer AskToolField(Kit& kit, int row, int col, std::string_view prompt, in
 bool Confirm(Kit& kit, int row, std::string_view question) {
   const int left = 14;
   const int right = 66;
-  DrawBox(kit, row, left, row + 2, right, 14, 6, 0, "");
+  DrawBox(kit, row, left, row + 2, right, kYellow, kBrown, kBlack, "");
   std::string text = std::string(question) + " (*Y or N) ";
-  PutCentred(kit, row + 1, left + 1, right - 1, 10, 6, text);
+  PutCentred(kit, row + 1, left + 1, right - 1, kLightGreen, kBrown, text);
   int start = left + 1 + (right - 1 - (left + 1) - static_cast<int>(text.size())) / 2;
   int star = start + static_cast<int>(text.find("*Y"));
-  WriteAt(kit, row + 1, star, 15, 6, "*Y");
-  kit.screen.SetColour(15, 6);
+  WriteAt(kit, row + 1, star, kBrightWhite, kBrown, "*Y");
+  kit.screen.SetColour(kBrightWhite, kBrown);
   kit.screen.MoveCursor(row + 1, start + static_cast<int>(text.size()));
   kit.screen.SetCursorVisible(true);
   return InputYesNo(kit) != "N";
 }
 
 void ShowNote(Kit& kit, std::string_view note) {
-  WriteAt(kit, kNoteRow, 2, 14, 1, std::string(76, ' '));
-  PutCentred(kit, kNoteRow, 2, 77, 14, 1, note);
+  WriteAt(kit, kNoteRow, 2, kYellow, kBlue, std::string(76, ' '));
+  PutCentred(kit, kNoteRow, 2, 77, kYellow, kBlue, note);
 }
 
 void Refuse(Kit& kit, int code, std::string_view note) {

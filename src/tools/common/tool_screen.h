@@ -8,21 +8,18 @@
 #include <string_view>
 #include <vector>
 
+#include "kit/messages.h"
+
 namespace bravello {
 
 struct Kit;
 
-// The menu label for the words (two blanks apart, each word's first letter, its hot letter,
-// left blank) and the columns of the hot letters on row 3.
-struct MenuBarText {
-  std::string label;
-  std::vector<int> hotColumns;
-  std::string hotLetters;
-};
-MenuBarText MakeMenuBar(std::initializer_list<std::string_view> words);
+// A helper program's menu bar of the words, two blanks apart, each word's first letter its hot
+// letter: {"Add", "Change"} is "[A]dd  [C]hange" (kit/menu_bar.h).
+std::string ToolMenuBarWords(std::initializer_list<std::string_view> words);
 
-// DrawHeader with the menu bar of the words: the label in colour 1 on 3 and each hot letter in
-// 15 on 3, then the frame. Leaves the colour 15 on 1 and the cursor hidden, as DrawHeader does.
+// DrawHeader with the menu bar of the words (code bar::kNone). Leaves the colour 15 on 1 and the
+// cursor hidden, as DrawHeader does.
 void DrawToolHeader(Kit& kit, std::string_view title,
                     std::initializer_list<std::string_view> words);
 
@@ -46,7 +43,7 @@ struct FieldAnswer {
   bool typed = false;
 };
 FieldAnswer AskToolField(Kit& kit, int row, int col, std::string_view prompt, int maximum,
-                         int helpCode = 0);
+                         int helpCode = help::kNone);
 
 // The yes/no question in a box over rows row to row + 2: question and " (*Y or N) " with the
 // "*Y" in bright white; Y or Enter is yes.

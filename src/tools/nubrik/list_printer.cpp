@@ -29,32 +29,32 @@ struct Outcome {
 };
 
 void DrawCaution(Kit& kit, int top) {
-  DrawBox(kit, top, 22, top + 4, 56, 4, 2, 0, " CAUTION: ");
-  PutCentred(kit, top + 1, 22, 56, 12, 2, " A Printer MUST BE CONNECTED ");
-  PutCentred(kit, top + 2, 22, 56, 12, 2, " to this System and TURNED ON");
-  PutCentred(kit, top + 3, 22, 56, 12, 2, " to print Golfer's List! ");
+  DrawBox(kit, top, 22, top + 4, 56, kRed, kGreen, kBlack, " CAUTION: ");
+  PutCentred(kit, top + 1, 22, 56, kLightRed, kGreen, " A Printer MUST BE CONNECTED ");
+  PutCentred(kit, top + 2, 22, 56, kLightRed, kGreen, " to this System and TURNED ON");
+  PutCentred(kit, top + 3, 22, 56, kLightRed, kGreen, " to print Golfer's List! ");
 }
 
 // A box of three centred lines in the print screens' colours.
 void DrawChoiceBox(Kit& kit, int top, int bg, std::string_view head, std::string_view first,
                    std::string_view second) {
-  DrawBox(kit, top, 18, top + 4, 62, 4, bg, 0, "");
-  PutCentred(kit, top + 1, 18, 62, 13, bg, head);
-  PutCentred(kit, top + 2, 18, 62, 14, bg, first);
-  PutCentred(kit, top + 3, 18, 62, 10, bg, second);
+  DrawBox(kit, top, 18, top + 4, 62, kRed, bg, kBlack, "");
+  PutCentred(kit, top + 1, 18, 62, kLightMagenta, bg, head);
+  PutCentred(kit, top + 2, 18, 62, kYellow, bg, first);
+  PutCentred(kit, top + 3, 18, 62, kLightGreen, bg, second);
 }
 
 void DrawMenu(Kit& kit, const Outcome& last) {
   DrawToolHeader(kit, "C A R D   A N D   L I S T   P R I N T E R", {"List", "Card", "Write CSV"});
-  DrawBox(kit, 6, 14, 10, 66, 4, 6, 0, "");
-  PutCentred(kit, 7, 14, 66, 13, 6, " Press <L> to print the member list ");
-  PutCentred(kit, 8, 14, 66, 14, 6, " Press <C> to print a golfer's card ");
-  PutCentred(kit, 9, 14, 66, 10, 6, " Press <W> to write the member list as CSV ");
+  DrawBox(kit, 6, 14, 10, 66, kRed, kBrown, kBlack, "");
+  PutCentred(kit, 7, 14, 66, kLightMagenta, kBrown, " Press <L> to print the member list ");
+  PutCentred(kit, 8, 14, 66, kYellow, kBrown, " Press <C> to print a golfer's card ");
+  PutCentred(kit, 9, 14, 66, kLightGreen, kBrown, " Press <W> to write the member list as CSV ");
   DrawCaution(kit, 12);
-  PutCentred(kit, 20, 2, 77, 14, 1, last.line1);
+  PutCentred(kit, 20, 2, 77, kYellow, kBlue, last.line1);
   std::string where = last.line2;
   if (where.size() > 74) where = "..." + where.substr(where.size() - 71);
-  PutCentred(kit, 21, 2, 77, 15, 1, where);
+  PutCentred(kit, 21, 2, 77, kBrightWhite, kBlue, where);
 }
 
 // Sends the set-up line and the lines to the printer, the screen black meanwhile. False, after
@@ -63,11 +63,11 @@ bool Print(Module& m, PrintDensity density, const std::vector<std::string>& line
   Kit& kit = m.kit;
   std::unique_ptr<PrinterJob> job = m.machine().OpenPrinter();
   if (!job) {
-    ShowMessage(kit, 7);
+    ShowMessage(kit, msg::kNoPrinter);
     return false;
   }
   job->Write(PrinterSetUp(density) + std::string(kPrinterLineEnd));
-  kit.screen.SetColour(0, 0);
+  kit.screen.SetColour(kBlack, kBlack);
   kit.screen.ClearScreen();
   m.machine().Present(kit.screen.Page(0), kit.screen.Cursor());
   std::string text;
@@ -84,10 +84,10 @@ void PrintMemberList(Module& m, Outcome& last) {
   Kit& kit = m.kit;
   for (;;) {
     DrawToolHeader(kit, "P R I N T   T H E   M E M B E R   L I S T", {});
-    DrawChoiceBox(kit, 5, 6,
+    DrawChoiceBox(kit, 5, kBrown,
                   " Member list in NAME order: ", "  Press <E> for elite mode  (12 CPI) ",
                   "  Press <C> for condensed mode  (17 CPI) ");
-    DrawChoiceBox(kit, 11, 5,
+    DrawChoiceBox(kit, 11, kMagenta,
                   " Member list in CARD NUMBER order: ", "  Press <L> for elite mode  (12 CPI) ",
                   "  Press <N> for condensed mode  (17 CPI) ");
     DrawCaution(kit, 17);
@@ -95,14 +95,14 @@ void PrintMemberList(Module& m, Outcome& last) {
     if (IsEscOrQ(kit)) return;
     const std::string& k = kit.lastKey;
     if (k != "E" && k != "C" && k != "L" && k != "N") {
-      ShowMessage(kit, 8);
+      ShowMessage(kit, msg::kImproperSelection);
       continue;
     }
     MemberOrder order = (k == "E" || k == "C") ? MemberOrder::kName : MemberOrder::kCard;
     PrintDensity density = (k == "E" || k == "L") ? PrintDensity::kElite : PrintDensity::kCondensed;
     std::vector<GolferRecord> members = ReadMembers(m.files());
     if (members.empty()) {
-      ShowMessage(kit, 6);
+      ShowMessage(kit, msg::kNoRecords);
       return;
     }
     SortMembers(members, order);
@@ -120,7 +120,7 @@ void PrintCard(Module& m, Outcome& last) {
   Kit& kit = m.kit;
   BuildIndex(m);
   if (m.recordCount == 0) {
-    ShowMessage(kit, 6);
+    ShowMessage(kit, msg::kNoRecords);
     return;
   }
   for (;;) {
@@ -128,20 +128,20 @@ void PrintCard(Module& m, Outcome& last) {
     std::string password = AskGolferPassword(m);
     if (password.empty()) return;
     if (LookUpPassword(m, password, m.recordBuffer)) break;
-    ShowMessage(kit, 3);
+    ShowMessage(kit, msg::kPasswordNotFound);
   }
   const GolferRecord& r = m.recordBuffer;
   const std::string name = r.firstName.Trimmed() + " " + r.lastName.Trimmed();
   for (;;) {
     DrawToolHeader(kit, "Card of " + name, {});
-    DrawChoiceBox(kit, 5, 6,
+    DrawChoiceBox(kit, 5, kBrown,
                   " To print the golfer's card: ", "  Press <E> for elite mode  (12 CPI) ",
                   "  Press <C> for condensed mode  (17 CPI) ");
     DrawCaution(kit, 17);
     GetKey(kit);
     if (IsEscOrQ(kit)) return;
     if (kit.lastKey != "E" && kit.lastKey != "C") {
-      ShowMessage(kit, 8);
+      ShowMessage(kit, msg::kImproperSelection);
       continue;
     }
     PrintDensity density = kit.lastKey == "E" ? PrintDensity::kElite : PrintDensity::kCondensed;
@@ -182,7 +182,7 @@ void ListPrinterMenu(Module& m) {
     } else if (key == "W") {
       WriteCsv(m, last);
     } else {
-      ShowMessage(kit, 8);
+      ShowMessage(kit, msg::kImproperSelection);
     }
   }
 }

@@ -68,11 +68,11 @@ std::optional<std::string> AskId(Kit& kit, const std::function<void()>& redraw,
     if (!a.typed) return std::nullopt;
     std::string id = Upper(a.text);
     if (CheckCourseId(id) != CourseRefusal::kNone) {
-      Refuse(kit, 1, CourseRefusalText(CourseRefusal::kBadId));
+      Refuse(kit, msg::kEnterCorrectInformation, CourseRefusalText(CourseRefusal::kBadId));
       continue;
     }
     if (isFree && !isFree(id)) {
-      Refuse(kit, 1, CourseRefusalText(CourseRefusal::kDuplicateId));
+      Refuse(kit, msg::kEnterCorrectInformation, CourseRefusalText(CourseRefusal::kDuplicateId));
       continue;
     }
     return id;
@@ -82,11 +82,12 @@ std::optional<std::string> AskId(Kit& kit, const std::function<void()>& redraw,
 std::string AskName(Kit& kit, const std::function<void()>& redraw) {
   for (;;) {
     redraw();
-    FieldAnswer a = AskToolField(kit, kPromptRow, kPromptCol,
-                                 " Course Name: ", static_cast<int>(kCourseNameMax), 1);
+    FieldAnswer a =
+        AskToolField(kit, kPromptRow, kPromptCol,
+                     " Course Name: ", static_cast<int>(kCourseNameMax), help::kCourseName);
     std::string name = a.typed ? a.text : std::string(kEnterName);
     if (CheckCourseName(name) == CourseRefusal::kNone) return name;
-    Refuse(kit, 1, CourseRefusalText(CourseRefusal::kBadName));
+    Refuse(kit, msg::kEnterCorrectInformation, CourseRefusalText(CourseRefusal::kBadName));
   }
 }
 
@@ -95,10 +96,10 @@ float AskRating(Kit& kit, const std::function<void()>& redraw, int k) {
     redraw();
     FieldAnswer a =
         AskToolField(kit, kPromptRow, kPromptCol, " Course Rating" + JoinedNumber(k) + ": ",
-                     static_cast<int>(kDefaultRatingMax), 3);
+                     static_cast<int>(kDefaultRatingMax), help::kCourseRating);
     std::optional<float> r = ParseRatingText(a.typed ? a.text : std::string(kEnterRating));
     if (r && IsCourseRating(*r)) return *r;
-    Refuse(kit, 1, CourseRefusalText(CourseRefusal::kBadRating));
+    Refuse(kit, msg::kEnterCorrectInformation, CourseRefusalText(CourseRefusal::kBadRating));
   }
 }
 
@@ -111,7 +112,7 @@ int AskExisting(Kit& kit, const CourseList& list, std::string_view title) {
     if (!id) return -1;
     int at = list.Find(*id);
     if (at >= 0) return at;
-    Refuse(kit, 1, CourseRefusalText(CourseRefusal::kNotFound));
+    Refuse(kit, msg::kEnterCorrectInformation, CourseRefusalText(CourseRefusal::kNotFound));
   }
 }
 
@@ -134,7 +135,7 @@ int AddCourse(Module& m, CourseList& list) {
   auto redraw = [&] { DrawForm(kit, kAddTitle, c, false); };
   if (list.Count() >= kMaxCourses) {
     redraw();
-    Refuse(kit, 5, CourseRefusalText(CourseRefusal::kFull));
+    Refuse(kit, msg::kAreaNotChangeable, CourseRefusalText(CourseRefusal::kFull));
     return -1;
   }
   std::optional<std::string> id =
@@ -150,7 +151,7 @@ int AddCourse(Module& m, CourseList& list) {
   CourseList changed = list;
   if (CourseRefusal r = changed.Add(c); r != CourseRefusal::kNone) {
     redraw();
-    Refuse(kit, 1, CourseRefusalText(r));
+    Refuse(kit, msg::kEnterCorrectInformation, CourseRefusalText(r));
     return -1;
   }
   return Commit(kit, m, list, std::move(changed), *id, " The course is added. ");
@@ -188,13 +189,13 @@ int ChangeCourse(Module& m, CourseList& list) {
       CourseList changed = list;
       if (CourseRefusal r = changed.Change(at, c); r != CourseRefusal::kNone) {
         redraw();
-        Refuse(kit, 1, CourseRefusalText(r));
+        Refuse(kit, msg::kEnterCorrectInformation, CourseRefusalText(r));
         continue;
       }
       return Commit(kit, m, list, std::move(changed), c.courseId.Trimmed(),
                     " The course is changed. ");
     } else {
-      ShowMessage(kit, 8);
+      ShowMessage(kit, msg::kImproperSelection);
     }
   }
 }

@@ -29,21 +29,21 @@ int PageCount(const CourseList& list) {
 
 void DrawList(Kit& kit, const CourseList& list, int page) {
   DrawToolHeader(kit, "C O U R S E S", {"Add", "Change", "Delete"});
-  DrawBox(kit, 5, 3, 20, 76, 15, 1, -1, " Course File ITEM.002 ");
-  WriteAt(kit, 6, kIdCol, 11, 1, "I.D.");
-  WriteAt(kit, 6, kNameCol, 11, 1, "Course Name");
+  DrawBox(kit, 5, 3, 20, 76, kBrightWhite, kBlue, kNoShadow, " Course File ITEM.002 ");
+  WriteAt(kit, 6, kIdCol, kLightCyan, kBlue, "I.D.");
+  WriteAt(kit, 6, kNameCol, kLightCyan, kBlue, "Course Name");
   for (int k = 1; k <= kCourseRatings; ++k) {
-    WriteAt(kit, 6, kRatingCol + 5 * (k - 1) + 3, 11, 1, std::to_string(k));
+    WriteAt(kit, 6, kRatingCol + 5 * (k - 1) + 3, kLightCyan, kBlue, std::to_string(k));
   }
-  WriteAt(kit, 7, 5, 11, 1, std::string(70, '-'));
+  WriteAt(kit, 7, 5, kLightCyan, kBlue, std::string(70, '-'));
   int first = page * kPerPage;
   for (int i = 0; i < kPerPage && first + i < list.Count(); ++i) {
     const CourseRecord& c = list.Courses()[static_cast<std::size_t>(first + i)];
     int row = kFirstRow + i;
-    WriteAt(kit, row, kIdCol, 15, 1, c.courseId.Text());
-    WriteAt(kit, row, kNameCol, 14, 1, c.courseName.Text());
+    WriteAt(kit, row, kIdCol, kBrightWhite, kBlue, c.courseId.Text());
+    WriteAt(kit, row, kNameCol, kYellow, kBlue, c.courseName.Text());
     for (int k = 1; k <= kCourseRatings; ++k) {
-      WriteAt(kit, row, kRatingCol + 5 * (k - 1), 7, 1,
+      WriteAt(kit, row, kRatingCol + 5 * (k - 1), kWhite, kBlue,
               RatingText(c.courseRatings[static_cast<std::size_t>(k)]));
     }
   }
@@ -56,7 +56,7 @@ void DrawList(Kit& kit, const CourseList& list, int page) {
              JoinedNumber(list.Count()) + " ";
     if (PageCount(list) > 1) footer += "   PgUp=Prev  PgDn=Next ";
   }
-  PutCentred(kit, 21, 2, 77, 10, 1, footer);
+  PutCentred(kit, 21, 2, 77, kLightGreen, kBlue, footer);
 }
 
 }  // namespace
@@ -85,7 +85,7 @@ void CourseModuleMenu(Module& m) {
     } else if (key == keycode::kPgUp) {
       --page;
     } else {
-      ShowMessage(kit, 8);
+      ShowMessage(kit, msg::kImproperSelection);
     }
     if (at >= 0) page = at / kPerPage;
   }

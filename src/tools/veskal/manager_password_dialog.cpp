@@ -14,8 +14,8 @@ namespace bravello {
 namespace {
 
 std::optional<std::string> AskSecret(Kit& kit, int row, int col, std::string_view prompt) {
-  WriteAt(kit, row, col, 15, 1, prompt);
-  kit.screen.SetColour(14, 1);
+  WriteAt(kit, row, col, kBrightWhite, kBlue, prompt);
+  kit.screen.SetColour(kYellow, kBlue);
   kit.screen.SetCursorVisible(true);
   return ReadSecret(kit, "", kManagerPasswordMaximum);
 }
@@ -55,7 +55,7 @@ void EditManagerPassword(Module& m, const std::function<void()>& redraw, int row
   Wipe(second);
   redraw();
   if (!same) {
-    Refuse(kit, 1, " The two passwords differ: nothing is changed. ");
+    Refuse(kit, msg::kEnterCorrectInformation, " The two passwords differ: nothing is changed. ");
     return;
   }
   ShowDone(kit, " The manager's password is set. ");

@@ -61,6 +61,8 @@ void DrawEditor(Editor& e) {
     ShowNote(kit, " ITEM.003 not found: the defaults are shown. S writes them. ");
   } else if (e.read.source == StoredSettings::Source::kUnreadable) {
     ShowNote(kit, " ITEM.003 could not be read: the defaults are shown. S writes them. ");
+  } else if (const std::string w = HotKeyWarning(s.hotKeyLetter); !w.empty()) {
+    ShowNote(kit, " " + w + ". ");
   }
 }
 
@@ -73,12 +75,12 @@ void Set(Editor& e, std::string& setting, const std::string& value) {
 // that is empty. `valid` checks a typed value; `why` says what is wrong with one it refuses.
 struct TextField {
   std::string_view prompt;
-  std::size_t maximum;
-  int helpCode;
-  std::string enterValue;
-  std::function<bool(const std::string&)> valid;
-  std::string_view why;
-  std::string_view hint;  // a note shown while the field is typed
+  std::size_t maximum = 0;
+  int helpCode = help::kNone;
+  std::string enterValue{};
+  std::function<bool(const std::string&)> valid{};
+  std::string_view why{};
+  std::string_view hint{};  // a note shown while the field is typed
 };
 
 void EditText(Editor& e, std::string& setting, const TextField& f) {
@@ -91,11 +93,12 @@ void EditText(Editor& e, std::string& setting, const TextField& f) {
     if (!answer.typed && f.enterValue.empty()) return;
     std::string value = answer.typed ? answer.text : f.enterValue;
     if (!IsPrintableText(value)) {
-      Refuse(kit, 1, " Only letters, digits, blanks and the signs of the keyboard are kept. ");
+      Refuse(kit, msg::kEnterCorrectInformation,
+             " Only letters, digits, blanks and the signs of the keyboard are kept. ");
       continue;
     }
     if (f.valid && !f.valid(value)) {
-      Refuse(kit, 1, f.why);
+      Refuse(kit, msg::kEnterCorrectInformation, f.why);
       continue;
     }
     Set(e, setting, value);
@@ -107,16 +110,22 @@ void EditHotKey(Editor& e) {
   Kit& kit = e.m.kit;
   for (;;) {
     DrawEditor(e);
-    WriteAt(kit, kPromptRow, kPromptCol, 15, 1,
+    WriteAt(kit, kPromptRow, kPromptCol, kBrightWhite, kBlue,
             " Hot-key letter, pressed with Ctrl+Alt (A-Z, Esc keeps it): ");
     GetKey(kit);
     if (kit.lastKey == keycode::kEsc) return;
     if (kit.lastKey.size() == 1 && IsHotKeyLetter(kit.lastKey[0])) {
       if (e.edited.hotKeyLetter != kit.lastKey[0]) e.changed = true;
       e.edited.hotKeyLetter = static_cast<std::int16_t>(kit.lastKey[0]);
+      // Kept, but said: three seconds, or until a key.
+      if (const std::string w = HotKeyWarning(e.edited.hotKeyLetter); !w.empty()) {
+        DrawEditor(e);
+        ShowNote(kit, " " + w + ". ");
+        kit.keyboard.Pause(3);
+      }
       return;
     }
-    Refuse(kit, 8, " The hot key is Ctrl+Alt and a letter from A to Z. ");
+    Refuse(kit, msg::kImproperSelection, " The hot key is Ctrl+Alt and a letter from A to Z. ");
   }
 }
 
@@ -124,7 +133,7 @@ void EditExit(Editor& e) {
   Kit& kit = e.m.kit;
   for (;;) {
     DrawEditor(e);
-    WriteAt(kit, kPromptRow, kPromptCol, 15, 1,
+    WriteAt(kit, kPromptRow, kPromptCol, kBrightWhite, kBlue,
             " Leaving PELWIN starts:  1 QUORAN   2 DOMVAR   3 SIVREL   (Esc keeps it) ");
     GetKey(kit);
     if (IsEscOrQ(kit)) return;
@@ -136,7 +145,7 @@ void EditExit(Editor& e) {
       SetExitProgram(e.edited, program);
       return;
     }
-    Refuse(kit, 8, " Press 1, 2 or 3. ");
+    Refuse(kit, msg::kImproperSelection, " Press 1, 2 or 3. ");
   }
 }
 
@@ -148,7 +157,8 @@ void Save(Editor& e) {
   std::optional<RawSettings> raw = StoredValuesFor(e.read, e.edited, &bad);
   if (!raw) {
     DrawEditor(e);
-    Refuse(kit, 1, " Field" + JoinedNumber(bad) + " of the settings cannot be stored. ");
+    Refuse(kit, msg::kEnterCorrectInformation,
+           " Field" + JoinedNumber(bad) + " of the settings cannot be stored. ");
     return;
   }
   WriteSettingsFile(e.m.files(), *raw);
@@ -177,35 +187,47 @@ void SettingsEditorMenu(Module& m) {
       }
     } else if (key == "C") {
       EditText(e, e.edited.clubName,
-               {" Club name: ", kClubNameMax, 1, defaults.clubName, nullptr, "", ""});
+               {.prompt = " Club name: ",
+                .maximum = kClubNameMax,
+                .helpCode = help::kCourseName,
+                .enterValue = defaults.clubName});
     } else if (key == "L") {
       EditText(e, e.edited.clubLocation,
-               {" Club location: ", kClubLocationMax, 2, defaults.clubLocation, nullptr, "", ""});
+               {.prompt = " Club location: ",
+                .maximum = kClubLocationMax,
+                .helpCode = help::kCourseLocation,
+                .enterValue = defaults.clubLocation});
     } else if (key == "H") {
-      EditText(
-          e, e.edited.holesPerRound,
-          {" Holes per round: ", 2, 0, "", [](const std::string& v) { return IsHolesPerRound(v); },
-           " A round has 9 or 18 holes. ", " 9 or 18;  Enter alone keeps the setting. "});
+      EditText(e, e.edited.holesPerRound,
+               {.prompt = " Holes per round: ",
+                .maximum = 2,
+                .valid = [](const std::string& v) { return IsHolesPerRound(v); },
+                .why = " A round has 9 or 18 holes. ",
+                .hint = " 9 or 18;  Enter alone keeps the setting. "});
     } else if (key == "R") {
       EditText(e, e.edited.defaultRating,
-               {" Default course rating: ", kDefaultRatingMax, 3, defaults.defaultRating,
-                [](const std::string& v) { return IsDefaultRating(v); },
-                " A rating is a number from 26 to 44 (9 holes) or 64 to 84 (18 holes). ", ""});
+               {.prompt = " Default course rating: ",
+                .maximum = kDefaultRatingMax,
+                .helpCode = help::kCourseRating,
+                .enterValue = defaults.defaultRating,
+                .valid = [](const std::string& v) { return IsDefaultRating(v); },
+                .why = " A rating is a number from 26 to 44 (9 holes) or 64 to 84 (18 holes). "});
     } else if (key == "K") {
       EditHotKey(e);
     } else if (key == "E") {
       EditExit(e);
     } else if (key == "N") {
       EditText(e, e.edited.noticeText,
-               {" Notice: ", kNoticeTextMax, 0, "", nullptr, "",
-                " Enter alone keeps the notice;  blanks alone clear it. "});
+               {.prompt = " Notice: ",
+                .maximum = kNoticeTextMax,
+                .hint = " Enter alone keeps the notice;  blanks alone clear it. "});
     } else if (key == "P") {
       EditManagerPassword(
           m, [&] { DrawEditor(e); }, kPromptRow, kPromptCol);
     } else if (key == "S") {
       Save(e);
     } else {
-      ShowMessage(kit, 8);
+      ShowMessage(kit, msg::kImproperSelection);
     }
   }
 }
