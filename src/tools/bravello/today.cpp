@@ -18,14 +18,14 @@ std::tm Now() {
 
 std::string TodayText() {
   std::tm tm = Now();
-  char buf[16];
+  char buf[32];
   std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900);
   return buf;
 }
 
 std::string TodayIso() {
   std::tm tm = Now();
-  char buf[16];
+  char buf[32];
   std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
   return buf;
 }
