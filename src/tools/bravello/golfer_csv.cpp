@@ -49,12 +49,6 @@ const std::vector<std::string>& GolferCsvNames() {
   return names;
 }
 
-std::string ShortestReal(float value) {
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-  return std::string(buf, end);
-}
-
 std::string GolferCsvHeader() {
   std::string line;
   for (const std::string& name : GolferCsvNames()) line += (line.empty() ? "" : ",") + name;

@@ -45,8 +45,5 @@ std::string GolferCsvHeader();
 // The line of record `recordNumber`, without its line end.
 std::string GolferCsvLine(int recordNumber, const GolferRecord& record);
 
-// The shortest decimal form of a real that reads back as the same single ("13.68", "-0",
-// "1e+07"); "nan", "inf" and "-inf" for the values that are no numbers.
-std::string ShortestReal(float value);
 
 }  // namespace bravello::tool
