@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "data/golfer_file.h"
+#include "data/journal.h"
 #include "kit/numtext.h"
 #include "platform/cp437.h"
+#include "platform/posix_filesystem.h"
 #include "records/handicap.h"
 #include "today.h"
 #include "tool_fixture.h"
@@ -270,6 +272,27 @@ TEST_F(ImportDialectsTest, ADryRunShowsWhatWouldBeAddedAndChangesNothing) {
   CommandRun bad = Import("password,lastName,firstName\nab,S,J\n", {"--dry-run"});
   EXPECT_EQ(bad.status, 1);
   EXPECT_NE(bad.err.find("line 2: the password holds a lower-case letter"), std::string::npos);
+}
+
+TEST_F(ImportDialectsTest, EveryGolferAddedIsInTheJournalAndNothingElse) {
+  ASSERT_EQ(Import("password,lastName,firstName\nab,S,J\n").status, 1);
+  ASSERT_EQ(Import("password,lastName,firstName\nAB,S,J\n", {"--dry-run"}).status, 0);
+  PosixFileSystem files(Club());
+  EXPECT_TRUE(ReadJournal(files).entries.empty());
+  ASSERT_EQ(Import("password,lastName,firstName,score1,rating1\nAB,Smith,Jo,90,70\nCD,Brown,Al,,\n")
+                .status,
+            0);
+  std::vector<JournalEntry> entries = ReadJournal(files).entries;
+  ASSERT_EQ(entries.size(), 2u);
+  for (std::size_t k = 0; k < 2; ++k) {
+    EXPECT_EQ(entries[k].event, JournalEvent::kImport);
+    EXPECT_EQ(entries[k].program, "bravello");
+    EXPECT_EQ(entries[k].card, static_cast<int>(k + 1));
+    EXPECT_EQ(entries[k].newValue, tool::TodayText());
+  }
+  EXPECT_EQ(entries[0].lastName, "Smith");
+  EXPECT_EQ(FormatMask("##.##", *entries[0].handicapAfter), "19.20");
+  EXPECT_EQ(entries[1].firstName, "Al");
 }
 
 }  // namespace

@@ -15,14 +15,18 @@
 #include "data/golfer_append.h"
 #include "data/golfer_file.h"
 #include "data/index_types.h"
+#include "data/journal_events.h"
 #include "golfer_csv_import.h"
 #include "golfer_table.h"
+#include "journal_command.h"
 #include "today.h"
 
 namespace bravello::tool {
 
 namespace {
 
+// The journal gets the golfers added in appends of this many lines.
+constexpr std::size_t kJournalBlock = 1024;
 // At most this many refused lines are listed.
 constexpr std::size_t kListedProblems = 20;
 constexpr int kHighestCard = std::numeric_limits<std::int16_t>::max();
@@ -268,6 +272,13 @@ int RunImport(const std::string& dir, const Args& args, Console& io) {
     return kOk;
   }
   AppendGolfersWhole(*files, existing.records, imported.records);
+  for (std::size_t from = 0; from < n; from += kJournalBlock) {
+    std::vector<JournalEntry> entries;
+    for (std::size_t k = from; k < n && k < from + kJournalBlock; ++k) {
+      entries.push_back(ArrivalEntry(JournalEvent::kImport, DecodeGolfer(imported.records[k])));
+    }
+    JournalCommand(*files, std::move(entries), io);
+  }
   if (existing.tail != 0) {
     io.err << "bravello: note: the partial record at the end of ITEM.001 (" << existing.tail
            << " bytes) is written over\n";
