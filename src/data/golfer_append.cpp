@@ -37,8 +37,12 @@ void ForEachGolferRecord(FileSystem& files, std::string_view name,
 void AppendGolfersWhole(FileSystem& files, std::int64_t keep, std::span<const GolferBytes> added) {
   const std::size_t blockBytes = static_cast<std::size_t>(kBlockRecords) * kGolferRecordSize;
   std::vector<std::uint8_t> block(blockBytes);
+  // A work file left by an import that was cut off goes first (removing an entry never touches
+  // what a link there leads to); the new one is made exclusively, with the golfer file's mode,
+  // group and owner.
+  if (files.Exists(kNewGolferFileName)) files.Remove(kNewGolferFileName);
   {
-    std::unique_ptr<FileHandle> out = files.Open(kNewGolferFileName, OpenMode::kCreateEmpty);
+    std::unique_ptr<FileHandle> out = files.CreateReplacement(kNewGolferFileName, kGolferFileName);
     try {
       std::uint64_t at = 0;
       const std::uint64_t kept = static_cast<std::uint64_t>(keep) * kGolferRecordSize;

@@ -6,6 +6,7 @@
 
 #include "data/golfer_record.h"
 #include "platform/filesystem.h"
+#include "platform/posix_filesystem.h"
 
 namespace bravello::tool {
 
@@ -41,7 +42,8 @@ FileProblems CheckPurgeLeftovers(FileSystem& files);
 // record's scores give by the suite's rule.
 std::vector<std::string> RecordProblems(const GolferRecord& record);
 
-// All of the above, in that order.
-std::vector<FileProblems> CheckClub(FileSystem& files);
+// The entries that are not regular files or have other names too (club_entries.h), then all of
+// the above in that order, each but for a file that is not a regular file.
+std::vector<FileProblems> CheckClub(PosixFileSystem& files);
 
 }  // namespace bravello::tool
