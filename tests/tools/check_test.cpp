@@ -59,7 +59,7 @@ TEST_F(CheckTest, WarnsOfAHotKeyLetterWithATwin) {
   EXPECT_EQ(run.out,
             "ITEM.003: warning: hotKeyLetter M: Alt+Enter sends Ctrl+Alt+M in many terminals: a "
             "hot key by mistake (new clubs get G, which has no such twin)\n" +
-                Club() + ": no problems found (1 warning).\n");
+                Club() + ": no problems found.\n");
   ASSERT_EQ(Bravello({"settings", Club(), "hotKeyLetter=K"}).status, 0);
   EXPECT_EQ(Check().out, Club() + ": no problems found.\n");
 }
@@ -212,7 +212,11 @@ TEST(CheckEntriesTest, NamesLinksAndOtherEntriesThatAreNotTheClubsOwnFiles) {
          fs::create_directory(t.Path("club/ITEM.002"));
        },
        "ITEM.002: is a directory, not a file: the programs refuse it with error 54\n"},
-      {"named pipe", [](const TempTree& t) { ::mkfifo(t.Path("club/ITEM.005").c_str(), 0660); },
+      {"named pipe",
+       [](const TempTree& t) {
+         fs::remove(t.Path("club/ITEM.005"));
+         ::mkfifo(t.Path("club/ITEM.005").c_str(), 0660);
+       },
        "ITEM.005: is a named pipe, not a file"},
       {"hard link",
        [](const TempTree& t) {
@@ -249,7 +253,7 @@ TEST_F(CheckTest, ManyFaultsOfOneFileAreCountedInFull) {
   // 30 records of an unstorable password, card number 0 and no date, and one group of 30
   // records sharing a password.
   EXPECT_NE(run.out.find("ITEM.001: and 71 more problems\n"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find(": 91 problems found.\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(": 91 problems found"), std::string::npos) << run.out;
 }
 
 // A golfer with one round of 90 on 70.0, as the modules leave it, and what becomes of it when
@@ -260,6 +264,7 @@ TEST_F(CheckTest, FindsInARecordWhatTheModulesNeverWrite) {
   sound.scores[1] = sound.lastScore = 90;
   sound.ratings[1] = sound.lastRating = 70.0F;
   sound.handicap = *HandicapOfScores(sound);
+  std::filesystem::remove(tree.Path("club/ITEM.005"));  // files written here have no lines
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
   struct Case {
@@ -348,6 +353,7 @@ TEST_F(CheckTest, FindsInARecordWhatTheModulesNeverWrite) {
 }
 
 TEST_F(CheckTest, WarningsLeaveTheExitStatus) {
+  std::filesystem::remove(tree.Path("club/ITEM.005"));  // files written here have no lines
   GolferRecord a = MakeGolfer("ACE", "Palmer", "Arnold", 7);
   GolferRecord b = MakeGolfer("BOB", "Jones", "Bobby", 7);
   WriteRecords({a, b});
@@ -365,7 +371,7 @@ TEST_F(CheckTest, WarningsLeaveTheExitStatus) {
             "combination of a keyboard makes it\n"
             "ITEM.003: warning: the holes per round are \"12\", neither 9 nor 18: score entry "
             "takes the limits of 18 holes\n" +
-                Club() + ": no problems found (3 warnings).\n");
+                Club() + ": no problems found.\n");
 }
 
 TEST_F(CheckTest, ChecksWhileAProgramWorksThereAndSaysSo) {

@@ -22,7 +22,6 @@ int RunCheck(const Args& args, Console& io) {
            << " now; a file it is writing may show as faulty\n";
   }
   std::size_t found = 0;
-  std::size_t warned = 0;
   for (const FileProblems& file : CheckClub(*files)) {
     for (std::size_t i = 0; i < file.problems.size() && i < kListedPerFile; ++i) {
       io.out << file.file << ": " << file.problems[i] << '\n';
@@ -39,16 +38,12 @@ int RunCheck(const Args& args, Console& io) {
       io.out << file.file << ": and " << file.warnings.size() - kListedPerFile
              << " more warnings\n";
     }
-    warned += file.warnings.size();
   }
-  const std::string warnings =
-      warned == 0 ? "" : " (" + std::to_string(warned) + (warned == 1 ? " warning)" : " warnings)");
   if (found == 0) {
-    io.out << dir << ": no problems found" << warnings << ".\n";
+    io.out << dir << ": no problems found.\n";
     return kOk;
   }
-  io.out << dir << ": " << found << (found == 1 ? " problem" : " problems") << " found" << warnings
-         << ".\n";
+  io.out << dir << ": " << found << (found == 1 ? " problem" : " problems") << " found.\n";
   return kRefused;
 }
 

@@ -16,6 +16,7 @@
 #include "data/purge_files.h"
 #include "data/settings_edit.h"
 #include "golfer_csv.h"
+#include "journal_check.h"
 #include "kit/numtext.h"
 #include "platform/cp437.h"
 #include "platform/errors.h"
@@ -282,7 +283,8 @@ std::vector<FileProblems> CheckClub(PosixFileSystem& files) {
   }
   std::vector<FileProblems> checked = {CheckGolferFile(files),          CheckRemovedFile(files),
                                        CheckCourseFile(files),          CheckSettingsFile(files),
-                                       CheckManagerPasswordFile(files), CheckPurgeLeftovers(files)};
+                                       CheckManagerPasswordFile(files), CheckJournal(files),
+                                       CheckPurgeLeftovers(files)};
   for (FileProblems& p : checked) {
     if (std::find(refused.begin(), refused.end(), p.file) == refused.end()) {
       out.push_back(std::move(p));

@@ -34,6 +34,7 @@ FileProblems CheckSettingsFile(FileSystem& files);
 FileProblems CheckManagerPasswordFile(FileSystem& files);
 // The leftovers of an interrupted purge, and of an interrupted import (ITEM.001.new).
 FileProblems CheckPurgeLeftovers(FileSystem& files);
+// ITEM.005, the journal: journal_check.h.
 
 // What is wrong with one golfer record, in sentences: a score count outside 0 to 20, a start
 // date not in the form mm-dd-yyyy, scores and ratings of the rounds it holds outside the
