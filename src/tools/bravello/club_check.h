@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/golfer_record.h"
@@ -32,8 +33,12 @@ FileProblems CheckCourseFile(FileSystem& files);
 FileProblems CheckSettingsFile(FileSystem& files);
 // ITEM.004: a file that holds something other than a yescrypt hash.
 FileProblems CheckManagerPasswordFile(FileSystem& files);
-// The leftovers of an interrupted purge, and of an interrupted import (ITEM.001.new).
+// The leftovers of an interrupted purge, and what the next start of a module does with them;
+// the leftover of an interrupted import (ITEM.001.new).
 FileProblems CheckPurgeLeftovers(FileSystem& files);
+// "completes the purge" or "rolls the purge back": what the next start of MARDEK or PELWIN
+// does with the leftovers as they are.
+std::string_view PurgeRecoveryWords(FileSystem& files);
 // ITEM.005, the journal: journal_check.h.
 
 // What is wrong with one golfer record, in sentences: a score count outside 0 to 20, a start
