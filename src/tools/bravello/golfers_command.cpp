@@ -1,20 +1,16 @@
 // bravello golfers DIR [--csv]: the golfer records in file order.
-// bravello golfers DIR import FILE.csv [...]: see import_command.cpp.
+// (import: import_command.cpp; --find, --removed: golfer_lookup_command.cpp; reinstate:
+// reinstate_command.cpp.)
 #include "club_dir.h"
 #include "commands.h"
 #include "data/golfer_file.h"
 #include "golfer_csv.h"
+#include "golfer_list.h"
 #include "golfer_table.h"
 
 namespace bravello::tool {
 
 namespace {
-
-// Every whole record of the golfer file in file order; none when it is missing.
-std::vector<GolferRecord> ReadGolfers(FileSystem& files) {
-  if (!files.Exists(kGolferFileName)) return {};
-  return ReadAllGolferRecords(*OpenGolferRecords(files, kGolferFileName, OpenMode::kReadOnly));
-}
 
 void WarnOfShape(FileSystem& files, std::ostream& err) {
   if (!files.Exists(kGolferFileName)) return;
@@ -29,23 +25,37 @@ void WarnOfShape(FileSystem& files, std::ostream& err) {
   }
 }
 
-void List(const std::vector<GolferRecord>& golfers, std::ostream& out) {
+// Golfer i's record number: as given, else its place.
+int RecordNumber(const std::vector<int>& numbers, std::size_t i) {
+  return i < numbers.size() ? numbers[i] : static_cast<int>(i + 1);
+}
+
+}  // namespace
+
+std::vector<GolferRecord> ReadGolfers(FileSystem& files, std::string_view name) {
+  if (!files.Exists(name)) return {};
+  return ReadAllGolferRecords(*OpenGolferRecords(files, name, OpenMode::kReadOnly));
+}
+
+void List(const std::vector<GolferRecord>& golfers, std::ostream& out,
+          const std::vector<int>& numbers) {
   if (golfers.empty()) {
     out << "No golfers.\n";
     return;
   }
   out << GolferTableHead() << '\n';
-  std::int64_t n = 0;
-  for (const GolferRecord& g : golfers) out << GolferTableLine(++n, g) << '\n';
+  for (std::size_t i = 0; i < golfers.size(); ++i) {
+    out << GolferTableLine(RecordNumber(numbers, i), golfers[i]) << '\n';
+  }
 }
 
-void ListCsv(const std::vector<GolferRecord>& golfers, std::ostream& out) {
+void ListCsv(const std::vector<GolferRecord>& golfers, std::ostream& out,
+             const std::vector<int>& numbers) {
   out << GolferCsvHeader() << '\n';
-  int n = 0;
-  for (const GolferRecord& g : golfers) out << GolferCsvLine(++n, g) << '\n';
+  for (std::size_t i = 0; i < golfers.size(); ++i) {
+    out << GolferCsvLine(RecordNumber(numbers, i), golfers[i]) << '\n';
+  }
 }
-
-}  // namespace
 
 int RunGolfers(const Args& args, Console& io) {
   if (args.empty()) Usage("golfers: no directory given");
@@ -53,6 +63,10 @@ int RunGolfers(const Args& args, Console& io) {
   if (dir.starts_with("-")) Usage("golfers: no directory given before '" + dir + "'");
   if (args.size() >= 2 && args[1] == "import") {
     return RunImport(dir, Args(args.begin() + 2, args.end()), io);
+  }
+  if (args.size() >= 2 && args[1] == "reinstate") return RunReinstate(args, io);
+  for (const std::string& a : args) {
+    if (a == "--find" || a == "--removed") return RunGolferLookup(args, io);
   }
   bool csv = false;
   for (std::size_t i = 1; i < args.size(); ++i) {
