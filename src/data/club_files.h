@@ -16,6 +16,9 @@ inline constexpr std::string_view kCourseFileName = "ITEM.002";
 inline constexpr std::string_view kSettingsFileName = "ITEM.003";
 // The manager's password: a yescrypt hash alone in its file.
 inline constexpr std::string_view kManagerPasswordFileName = "ITEM.004";
+// The journal: one line for each change of a club file, appended by every program of the suite
+// (data/journal.h).
+inline constexpr std::string_view kJournalFileName = "ITEM.005";
 // The purge's work file: the records that stay, renamed to ITEM.001 at the end of the purge.
 inline constexpr std::string_view kPurgeWorkFileName = "ITEM.010";
 // The name the old golfer file takes between the purge's two renames; deleted afterwards.

@@ -11,6 +11,8 @@ inline constexpr std::string_view kPelwin = "PELWIN";  // the player's module
 inline constexpr std::string_view kVeskal = "VESKAL";  // the settings editor
 inline constexpr std::string_view kTalben = "TALBEN";  // the course module
 inline constexpr std::string_view kNubrik = "NUBRIK";  // the card and list printer
+// The administrator's command (never started by name; the journal names it).
+inline constexpr std::string_view kBravello = "bravello";
 
 inline constexpr std::string_view kQuoran = "QUORAN";
 inline constexpr std::string_view kDomvar = "DOMVAR";

@@ -19,13 +19,30 @@ Settings DefaultSettings() {
   s.defaultRating = "70";
   s.field4 = "N";
   s.field5 = "N";
-  s.hotKeyLetter = 'M';
+  s.hotKeyLetter = kDefaultHotKeyLetter;
   s.field8 = "N";
   s.noticeText = "Welcome to the club";
   return s;
 }
 
 bool IsHotKeyLetter(int letter) { return letter >= 'A' && letter <= 'Z'; }
+
+std::string_view HotKeyTwin(int letter) {
+  switch (letter) {
+    case 'H': return "Alt+Backspace";
+    case 'I': return "Alt+Tab";
+    case 'J': return "Ctrl+Alt+Enter";
+    case 'M': return "Alt+Enter";
+    default: return "";
+  }
+}
+
+std::string HotKeyWarning(int letter) {
+  const std::string_view twin = HotKeyTwin(letter);
+  if (twin.empty()) return "";
+  return std::string(twin) + " sends Ctrl+Alt+" + std::string(1, static_cast<char>(letter)) +
+         " in many terminals: a hot key by mistake";
+}
 
 bool IsHolesPerRound(std::string_view holes) { return holes == "9" || holes == "18"; }
 

@@ -24,12 +24,26 @@ constexpr std::size_t kClubLocationMax = 34;
 constexpr std::size_t kDefaultRatingMax = 4;
 constexpr std::size_t kNoticeTextMax = 36;
 
+// The hot-key letter of a new club. Ctrl+Alt+G sends bytes of its own in every terminal (Esc
+// and BEL, or U+0087 with eight-bit Meta), and no common desktop takes it: unlike M, H, I and J
+// (see HotKeyTwin), and T, L, D, K, which desktops bind to a terminal, the screen lock, the
+// desktop and the keyboard layout.
+constexpr char kDefaultHotKeyLetter = 'G';
+
 // The settings of a new club (what `bravello init` writes; Enter alone at the name, location
 // and rating fields of VESKAL gives these values).
 Settings DefaultSettings();
 
 // True for a letter the hot key can use: A to Z.
 bool IsHotKeyLetter(int letter);
+// The key whose bytes Ctrl+Alt and the letter share in terminals without modifyOtherKeys or the
+// keyboard enhancement (rxvt-unicode, st, Konsole, the VTE terminals), where both are Esc and the
+// letter's control code: "Alt+Enter" for M, "Alt+Backspace" for H, "Alt+Tab" for I,
+// "Ctrl+Alt+Enter" for J; "" for every other letter.
+std::string_view HotKeyTwin(int letter);
+// The warning for a hot-key letter with a twin ("Alt+Enter sends Ctrl+Alt+M in many terminals:
+// a hot key by mistake"), "" for any other.
+std::string HotKeyWarning(int letter);
 // True for "9" and "18".
 bool IsHolesPerRound(std::string_view holes);
 // A rating typed as digits with at most one point (at least one digit; no sign, no blanks);

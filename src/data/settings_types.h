@@ -4,10 +4,17 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace bravello {
 
 constexpr int kSettingsFields = 18;
+
+// The fields by name, as bravello settings and the journal name them.
+inline constexpr std::array<std::string_view, kSettingsFields> kSettingsFieldNames = {
+    "clubName",     "clubLocation", "holesPerRound", "defaultRating", "field4",    "field5",
+    "hotKeyLetter", "field7",       "field8",        "field9",        "exitFlag1", "exitFlag2",
+    "exitFlag3",    "field13",      "field14",       "field15",       "field16",   "noticeText"};
 
 struct Settings {
   std::string clubName;           // field 0

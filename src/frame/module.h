@@ -79,6 +79,9 @@ struct Module {
   // the program that started this one ("" when none came).
   bool managerAuthenticated = false;
   std::optional<std::string> handedOverToken;
+
+  // A line of the journal could not be written in this run (message 11 was shown).
+  bool journalFailed = false;
 };
 
 // Closes every open file of the program.

@@ -23,6 +23,7 @@ std::string_view MessageText(const Kit& kit, int code) {
     case msg::kImproperSelection: return " You have made an improper selection !";
     case msg::kYesOrNo: return " Your input requires a (Y)es or (N)o response !";
     case msg::kEmptyAreaNotChangeable: return kit.profile.emptyAreaChange;
+    case msg::kJournalNotWritten: return " The journal ITEM.005 cannot be written !";
     default: break;
   }
   return "";
@@ -76,6 +77,19 @@ void ShowMessage(Kit& kit, int code) {
     if (key) break;
   }
   kit.screen.SetColour(kLightCyan, kBlue);
+}
+
+void ShowMessageOver(Kit& kit, int code) {
+  Screen& screen = kit.screen;
+  const TextPage page = screen.Page(0);
+  const CursorState cursor = screen.Cursor();
+  const int fg = screen.Foreground();
+  const int bg = screen.Background();
+  ShowMessage(kit, code);
+  screen.Page(0) = page;
+  screen.SetColour(fg, bg);
+  screen.MoveCursor(cursor.row, cursor.col);
+  screen.SetCursorVisible(cursor.visible);
 }
 
 void ShowHelp(Kit& kit, int code) {

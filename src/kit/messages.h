@@ -19,6 +19,8 @@ constexpr int kImproperSelection = 8;  // " You have made an improper selection 
 constexpr int kYesOrNo = 9;            // " Your input requires a (Y)es or (N)o response !"
 // " Changes to empty areas are not allowed !" (the manager's kit only)
 constexpr int kEmptyAreaNotChangeable = 10;
+// " The journal ITEM.005 cannot be written !" (the change it was to record stands)
+constexpr int kJournalNotWritten = 11;
 }  // namespace msg
 
 // The help codes: the fields of a course record and of a golfer record.
@@ -34,6 +36,9 @@ constexpr int kFirstName = 6;
 
 // Shows message `code` in the flashing message box and returns after a key (consumed).
 void ShowMessage(Kit& kit, int code);
+// The same over a screen that comes back as it was (its cells, cursor and colour) once the key
+// is taken: for a message that no dialog of the screen expects.
+void ShowMessageOver(Kit& kit, int code);
 // Draws help `code` in the help box and returns at once.
 void ShowHelp(Kit& kit, int code);
 

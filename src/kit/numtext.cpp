@@ -254,4 +254,10 @@ std::optional<std::int16_t> RoundToInt16(double value) {
   return static_cast<std::int16_t>(r);
 }
 
+std::string ShortestReal(float value) {
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  return std::string(buf, end);
+}
+
 }  // namespace bravello

@@ -22,6 +22,9 @@ std::string JoinedNumber(float value);
 // rounded from its exact binary value, half away from zero; one too wide is shown behind "%".
 std::string FormatMask(std::string_view mask, double value);
 
+// The shortest decimal form of a real that reads back as the same value ("70.3", "-0", "1e+07").
+std::string ShortestReal(float value);
+
 // Reads the number at the start of typed text: blanks skipped anywhere, one sign, digits, one
 // point, digits; nothing numeric reads as 0.
 double ReadNumber(std::string_view text);

@@ -50,6 +50,14 @@ class FileSystem {
   virtual void WriteAtomically(std::string_view name, std::string_view bytes) = 0;
   // Where a file of the directory is, as a user can find it (the full path where known).
   virtual std::string Location(std::string_view name) { return std::string(name); }
+
+  // Appends `lines` (whole lines, each ended by '\n') to the text file `name`, created when
+  // missing, and flushes them to the disk. An unfinished last line (one without its '\n', left
+  // by a crash or a full disk while appending) is cut off first; `firstLine` is written before
+  // `lines` when the file holds nothing else. An append that fails cuts off what it wrote.
+  // Appends of several programs at once never mix (where the file system can lock).
+  virtual void AppendLines(std::string_view name, std::string_view lines,
+                           std::string_view firstLine = {});
 };
 
 }  // namespace bravello

@@ -29,6 +29,7 @@ struct LocalDateTime {
   int minute = 0;
   int second = 0;
   int microsecond = 0;  // within the second, for waking at the next one
+  int utcOffsetMinutes = 0;  // local time less UTC (+60 in Central European winter time)
 };
 
 // Thrown out of WaitKey when the program is asked to end (SIGTERM, SIGHUP): the program
@@ -68,6 +69,10 @@ class Machine {
 
   // Uniform in [0, 1).
   virtual double Random() = 0;
+
+  // The terminal the program runs on as its device is named under /dev ("pts/3", "tty1"), or
+  // "-" when it has none.
+  virtual std::string TerminalName() { return "-"; }
 
   // Sounds the tone starting at monotonic time `start` (never earlier than the tone before).
   virtual void Sound(const Tone& tone, MonoTime start) = 0;

@@ -220,6 +220,30 @@ void PosixFileSystem::Remove(std::string_view name) {
   if (::unlinkat(dirFd_, n.c_str(), 0) != 0) ThrowErrno(errno, "remove " + n);
 }
 
+void PosixFileSystem::AppendLines(std::string_view name, std::string_view lines,
+                                  std::string_view firstLine) {
+  std::string n = CheckedName(name);
+  const int fd = ::openat(dirFd_, n.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) ThrowErrno(errno, "open " + n);
+  struct Closed {
+    int fd;
+    ~Closed() { ::close(fd); }
+  } closed{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) ThrowErrno(errno, "stat " + n);
+  if (!S_ISREG(st.st_mode)) throw RunTimeError{err::kPathFileAccess, n + ": not a regular file"};
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  while (::fcntl(fd, F_OFD_SETLKW, &lock) != 0) {
+    if (errno == EINTR) continue;
+    // A file system without locks: appended unlocked, as a single program would.
+    if (errno == EINVAL || errno == ENOLCK || errno == EOPNOTSUPP) break;
+    ThrowErrno(errno, "lock " + n);
+  }
+  FileSystem::AppendLines(n, lines, firstLine);
+}
+
 void PosixFileSystem::SyncDirectory() {
   if (::fsync(dirFd_) != 0 && errno != EINVAL) ThrowErrno(errno, "sync directory");
 }

@@ -24,6 +24,10 @@ class PosixFileSystem final : public FileSystem {
   std::string ReadAll(std::string_view name) override;
   void WriteAtomically(std::string_view name, std::string_view bytes) override;
   std::string Location(std::string_view name) override;
+  // As FileSystem does it, under a write lock of the whole file that excludes the appends of
+  // other programs (an open-file-description lock, gone with its process).
+  void AppendLines(std::string_view name, std::string_view lines,
+                   std::string_view firstLine = {}) override;
 
   // Holds the directory for this program alone: an exclusive advisory lock that every program
   // of the suite takes on its club directory. A hold handed over through exec (see

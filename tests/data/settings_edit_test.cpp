@@ -43,7 +43,7 @@ TEST(StoredSettingsTest, AFieldThatDoesNotDecodeGetsItsDefaultAndIsStoredAnew) {
   EXPECT_FALSE(read.decoded[6]);
   EXPECT_TRUE(read.decoded[0]);
   EXPECT_EQ(read.settings.clubLocation, DefaultSettings().clubLocation);
-  EXPECT_EQ(read.settings.hotKeyLetter, 'M');
+  EXPECT_EQ(read.settings.hotKeyLetter, kDefaultHotKeyLetter);
   std::optional<RawSettings> out = StoredValuesFor(read, read.settings);
   ASSERT_TRUE(out);
   EXPECT_EQ(SettingsFileText(*out), Stored(DefaultSettings()));

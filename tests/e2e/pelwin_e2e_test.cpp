@@ -19,8 +19,8 @@ namespace {
 const std::string kProgramDir = BRAVELLO_PROGRAM_DIR;
 const std::string kPelwin = kProgramDir + "/PELWIN";
 
-// Ctrl+Alt+M as terminals send it: Esc, then Ctrl+M.
-const std::string kCtrlAltM = "\x1b\x0d";
+// The hot key of a new club, Ctrl+Alt+G, as terminals send it: Esc, then Ctrl+G.
+const std::string kHotKey = "\x1b\x07";
 
 std::string Today() {
   std::time_t now = std::time(nullptr);
@@ -86,7 +86,7 @@ TEST(PelwinEndToEnd, RegisterLogInViewAndHandOverToTheManager) {
 
   // The manager's hot key: PELWIN becomes MARDEK in the same process.
   const std::string before = s.Executable();
-  s.Send(kCtrlAltM);
+  s.Send(kHotKey);
   ASSERT_TRUE(s.WaitForRow(3, "Continue  Player Module  Course Module")) << s.Screen();
   EXPECT_NE(before.find("PELWIN"), std::string::npos) << before;
   EXPECT_NE(s.Executable().find("MARDEK"), std::string::npos) << s.Executable();

@@ -214,7 +214,7 @@ TEST(HandOverTest, PelwinHandsOverToMardekWithoutClearingTheScreen) {
     return s.Vt().DiffWithPage(pelwin, ColourMode::kTrueColour, IsClock).empty();
   })) << s.Vt().DiffWithPage(pelwin, ColourMode::kTrueColour, IsClock);
   const std::size_t before = s.Output().size();
-  s.Char('m', VTERM_MOD_CTRL | VTERM_MOD_ALT);  // the hot key
+  s.Char('g', VTERM_MOD_CTRL | VTERM_MOD_ALT);  // the hot key of a new club
   EXPECT_TRUE(s.WaitFor([&] {
     return s.Vt().DiffWithPage(mardek, ColourMode::kTrueColour, IsClock).empty();
   })) << s.Vt().DiffWithPage(mardek, ColourMode::kTrueColour, IsClock);
@@ -275,7 +275,7 @@ TEST(TerminalModesTest, GivenBackOnEveryWayOut) {
             << w.name << ": asked again " << counts(s.Output(), asks);
         continue;
       case Way::kHandOver:
-        s.Char('m', VTERM_MOD_CTRL | VTERM_MOD_ALT);  // the hot key: MARDEK in its place
+        s.Char('g', VTERM_MOD_CTRL | VTERM_MOD_ALT);  // the hot key: MARDEK in its place
         EXPECT_TRUE(s.WaitFor([&] { return counts(s.Output(), asks) == "222"; }))
             << w.name << ": asked again " << counts(s.Output(), asks);
         EXPECT_EQ(counts(s.Output(), backs), "111") << w.name << ": given back before";
@@ -294,7 +294,7 @@ TEST(KeyboardEnhancementTest, PushedReportsLocksAndPoppedOnEveryWayOut) {
   PtySession s(ProgramPath("PELWIN"), club.dir.Path(), Terminal("xterm-256color", "truecolor"));
   s.AnswerAsModernTerminal();
   ASSERT_TRUE(s.WaitFor([&] { return Count(s.Output(), "\x1b[>29u") == 1; })) << "pushed";
-  s.Send("\x1b[109;71u");  // Ctrl+Alt+M, Caps Lock on
+  s.Send("\x1b[103;71u");  // Ctrl+Alt+G, Caps Lock on
   ASSERT_TRUE(s.WaitFor(
       [&] { return s.Vt().DiffWithPage(mardek, ColourMode::kTrueColour, IsClock).empty(); }));
   ASSERT_TRUE(s.WaitFor([&] { return Count(s.Output(), "\x1b[>29u") == 2; }))

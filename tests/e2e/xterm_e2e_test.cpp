@@ -32,7 +32,7 @@ TEST(RealXtermTest, HotKeyF10AndTheEnlargeRequest) {
   ASSERT_TRUE(x.WaitFor([&] { return diff(pelwin).empty(); })) << diff(pelwin);
   ASSERT_TRUE(x.WaitFor([&] { return x.Output().find("\x1b[>4;2m") != std::string::npos; }));
 
-  x.Key("ctrl+alt+m");  // the hot key: the manager's module
+  x.Key("ctrl+alt+g");  // the hot key of a new club: the manager's module
   ASSERT_TRUE(x.WaitFor([&] { return diff(mardek).empty(); })) << diff(mardek);
   x.Key("c");
   ASSERT_TRUE(x.WaitFor([&] { return x.Vt().Shows("M A N A G E R ' S    M E N U"); }));

@@ -127,7 +127,7 @@ TEST(TrapsTest, ManagersHotKeyReturnsOncePerVariant) {
   Program p(kMardek);
   WriteDefaultSettings(p.dir);
   CountingMenu menu;
-  const std::uint8_t m = LetterScanCode('M');
+  const std::uint8_t m = LetterScanCode(kDefaultHotKeyLetter);
   p.machine.Ext(m, kCtrlAlt).Ext(m, kCtrlAlt);  // the second press does nothing
   p.machine.Ext(m, kCtrlAlt | shift::kCapsLock).Ext(scan::kF10);
   p.Run(std::ref(menu));

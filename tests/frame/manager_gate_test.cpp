@@ -109,7 +109,7 @@ TEST_F(GatedClub, AuthenticationPassesOnlyToTheProgramsThatAskForIt) {
   const struct {
     const char* program;
     bool handed;
-  } cases[] = {{"MARDEK", true}, {"VESKAL", true}, {"TALBEN", true}, {"NUBRIK", true},
+  } cases[] = {{"MARDEK", true},  {"VESKAL", true},  {"TALBEN", true}, {"NUBRIK", true},
                {"PELWIN", false}, {"QUORAN", false}, {"SIVREL", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.program);
@@ -133,7 +133,10 @@ TEST_F(GatedClub, EveryWayFromThePlayersModuleMeetsThePrompt) {
   };
   const std::vector<Route> routes = {
       {"hot key",
-       [](Program& q) { q.machine.Ext(LetterScanCode('M'), shift::kCtrl | shift::kAlt); }, true},
+       [](Program& q) {
+         q.machine.Ext(LetterScanCode(kDefaultHotKeyLetter), shift::kCtrl | shift::kAlt);
+       },
+       true},
       {"error continuation", [](Program& q) { q.machine.Press(Key(' ')); }, false},
       {"missing exit program", [](Program& q) { q.machine.Esc().Press(Key(' ')); }, true},
   };

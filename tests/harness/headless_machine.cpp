@@ -153,7 +153,8 @@ LocalDateTime HeadlessMachine::LocalNow() {
                        tm.tm_hour,
                        tm.tm_min,
                        tm.tm_sec,
-                       static_cast<int>(now_ % kMicrosPerSecond)};
+                       static_cast<int>(now_ % kMicrosPerSecond),
+                       epoch.utcOffsetMinutes};
 }
 
 double HeadlessMachine::Random() {

@@ -151,7 +151,7 @@ TEST_F(InstalledSuite, InitThenTheProgramsStartEachOtherFromAClubDirectoryElsewh
   EXPECT_NE(s.Row(7).find("Installed Links"), std::string::npos) << s.Screen();
 
   // The hot key back to MARDEK, then R: the course module with the demo courses.
-  s.Send("\x1b\x0d");
+  s.Send("\x1b\x07");  // Ctrl+Alt+G
   ASSERT_TRUE(s.WaitForRow(3, "Continue  Player Module  Course Module")) << s.Screen();
   EXPECT_TRUE(runs("MARDEK")) << s.Executable();
   s.Type("r");

@@ -6,27 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "key_text.h"
 #include "vt_model.h"
 
 namespace bravello::test {
 
 namespace {
-
-using K = KeyEvent;
-constexpr std::uint8_t kShift = shift::kLeftShift;
-constexpr std::uint8_t kCtrl = shift::kCtrl;
-constexpr std::uint8_t kAlt = shift::kAlt;
-constexpr std::uint8_t kNum = shift::kNumLock;
-constexpr std::uint8_t kCaps = shift::kCapsLock;
-
-std::string Show(const std::vector<KeyEvent>& keys) {
-  std::string out;
-  for (const KeyEvent& k : keys) {
-    out += "{" + std::to_string(k.ch) + "," + std::to_string(k.scan) + "," +
-           std::to_string(k.shift) + "}";
-  }
-  return out;
-}
 
 std::string Escaped(std::string_view bytes) {
   std::string out;

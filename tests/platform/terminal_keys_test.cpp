@@ -9,16 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "key_text.h"
 #include "platform/real/key_decoder.h"
 
 namespace bravello::test {
 
 namespace {
 
-using K = KeyEvent;
-constexpr std::uint8_t kShift = shift::kLeftShift;
-constexpr std::uint8_t kCtrl = shift::kCtrl;
-constexpr std::uint8_t kAlt = shift::kAlt;
 constexpr std::uint8_t kCtrlAlt = kCtrl | kAlt;
 const K kHotKey = ExtKey(50, kCtrlAlt);  // Ctrl+Alt+M
 const K kEnter{13, 28, 0};
@@ -120,15 +117,6 @@ std::vector<Row> ReadRows() {
     rows.push_back({f[0], f[1], f[2], f[3], bytes, n});
   }
   return rows;
-}
-
-std::string Show(const std::vector<K>& keys) {
-  std::string out;
-  for (const K& k : keys) {
-    out += "{" + std::to_string(k.ch) + "," + std::to_string(k.scan) + "," +
-           std::to_string(k.shift) + "}";
-  }
-  return out.empty() ? "no key" : out;
 }
 
 TEST(TerminalKeysTest, EveryRowIsItsKeyOrAListedQuirk) {

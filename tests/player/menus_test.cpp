@@ -166,7 +166,7 @@ TEST(PlayersMenuTest, AnImproperKeyGivesMessageEight) {
 
 TEST(PlayersMenuTest, TheHotKeyHandsOverToTheManager) {
   PlayerClub club(Golfers(1));
-  club.keys().Type("R").Ext(LetterScanCode('M'), kCtrlAlt | shift::kNumLock);
+  club.keys().Type("R").Ext(LetterScanCode(kDefaultHotKeyLetter), kCtrlAlt | shift::kNumLock);
   club.Run();
   EXPECT_EQ(club.StartedName(), "MARDEK");
 }

@@ -34,6 +34,19 @@ TEST_F(CheckTest, ASoundClubHasNoProblems) {
   EXPECT_EQ(Bravello({"check", tree.Path("new")}).status, 0);
 }
 
+// A hot-key letter that many terminals send for another key too is said, but is no problem.
+TEST_F(CheckTest, WarnsOfAHotKeyLetterWithATwin) {
+  ASSERT_EQ(Bravello({"settings", Club(), "hotKeyLetter=M"}).status, 0);
+  CommandRun run = Check();
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out,
+            "ITEM.003: warning: hotKeyLetter M: Alt+Enter sends Ctrl+Alt+M in many terminals: a "
+            "hot key by mistake (new clubs get G, which has no such twin)\n" +
+                Club() + ": no problems found.\n");
+  ASSERT_EQ(Bravello({"settings", Club(), "hotKeyLetter=K"}).status, 0);
+  EXPECT_EQ(Check().out, Club() + ": no problems found.\n");
+}
+
 TEST_F(CheckTest, FindsAndNamesEachFault) {
   const std::string golfers = Read("ITEM.001");  // six golfers
   const std::string courses = Read("ITEM.002");  // DUN, HAR, OAK, PIN

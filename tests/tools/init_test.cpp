@@ -39,7 +39,7 @@ TEST(InitTest, WritesTheDefaultSettingsAndEmptyFiles) {
   EXPECT_EQ(s.clubLocation, "Dunholt, South Carolina");
   EXPECT_EQ(s.holesPerRound, "18");
   EXPECT_EQ(s.defaultRating, "70");
-  EXPECT_EQ(s.hotKeyLetter, 'M');
+  EXPECT_EQ(s.hotKeyLetter, 'G');
   EXPECT_EQ(s.exitFlag1, 0);
   EXPECT_EQ(s.exitFlag2, 0);
   EXPECT_EQ(s.exitFlag3, 0);

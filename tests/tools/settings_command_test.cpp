@@ -76,7 +76,7 @@ TEST_F(SettingsCommandTest, ShowsEveryNamedSettingOfANewClub) {
             "clubLocation=Dunholt, South Carolina\n"
             "holesPerRound=18\n"
             "defaultRating=70\n"
-            "hotKeyLetter=M\n"
+            "hotKeyLetter=G\n"
             "exitFlag1=0\n"
             "exitFlag2=0\n"
             "exitFlag3=0\n"
@@ -142,6 +142,31 @@ TEST_F(SettingsCommandTest, WarnsOfAHotKeyLetterOutsideAToZ) {
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.out.find("\nhotKeyLetter=5\n"), std::string::npos);
   EXPECT_NE(run.err.find("no hot key"), std::string::npos) << run.err;
+}
+
+// Ctrl+Alt+H, I, J and M send the bytes of Alt+Backspace, Alt+Tab, Ctrl+Alt+Enter and Alt+Enter
+// in many terminals: taken, with a warning that names the twin and the letter of a new club.
+TEST_F(SettingsCommandTest, WarnsOfAHotKeyLetterThatTerminalsSendForAnotherKey) {
+  const struct {
+    const char* letter;
+    const char* twin;
+  } cases[] = {{"m", "Alt+Enter"},      {"H", "Alt+Backspace"}, {"I", "Alt+Tab"},
+               {"J", "Ctrl+Alt+Enter"}, {"G", nullptr},         {"A", nullptr},
+               {"N", nullptr},          {"Z", nullptr}};
+  for (const auto& c : cases) {
+    CommandRun run = Settings({std::string("hotKeyLetter=") + c.letter});
+    ASSERT_EQ(run.status, 0) << c.letter << ": " << run.err;
+    const char upper = static_cast<char>(std::toupper(c.letter[0]));
+    EXPECT_NE(Settings().out.find(std::string("hotKeyLetter=") + upper + "\n"), std::string::npos);
+    if (c.twin == nullptr) {
+      EXPECT_EQ(run.err, "") << c.letter;
+      continue;
+    }
+    EXPECT_EQ(run.err, std::string("bravello: warning: hotKeyLetter ") + upper + ": " + c.twin +
+                           " sends Ctrl+Alt+" + upper +
+                           " in many terminals: a hot key by mistake (new clubs get G, which has "
+                           "no such twin)\n");
+  }
 }
 
 TEST_F(SettingsCommandTest, ChangeKeepsEveryOtherFieldByteForByte) {

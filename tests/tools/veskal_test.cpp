@@ -154,6 +154,26 @@ TEST(VeskalTest, ExitProgramIsStoredThroughTheFlags) {
   }
 }
 
+// Ctrl+Alt+M is what many terminals send for Alt+Enter: the letter is taken, the choice is said
+// for three seconds, and the editor says it while the setting stands.
+TEST(VeskalTest, WarnsOfAHotKeyLetterWithATwin) {
+  ToolRun p("VESKAL");
+  WriteDefaultSettings(p.dir);
+  const std::string warning = "Alt+Enter sends Ctrl+Alt+M in many terminals: a hot key by mistake.";
+  std::string before, chosen, unsaved, saved;
+  p.machine.Then([&] { before = p.NoteLine(); });
+  p.machine.Type("k").Type("m").Then([&] { chosen = p.NoteLine(); }).Idle(3);
+  p.machine.Then([&] { unsaved = p.NoteLine(); });
+  p.machine.Type("s").Enter().Idle(1).Then([&] { saved = p.NoteLine(); }).Esc();
+  p.Run(SettingsEditorMenu);
+  EXPECT_FALSE(Shows(before, "hot key")) << before;
+  EXPECT_TRUE(Shows(chosen, warning)) << chosen;
+  EXPECT_TRUE(Shows(unsaved, "Changes not yet saved")) << unsaved;
+  EXPECT_TRUE(Shows(saved, warning)) << saved;
+  ASSERT_TRUE(p.WentToManager()) << p.Dump();
+  EXPECT_EQ(LoadedSettings(p.dir).hotKeyLetter, 'M');
+}
+
 TEST(VeskalTest, MissingFileShowsTheDefaultsAndWritesThem) {
   ToolRun p("VESKAL");
   std::string note;
@@ -167,7 +187,7 @@ TEST(VeskalTest, MissingFileShowsTheDefaultsAndWritesThem) {
   ASSERT_TRUE(p.WentToManager());
   Settings after = LoadedSettings(p.dir);
   EXPECT_EQ(after.clubName, "The Bravello");
-  EXPECT_EQ(after.hotKeyLetter, 'M');
+  EXPECT_EQ(after.hotKeyLetter, 'G');
   // The modules' loader takes the file as it is.
   Program manager(kMardek, p.dir);
   int entries = 0;

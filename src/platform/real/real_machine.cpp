@@ -10,6 +10,7 @@
 #include "platform/real/launcher.h"
 #include "platform/real/printer.h"
 #include "platform/real/terminal.h"
+#include "platform/wall_clock.h"
 
 namespace bravello {
 
@@ -34,6 +35,10 @@ class RealMachine final : public Machine {
       seeded_ = true;
     }
     return std::uniform_real_distribution<double>(0.0, 1.0)(random_);
+  }
+  std::string TerminalName() override {
+    if (terminalName_.empty()) terminalName_ = ProcessTerminalName();
+    return terminalName_;
   }
   void Sound(const Tone& tone, MonoTime start) override { audio_->Play(tone, start); }
   std::unique_ptr<PrinterJob> OpenPrinter() override { return OpenSystemPrinter(); }
@@ -67,6 +72,7 @@ class RealMachine final : public Machine {
   std::mt19937_64 random_;
   bool seeded_ = false;
   std::optional<std::string> token_;
+  std::string terminalName_;
 };
 
 }  // namespace

@@ -30,6 +30,7 @@ int RunCheck(const Args& args, Console& io) {
       io.out << file.file << ": and " << file.problems.size() - kListedPerFile
              << " more problems\n";
     }
+    for (const std::string& w : file.warnings) io.out << file.file << ": warning: " << w << '\n';
     found += file.problems.size();
   }
   if (found == 0) {

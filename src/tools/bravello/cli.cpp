@@ -30,7 +30,10 @@ settings, ITEM.004 the manager's password, ITEM.099 removed golfers.
         clubName, clubLocation, noticeText   any text
         defaultRating                        a course rating of 9 or 18 holes, such as 70
         holesPerRound                        9 or 18
-        hotKeyLetter                         one letter A to Z
+        hotKeyLetter                         one letter A to Z (G for a new club;
+                                             H, I, J and M are taken with a warning:
+                                             many terminals send Alt+Backspace, Alt+Tab,
+                                             Ctrl+Alt+Enter and Alt+Enter as those)
         exitFlag1, exitFlag2, exitFlag3      -1 (yes) or 0 (no)
       Texts are in the screen's character set (code page 437); a character that cannot be
       stored in its field is refused. A text longer than the screens show is stored with a

@@ -1,6 +1,7 @@
 #include "club_check.h"
 
 #include <map>
+#include <utility>
 
 #include "cli.h"
 #include "data/course_list.h"
@@ -8,6 +9,7 @@
 #include "data/manager_password.h"
 #include "data/purge_files.h"
 #include "platform/errors.h"
+#include "setting_names.h"
 #include "settings_file.h"
 
 namespace bravello::tool {
@@ -34,7 +36,7 @@ std::string Numbers(const std::vector<std::size_t>& numbers) {
 
 // Runs the check of one file; a file that cannot be read is a problem of its own.
 FileProblems Checked(std::string_view file, auto&& check) {
-  FileProblems p{std::string(file), {}};
+  FileProblems p{std::string(file), {}, {}};
   try {
     check(p.problems);
   } catch (const RunTimeError& e) {
@@ -131,15 +133,19 @@ FileProblems CheckCourseFile(FileSystem& files) {
 }
 
 FileProblems CheckSettingsFile(FileSystem& files) {
-  return Checked(kSettingsFileName, [&](std::vector<std::string>& out) {
+  std::vector<std::string> warnings;
+  FileProblems p = Checked(kSettingsFileName, [&](std::vector<std::string>& out) {
     try {
-      DecodeSettingsRaw(ReadSettingsRaw(files, std::string(kSettingsFileName)),
-                        std::string(kSettingsFileName));
+      const Settings s = DecodeSettingsRaw(ReadSettingsRaw(files, std::string(kSettingsFileName)),
+                                           std::string(kSettingsFileName));
+      if (std::string w = HotKeyNotice(s.hotKeyLetter); !w.empty()) warnings.push_back(w);
     } catch (const Refusal& r) {
       // The messages begin with the file's name.
       out.push_back(r.message.substr(kSettingsFileName.size() + 2));
     }
   });
+  p.warnings = std::move(warnings);
+  return p;
 }
 
 FileProblems CheckManagerPasswordFile(FileSystem& files) {

@@ -11,6 +11,7 @@ namespace bravello::tool {
 struct FileProblems {
   std::string file;                   // "ITEM.001", or "purge" for the purge's leftovers
   std::vector<std::string> problems;  // one sentence each
+  std::vector<std::string> warnings;  // what works but may surprise; not counted as problems
 };
 
 // ITEM.001: a partial record at the end, more golfers than the system keeps, passwords that
@@ -21,7 +22,8 @@ FileProblems CheckRemovedFile(FileSystem& files);
 // ITEM.002: a partial record at the end, more courses than the modules keep, and courses out
 // of courseId order or sharing an id.
 FileProblems CheckCourseFile(FileSystem& files);
-// ITEM.003: missing, fewer than 18 values, or a field that does not decode.
+// ITEM.003: missing, fewer than 18 values, or a field that does not decode; a warning for a
+// hot-key letter that many terminals also send for another key.
 FileProblems CheckSettingsFile(FileSystem& files);
 // ITEM.004: a file that holds something other than a yescrypt hash.
 FileProblems CheckManagerPasswordFile(FileSystem& files);

@@ -16,6 +16,8 @@ struct Console {
   std::ostream& err;
   // Standard input is a terminal: a secret read from it is not echoed, and is asked twice.
   bool inIsTerminal = false;
+  // A line of the journal could not be written in this run (the warning was given).
+  bool journalWarned = false;
 };
 
 int RunInit(const Args& args, Console& io);

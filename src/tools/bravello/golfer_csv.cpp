@@ -6,6 +6,7 @@
 
 #include "csv.h"
 #include "data/golfer_file.h"
+#include "kit/numtext.h"
 #include "platform/cp437.h"
 
 namespace bravello::tool {
@@ -95,12 +96,6 @@ std::vector<std::string> Names() {
 }
 
 }  // namespace
-
-std::string ShortestReal(float value) {
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-  return std::string(buf, end);
-}
 
 std::string GolferCsvHeader() {
   std::string line;

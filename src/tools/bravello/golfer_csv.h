@@ -27,7 +27,4 @@ std::string GolferCsvLine(int recordNumber, const GolferRecord& record);
 std::optional<GolferRecord> GolferFromCsv(const std::vector<std::string>& fields,
                                           std::string& reason);
 
-// The shortest decimal form of a real that reads back as the same value ("70.3", "-0", "1e+07").
-std::string ShortestReal(float value);
-
 }  // namespace bravello::tool

@@ -177,7 +177,7 @@ std::string AssignSetting(const NamedSetting& setting, std::string_view value, S
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
       if (!IsHotKeyLetter(c)) Refuse(name + ": must be one letter A to Z");
       NumberOf(setting.field, settings) = c;
-      return "";
+      return HotKeyNotice(c);
     }
     case SettingKind::kFlag:
       if (value != "-1" && value != "0") Refuse(name + ": must be -1 (yes) or 0 (no)");
@@ -185,6 +185,13 @@ std::string AssignSetting(const NamedSetting& setting, std::string_view value, S
       return "";
   }
   return "";
+}
+
+std::string HotKeyNotice(int letter) {
+  const std::string warning = HotKeyWarning(letter);
+  if (warning.empty()) return "";
+  return "hotKeyLetter " + std::string(1, static_cast<char>(letter)) + ": " + warning +
+         " (new clubs get " + std::string(1, kDefaultHotKeyLetter) + ", which has no such twin)";
 }
 
 }  // namespace bravello::tool

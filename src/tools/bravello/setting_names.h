@@ -29,15 +29,15 @@ struct NamedSetting {
 
 // In the order in which `bravello settings` prints them.
 inline constexpr std::array<NamedSetting, 9> kNamedSettings = {{
-    {"clubName", 0, SettingKind::kText, kClubNameMax, "the player's main menu"},
-    {"clubLocation", 1, SettingKind::kText, kClubLocationMax, "the player's main menu"},
-    {"holesPerRound", 2, SettingKind::kHoles},
-    {"defaultRating", 3, SettingKind::kRating},
-    {"hotKeyLetter", 6, SettingKind::kLetter},
-    {"exitFlag1", 10, SettingKind::kFlag},
-    {"exitFlag2", 11, SettingKind::kFlag},
-    {"exitFlag3", 12, SettingKind::kFlag},
-    {"noticeText", 17, SettingKind::kText, kNoticeTextMax, "the add screen"},
+    {kSettingsFieldNames[0], 0, SettingKind::kText, kClubNameMax, "the player's main menu"},
+    {kSettingsFieldNames[1], 1, SettingKind::kText, kClubLocationMax, "the player's main menu"},
+    {kSettingsFieldNames[2], 2, SettingKind::kHoles},
+    {kSettingsFieldNames[3], 3, SettingKind::kRating},
+    {kSettingsFieldNames[6], 6, SettingKind::kLetter},
+    {kSettingsFieldNames[10], 10, SettingKind::kFlag},
+    {kSettingsFieldNames[11], 11, SettingKind::kFlag},
+    {kSettingsFieldNames[12], 12, SettingKind::kFlag},
+    {kSettingsFieldNames[17], 17, SettingKind::kText, kNoticeTextMax, "the add screen"},
 }};
 
 // The setting of that name in any case ("clubname" is clubName); nullptr when there is none.
@@ -57,5 +57,9 @@ std::string ShowSetting(const NamedSetting& setting, const Settings& settings);
 // for the setting or cannot be stored in its field. Returns a warning for a value that is
 // stored but not shown whole, else an empty text.
 std::string AssignSetting(const NamedSetting& setting, std::string_view value, Settings& settings);
+
+// The warning for a hot-key letter whose Ctrl+Alt form many terminals also send for another
+// key, naming the letter new clubs get; "" for any other letter.
+std::string HotKeyNotice(int letter);
 
 }  // namespace bravello::tool

@@ -61,6 +61,8 @@ void DrawEditor(Editor& e) {
     ShowNote(kit, " ITEM.003 not found: the defaults are shown. S writes them. ");
   } else if (e.read.source == StoredSettings::Source::kUnreadable) {
     ShowNote(kit, " ITEM.003 could not be read: the defaults are shown. S writes them. ");
+  } else if (const std::string w = HotKeyWarning(s.hotKeyLetter); !w.empty()) {
+    ShowNote(kit, " " + w + ". ");
   }
 }
 
@@ -115,6 +117,12 @@ void EditHotKey(Editor& e) {
     if (kit.lastKey.size() == 1 && IsHotKeyLetter(kit.lastKey[0])) {
       if (e.edited.hotKeyLetter != kit.lastKey[0]) e.changed = true;
       e.edited.hotKeyLetter = static_cast<std::int16_t>(kit.lastKey[0]);
+      // Kept, but said: three seconds, or until a key.
+      if (const std::string w = HotKeyWarning(e.edited.hotKeyLetter); !w.empty()) {
+        DrawEditor(e);
+        ShowNote(kit, " " + w + ". ");
+        kit.keyboard.Pause(3);
+      }
       return;
     }
     Refuse(kit, msg::kImproperSelection, " The hot key is Ctrl+Alt and a letter from A to Z. ");
