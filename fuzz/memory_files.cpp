@@ -57,7 +57,8 @@ std::unique_ptr<FileHandle> MemoryFileSystem::Open(std::string_view name, OpenMo
     case OpenMode::kReadOnly:
       if (it == files_.end()) throw RunTimeError{err::kFileNotFound, std::string(name)};
       return std::make_unique<MemoryFile>(it->second, false);
-    case OpenMode::kCreateEmpty:
+    case OpenMode::kCreateNew:
+      if (it != files_.end()) throw RunTimeError{err::kFileAlreadyExists, std::string(name)};
       Put(name, {});
       return std::make_unique<MemoryFile>(files_.find(name)->second, true);
     case OpenMode::kOpenOrCreate:

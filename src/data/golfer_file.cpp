@@ -53,6 +53,12 @@ std::unique_ptr<RecordFile> OpenGolferRecords(FileSystem& files, std::string_vie
   return std::make_unique<RecordFile>(files, std::string(name), kGolferRecordSize, mode);
 }
 
+std::unique_ptr<RecordFile> CreateGolferReplacement(FileSystem& files, std::string_view name,
+                                                    std::string_view replaces) {
+  return std::make_unique<RecordFile>(files.CreateReplacement(name, replaces), std::string(name),
+                                      kGolferRecordSize);
+}
+
 GolferRecord ReadGolferRecord(RecordFile& file, std::int64_t n) {
   GolferBytes bytes;
   file.Read(n, bytes);

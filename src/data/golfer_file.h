@@ -48,6 +48,11 @@ constexpr std::int64_t GolferRecordsIn(std::uint64_t length) {
 // file system and read or written one whole record at a time. Errors are RunTimeErrors.
 std::unique_ptr<RecordFile> OpenGolferRecords(FileSystem& files, std::string_view name,
                                               OpenMode mode = OpenMode::kOpenOrCreate);
+// A new, empty work file of golfer records that is to take the place of `replaces` (ITEM.010
+// for ITEM.001, ITEM.099.new for ITEM.099): error 58 when `name` is taken, and the mode, group
+// and owner of `replaces` (FileSystem::CreateReplacement).
+std::unique_ptr<RecordFile> CreateGolferReplacement(FileSystem& files, std::string_view name,
+                                                    std::string_view replaces);
 // Record n (1-based); a record past the end reads as zero bytes.
 GolferRecord ReadGolferRecord(RecordFile& file, std::int64_t n);
 void WriteGolferRecord(RecordFile& file, std::int64_t n, const GolferRecord& record);

@@ -75,7 +75,7 @@ std::optional<std::string> DescribePurgeLeftovers(FileSystem& files) {
 void WriteNewRemovedFile(FileSystem& files, RecordFile& removedFile,
                          const std::vector<GolferRecord>& removed) {
   if (removed.empty()) return;
-  auto out = OpenGolferRecords(files, kNewRemoved, OpenMode::kCreateEmpty);
+  auto out = CreateGolferReplacement(files, kNewRemoved, kRemoved);
   std::vector<std::uint8_t> block(static_cast<std::size_t>(kCopyRecords) * kGolferRecordSize);
   std::int64_t n = 0;
   const std::int64_t count = removedFile.Count();

@@ -20,6 +20,12 @@ RecordFile::RecordFile(FileSystem& files, std::string name, std::size_t recordLe
   if (recordLength_ == 0) throw RunTimeError{err::kBadRecordLength, name_};
 }
 
+RecordFile::RecordFile(std::unique_ptr<FileHandle> handle, std::string name,
+                       std::size_t recordLength)
+    : handle_(std::move(handle)), name_(std::move(name)), recordLength_(recordLength) {
+  if (recordLength_ == 0) throw RunTimeError{err::kBadRecordLength, name_};
+}
+
 void RecordFile::Read(std::int64_t n, std::span<std::uint8_t> buf) {
   CheckRecordNumber(n, name_);
   if (buf.size() != recordLength_) throw RunTimeError{err::kBadRecordLength, name_};

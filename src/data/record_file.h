@@ -14,6 +14,8 @@ class RecordFile {
  public:
   RecordFile(FileSystem& files, std::string name, std::size_t recordLength,
              OpenMode mode = OpenMode::kOpenOrCreate);
+  // A file opened already (a replacement work file, FileSystem::CreateReplacement).
+  RecordFile(std::unique_ptr<FileHandle> handle, std::string name, std::size_t recordLength);
 
   // Reads record n (1-based) into buf (recordLength bytes); a record past the end reads as
   // zero bytes, as on the PC.

@@ -37,7 +37,7 @@ bool ConfirmPurge(Kit& kit) {
 // commit (a trapped key, SIGTERM or SIGHUP at a wait, a file error) leaves no work file behind.
 struct PurgeFiles {
   explicit PurgeFiles(Module& module) : m(module) {
-    m.workFile = OpenGolferRecords(m.files(), kPurgeWorkFileName, OpenMode::kCreateEmpty);
+    m.workFile = CreateGolferReplacement(m.files(), kPurgeWorkFileName, kGolferFileName);
     m.removedFile = OpenGolferRecords(m.files(), kRemovedFileName);
   }
   ~PurgeFiles() {

@@ -1,5 +1,7 @@
 // The club directory's files, as the system uses them. Every failure is a RunTimeError with
-// the mapped error number.
+// the mapped error number. A club file is a regular file of the directory itself: an entry of
+// that name that is anything else (a symbolic link, a directory, a pipe, a device) is refused
+// with error 54 and never followed, opened or written through.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +29,7 @@ class FileHandle {
 
 enum class OpenMode {
   kOpenOrCreate,  // read and write; created empty when missing
-  kCreateEmpty,   // read and write; created empty, replacing any file of that name
+  kCreateNew,     // read and write; a new empty file: error 58 when the name is taken already
   kReadOnly,      // an existing file for reading; missing is error 53
 };
 
@@ -35,6 +37,14 @@ class FileSystem {
  public:
   virtual ~FileSystem() = default;
   virtual std::unique_ptr<FileHandle> Open(std::string_view name, OpenMode mode) = 0;
+  // A new work file that is to take the place of `replaces` by a rename: created as kCreateNew
+  // creates, with the mode, group and owner of `replaces` as far as the program may set them.
+  virtual std::unique_ptr<FileHandle> CreateReplacement(std::string_view name,
+                                                        std::string_view replaces) {
+    (void)replaces;
+    return Open(name, OpenMode::kCreateNew);
+  }
+  // True when the directory has an entry of that name, whatever it is.
   virtual bool Exists(std::string_view name) = 0;
   // Renames; fails (error 58) when `to` exists, like the classic NAME statement.
   virtual void Rename(std::string_view from, std::string_view to) = 0;
@@ -46,7 +56,8 @@ class FileSystem {
   // The whole content of a file; error 53 when missing.
   virtual std::string ReadAll(std::string_view name) = 0;
   // Writes the bytes as the whole new content of `name`, through a temporary file that is
-  // flushed and renamed into place, so that `name` is always either old or new.
+  // flushed and renamed into place, so that `name` is always either old or new. The new file
+  // keeps the mode, group and owner of the one it replaces.
   virtual void WriteAtomically(std::string_view name, std::string_view bytes) = 0;
   // Where a file of the directory is, as a user can find it (the full path where known).
   virtual std::string Location(std::string_view name) { return std::string(name); }

@@ -24,6 +24,61 @@ std::string CheckedName(std::string_view name) {
   return std::string(name);
 }
 
+// A directory entry that is not a regular file: error 54, "bad file mode", in the sense of the
+// file's own mode, whose type bits say what it is. No other failure has that number.
+[[noreturn]] void RefuseEntry(const std::string& name, unsigned mode) {
+  throw RunTimeError{err::kBadFileMode,
+                     name + " is " + std::string(FileTypeName(mode)) + ", not a regular file"};
+}
+
+// Opens the entry `name` of the directory with `flags`: never through a symbolic link, never
+// waiting on a pipe, never taking a terminal as the controlling one, and only a regular file.
+// An exclusive create that finds the name taken is error 58.
+int OpenEntry(int dirFd, const std::string& name, int flags) {
+  int fd =
+      ::openat(dirFd, name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    const int e = errno;
+    if (e == EEXIST) {
+      throw RunTimeError{err::kFileAlreadyExists, "create " + name + ": the name is taken"};
+    }
+    struct stat st {};
+    if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode)) {
+      RefuseEntry(name, st.st_mode);
+    }
+    ThrowErrno(e, "open " + name);
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int e = errno;
+    const unsigned mode = st.st_mode;
+    ::close(fd);
+    if (mode == 0) ThrowErrno(e, "stat " + name);
+    RefuseEntry(name, mode);
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+// Gives the new file `fd` the mode, group and owner of the directory's entry `like`, as far as
+// this program may set them (the owner only as root, the group only as one of its members);
+// what it may not set stays as the file was created. Nothing to take when `like` is missing.
+void TakeAttributes(int fd, int dirFd, const std::string& like) {
+  struct stat st {};
+  if (::fstatat(dirFd, like.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno == ENOENT) return;
+    ThrowErrno(errno, "stat " + like);
+  }
+  if (!S_ISREG(st.st_mode)) RefuseEntry(like, st.st_mode);
+  struct stat own {};
+  if (::fstat(fd, &own) == 0 && (own.st_uid != st.st_uid || own.st_gid != st.st_gid)) {
+    if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
+      [[maybe_unused]] int ignored = ::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
+    }
+  }
+  [[maybe_unused]] int ignored = ::fchmod(fd, st.st_mode & 0777);
+}
+
 class PosixFile final : public FileHandle {
  public:
   // dirFd: the club directory, which the file keeps its own descriptor of.
@@ -72,7 +127,7 @@ class PosixFile final : public FileHandle {
     struct stat own {};
     struct stat named {};
     if (::fstat(fd_, &own) != 0) ThrowErrno(errno, "stat " + name_);
-    if (dirFd_ < 0 || ::fstatat(dirFd_, name_.c_str(), &named, 0) != 0 ||
+    if (dirFd_ < 0 || ::fstatat(dirFd_, name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
         own.st_dev != named.st_dev || own.st_ino != named.st_ino) {
       ThrowErrno(ENOENT, "write " + name_ + ": the file is no longer in the club directory");
     }
@@ -177,21 +232,34 @@ void PosixFileSystem::KeepHoldAcrossExec() {
 
 std::unique_ptr<FileHandle> PosixFileSystem::Open(std::string_view name, OpenMode mode) {
   std::string n = CheckedName(name);
-  int flags = O_CLOEXEC;
+  int flags = 0;
   switch (mode) {
-    case OpenMode::kOpenOrCreate: flags |= O_RDWR | O_CREAT; break;
-    case OpenMode::kCreateEmpty: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
-    case OpenMode::kReadOnly: flags |= O_RDONLY; break;
+    case OpenMode::kOpenOrCreate: flags = O_RDWR | O_CREAT; break;
+    case OpenMode::kCreateNew: flags = O_RDWR | O_CREAT | O_EXCL; break;
+    case OpenMode::kReadOnly: flags = O_RDONLY; break;
   }
-  int fd = ::openat(dirFd_, n.c_str(), flags, 0666);
-  if (fd < 0) ThrowErrno(errno, "open " + n);
+  return std::make_unique<PosixFile>(OpenEntry(dirFd_, n, flags), dirFd_, n);
+}
+
+std::unique_ptr<FileHandle> PosixFileSystem::CreateReplacement(std::string_view name,
+                                                               std::string_view replaces) {
+  std::string n = CheckedName(name);
+  std::string like = CheckedName(replaces);
+  int fd = OpenEntry(dirFd_, n, O_RDWR | O_CREAT | O_EXCL);
+  try {
+    TakeAttributes(fd, dirFd_, like);
+  } catch (...) {
+    ::close(fd);
+    ::unlinkat(dirFd_, n.c_str(), 0);
+    throw;
+  }
   return std::make_unique<PosixFile>(fd, dirFd_, n);
 }
 
 bool PosixFileSystem::Exists(std::string_view name) {
   std::string n = CheckedName(name);
   struct stat st {};
-  return ::fstatat(dirFd_, n.c_str(), &st, 0) == 0;
+  return ::fstatat(dirFd_, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 void PosixFileSystem::Rename(std::string_view from, std::string_view to) {
@@ -260,8 +328,13 @@ std::string PosixFileSystem::ReadAll(std::string_view name) {
 void PosixFileSystem::WriteAtomically(std::string_view name, std::string_view bytes) {
   std::string n = CheckedName(name);
   std::string tmp = n + ".new";
+  // A temporary file left by a write that was cut off goes first. Removing an entry never
+  // touches what a link there leads to, and the new one is created exclusively: whatever is
+  // planted under that name meanwhile makes the write fail (error 58), never go through it.
+  if (::unlinkat(dirFd_, tmp.c_str(), 0) != 0 && errno != ENOENT)
+    ThrowErrno(errno, "remove " + tmp);
   {
-    auto file = Open(tmp, OpenMode::kCreateEmpty);
+    auto file = CreateReplacement(tmp, n);
     try {
       file->WriteAt(0,
                     std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
@@ -274,6 +347,16 @@ void PosixFileSystem::WriteAtomically(std::string_view name, std::string_view by
   }
   Replace(tmp, n);
   SyncDirectory();
+}
+
+std::string_view FileTypeName(unsigned mode) {
+  if (S_ISREG(mode)) return "a regular file";
+  if (S_ISLNK(mode)) return "a symbolic link";
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  return "not a regular file";
 }
 
 }  // namespace bravello

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/filesystem.h"
 
@@ -16,6 +17,8 @@ class PosixFileSystem final : public FileSystem {
   PosixFileSystem& operator=(const PosixFileSystem&) = delete;
 
   std::unique_ptr<FileHandle> Open(std::string_view name, OpenMode mode) override;
+  std::unique_ptr<FileHandle> CreateReplacement(std::string_view name,
+                                                std::string_view replaces) override;
   bool Exists(std::string_view name) override;
   void Rename(std::string_view from, std::string_view to) override;
   void Replace(std::string_view from, std::string_view to) override;
@@ -45,6 +48,9 @@ class PosixFileSystem final : public FileSystem {
   int dirFd_ = -1;
   int holdFd_ = -1;
 };
+
+// What a file's mode says it is: "a symbolic link", "a directory", "a named pipe", ...
+std::string_view FileTypeName(unsigned mode);
 
 // The environment variable naming the inherited descriptor of the directory hold.
 inline constexpr const char* kHoldFdVariable = "BRAVELLO_CLUB_HOLD_FD";

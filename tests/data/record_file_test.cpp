@@ -115,7 +115,7 @@ TEST(RecordFile, OsFailuresCarryTheirErrorNumbers) {
   EXPECT_EQ(ErrorOf([&] { OpenGolferRecords(club.Files(), kGolferFileName, OpenMode::kReadOnly); }),
             53);
   std::filesystem::create_directory(club.Path() + "/" + std::string(kGolferFileName));
-  EXPECT_EQ(ErrorOf([&] { OpenGolferRecords(club.Files(), kGolferFileName); }), 75);
+  EXPECT_EQ(ErrorOf([&] { OpenGolferRecords(club.Files(), kGolferFileName); }), 54);
   EXPECT_EQ(ErrorOf([&] { PosixFileSystem missing(club.Path() + "/no-such-club"); }), 76);
 }
 

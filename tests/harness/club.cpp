@@ -40,7 +40,8 @@ GolferRecord MakeGolfer(std::string_view password, std::string_view lastName,
 
 void WriteGolfers(const TempDir& dir, const std::vector<GolferRecord>& golfers) {
   PosixFileSystem files(dir.Path());
-  auto file = OpenGolferRecords(files, kGolferFileName, OpenMode::kCreateEmpty);
+  if (files.Exists(kGolferFileName)) files.Remove(kGolferFileName);
+  auto file = OpenGolferRecords(files, kGolferFileName, OpenMode::kCreateNew);
   for (std::size_t i = 0; i < golfers.size(); ++i) {
     WriteGolferRecord(*file, static_cast<std::int64_t>(i + 1), golfers[i]);
   }
@@ -64,7 +65,8 @@ CourseRecord MakeCourse(std::string_view id, std::string_view name, std::vector<
 
 void WriteCourses(const TempDir& dir, const std::vector<CourseRecord>& courses) {
   PosixFileSystem files(dir.Path());
-  RecordFile file(files, std::string(kCourseFileName), kCourseRecordSize, OpenMode::kCreateEmpty);
+  if (files.Exists(kCourseFileName)) files.Remove(kCourseFileName);
+  RecordFile file(files, std::string(kCourseFileName), kCourseRecordSize, OpenMode::kCreateNew);
   for (std::size_t i = 0; i < courses.size(); ++i) {
     CourseBytes bytes = EncodeCourse(courses[i]);
     file.Write(static_cast<std::int64_t>(i + 1), bytes);

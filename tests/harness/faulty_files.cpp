@@ -50,6 +50,13 @@ std::unique_ptr<FileHandle> HookedFileSystem::Open(std::string_view name, OpenMo
   return std::make_unique<HookedFile>(inner_.Open(name, mode), *this, std::string(name));
 }
 
+std::unique_ptr<FileHandle> HookedFileSystem::CreateReplacement(std::string_view name,
+                                                                std::string_view replaces) {
+  Report(FileOpKind::kOpen, name);
+  return std::make_unique<HookedFile>(inner_.CreateReplacement(name, replaces), *this,
+                                      std::string(name));
+}
+
 void HookedFileSystem::Rename(std::string_view from, std::string_view to) {
   Report(FileOpKind::kRename, from, to);
   inner_.Rename(from, to);

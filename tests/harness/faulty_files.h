@@ -31,6 +31,8 @@ class HookedFileSystem : public FileSystem {
   HookedFileSystem(FileSystem& inner, Hook hook) : inner_(inner), hook_(std::move(hook)) {}
 
   std::unique_ptr<FileHandle> Open(std::string_view name, OpenMode mode) override;
+  std::unique_ptr<FileHandle> CreateReplacement(std::string_view name,
+                                                std::string_view replaces) override;
   bool Exists(std::string_view name) override { return inner_.Exists(name); }
   void Rename(std::string_view from, std::string_view to) override;
   void Replace(std::string_view from, std::string_view to) override;

@@ -1,6 +1,8 @@
 // bravello check: every kind of fault in the club files found and named, and nothing changed.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "data/settings.h"
@@ -145,6 +147,69 @@ TEST_F(CheckTest, FindsAndNamesEachFault) {
                                                                          << run.out;
     }
     EXPECT_TRUE(tree.Snapshot("club") == spoiled) << c.name << ": check changed a file";
+  }
+}
+
+// Entries under the names of club files that the programs refuse, each named once for what it
+// is (not also as a file that cannot be read), and a file that has another name elsewhere.
+TEST(CheckEntriesTest, NamesLinksAndOtherEntriesThatAreNotTheClubsOwnFiles) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* name;
+    std::function<void(const TempTree&)> plant;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"golfer file linked",
+       [](const TempTree& t) {
+         fs::remove(t.Path("club/ITEM.001"));
+         fs::create_symlink(t.Path("outside"), t.Path("club/ITEM.001"));
+       },
+       "ITEM.001: is a symbolic link (to OUTSIDE): the programs never follow it and refuse it "
+       "with error 54; put the file itself in its place\n"},
+      {"dangling link",
+       [](const TempTree& t) {
+         fs::remove(t.Path("club/ITEM.099"));
+         fs::create_symlink("../nowhere", t.Path("club/ITEM.099"));
+       },
+       "ITEM.099: is a symbolic link (to ../nowhere)"},
+      {"work file linked",
+       [](const TempTree& t) {
+         fs::create_symlink(t.Path("outside"), t.Path("club/ITEM.003.new"));
+       },
+       "ITEM.003.new: is a symbolic link (to OUTSIDE)"},
+      {"directory",
+       [](const TempTree& t) {
+         fs::remove(t.Path("club/ITEM.002"));
+         fs::create_directory(t.Path("club/ITEM.002"));
+       },
+       "ITEM.002: is a directory, not a file: the programs refuse it with error 54\n"},
+      {"named pipe", [](const TempTree& t) { ::mkfifo(t.Path("club/ITEM.005").c_str(), 0660); },
+       "ITEM.005: is a named pipe, not a file"},
+      {"hard link",
+       [](const TempTree& t) {
+         fs::remove(t.Path("outside"));
+         fs::create_hard_link(t.Path("club/ITEM.001"), t.Path("outside"));
+       },
+       "ITEM.001: has 2 names: another name (a hard link, perhaps of a backup made with links) "
+       "leads to the same file, so every change here changes it there too\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempTree t;
+    ASSERT_EQ(Bravello({"init", t.Path("club"), "--demo"}).status, 0);
+    const std::string outside = t.Read("club/ITEM.001");
+    t.Write("outside", outside);
+    c.plant(t);
+    CommandRun run = Bravello({"check", t.Path("club")});
+    std::string message = c.message;
+    if (std::size_t at = message.find("OUTSIDE"); at != std::string::npos) {
+      message.replace(at, 7, t.Path("outside"));
+    }
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find(message), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(": 1 problem found.\n"), std::string::npos) << run.out;
+    EXPECT_EQ(t.Read("outside"), outside);
   }
 }
 

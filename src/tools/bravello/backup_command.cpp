@@ -72,7 +72,7 @@ int RunBackup(const Args& args, Console& io) {
     for (std::string_view name : present) {
       std::string bytes = files->ReadAll(name);
       staged.Files()
-          .Open(name, OpenMode::kCreateEmpty)
+          .Open(name, OpenMode::kCreateNew)
           ->WriteAt(0,
                     std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     }

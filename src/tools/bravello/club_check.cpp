@@ -1,9 +1,11 @@
 #include "club_check.h"
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
 #include "cli.h"
+#include "club_entries.h"
 #include "data/course_list.h"
 #include "data/golfer_file.h"
 #include "data/manager_password.h"
@@ -165,9 +167,22 @@ FileProblems CheckPurgeLeftovers(FileSystem& files) {
   });
 }
 
-std::vector<FileProblems> CheckClub(FileSystem& files) {
-  return {CheckGolferFile(files),   CheckRemovedFile(files),         CheckCourseFile(files),
-          CheckSettingsFile(files), CheckManagerPasswordFile(files), CheckPurgeLeftovers(files)};
+std::vector<FileProblems> CheckClub(PosixFileSystem& files) {
+  std::vector<FileProblems> out;
+  std::vector<std::string> refused;
+  for (EntryProblems& e : CheckClubEntries(files)) {
+    if (e.refused) refused.push_back(e.problems.file);
+    out.push_back(std::move(e.problems));
+  }
+  std::vector<FileProblems> checked = {CheckGolferFile(files),          CheckRemovedFile(files),
+                                       CheckCourseFile(files),          CheckSettingsFile(files),
+                                       CheckManagerPasswordFile(files), CheckPurgeLeftovers(files)};
+  for (FileProblems& p : checked) {
+    if (std::find(refused.begin(), refused.end(), p.file) == refused.end()) {
+      out.push_back(std::move(p));
+    }
+  }
+  return out;
 }
 
 }  // namespace bravello::tool

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/filesystem.h"
+#include "platform/posix_filesystem.h"
 
 namespace bravello::tool {
 
@@ -30,7 +31,8 @@ FileProblems CheckManagerPasswordFile(FileSystem& files);
 // The leftovers of an interrupted purge.
 FileProblems CheckPurgeLeftovers(FileSystem& files);
 
-// All of the above, in that order.
-std::vector<FileProblems> CheckClub(FileSystem& files);
+// The entries that are not regular files or have other names too (club_entries.h), then all of
+// the above in that order, each but for a file that is not a regular file.
+std::vector<FileProblems> CheckClub(PosixFileSystem& files);
 
 }  // namespace bravello::tool

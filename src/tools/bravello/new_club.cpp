@@ -28,7 +28,7 @@ std::vector<std::string_view> WriteNewClub(FileSystem& files, bool demo) {
   names.push_back(kCourseFileName);
 
   if (demo) {
-    auto golfers = OpenGolferRecords(files, kGolferFileName, OpenMode::kCreateEmpty);
+    auto golfers = OpenGolferRecords(files, kGolferFileName, OpenMode::kCreateNew);
     std::vector<GolferRecord> list = DemoGolfers();
     for (std::size_t i = 0; i < list.size(); ++i) {
       WriteGolferRecord(*golfers, static_cast<std::int64_t>(i + 1), list[i]);
@@ -36,7 +36,7 @@ std::vector<std::string_view> WriteNewClub(FileSystem& files, bool demo) {
     names.push_back(kGolferFileName);
   }
 
-  OpenGolferRecords(files, kRemovedFileName, OpenMode::kCreateEmpty);
+  OpenGolferRecords(files, kRemovedFileName, OpenMode::kCreateNew);
   names.push_back(kRemovedFileName);
 
   // The defaults hold only characters every field can store.
