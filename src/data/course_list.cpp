@@ -31,10 +31,10 @@ std::string_view CourseRefusalText(CourseRefusal refusal) {
     case CourseRefusal::kNone: return "";
     case CourseRefusal::kBadId: return "A course id is 1 to 4 characters without blanks.";
     case CourseRefusal::kDuplicateId: return "That course id is already in use.";
-    case CourseRefusal::kBadName: return "A course name is 1 to 34 characters.";
+    case CourseRefusal::kNameLength: return "A course name is 1 to 34 characters.";
+    case CourseRefusal::kNameCharacter: return "A course name holds no control characters.";
     case CourseRefusal::kBadRating: return "A rating is 0 (unused tee), 26 to 44 or 64 to 84.";
-    case CourseRefusal::kFull:
-      return "The course file holds 50 courses, as many as the modules keep.";
+    case CourseRefusal::kFull: return "The course file is full: the modules keep 50 courses.";
     case CourseRefusal::kNotFound: return "There is no course with that id.";
   }
   return "";
@@ -56,8 +56,12 @@ CourseRefusal CheckCourseId(std::string_view id) {
 }
 
 CourseRefusal CheckCourseName(std::string_view name) {
-  if (name.empty() || name.size() > kCourseNameMax) return CourseRefusal::kBadName;
-  if (!std::all_of(name.begin(), name.end(), IsPrintable)) return CourseRefusal::kBadName;
+  if (name.empty() || name.size() > kCourseNameMax) return CourseRefusal::kNameLength;
+  for (char c : name) {
+    if (!IsPrintable(c) && static_cast<unsigned char>(c) < 128) {
+      return CourseRefusal::kNameCharacter;
+    }
+  }
   return CourseRefusal::kNone;
 }
 

@@ -15,7 +15,8 @@ class FileSystem;
 
 // A course identifier: 1 to 4 characters, printable ASCII without blanks.
 constexpr std::size_t kCourseIdMax = 4;
-// A course name: 1 to 34 printable ASCII characters.
+// A course name: 1 to 34 characters of code page 437, as the keyboard types them (no control
+// codes).
 constexpr std::size_t kCourseNameMax = 34;
 
 // The rating limits of a 9-hole and an 18-hole round (both ends accepted).
@@ -31,12 +32,13 @@ bool IsCourseRating(float rating);
 
 enum class CourseRefusal {
   kNone,
-  kBadId,        // empty, longer than 4 characters, or holding a blank or a non-printable
-  kDuplicateId,  // another course has the identifier
-  kBadName,      // empty, longer than 34 characters, or holding a non-printable
-  kBadRating,    // a rating that is neither 0 nor within the limits of 9 or 18 holes
-  kFull,         // the course table of the modules holds no more courses
-  kNotFound,     // no course has the identifier
+  kBadId,          // empty, longer than 4 characters, or holding a blank or a non-printable
+  kDuplicateId,    // another course has the identifier
+  kNameLength,     // empty or longer than 34 characters
+  kNameCharacter,  // holding a control code (0 to 31, 127)
+  kBadRating,      // a rating that is neither 0 nor within the limits of 9 or 18 holes
+  kFull,           // the course table of the modules holds no more courses
+  kNotFound,       // no course has the identifier
 };
 // A short English sentence for a refusal, for screens and the command line.
 std::string_view CourseRefusalText(CourseRefusal refusal);

@@ -19,8 +19,7 @@ void DrawGate(Kit& kit) {
   kit.screen.SetColour(kLightCyan, kBlue);
   kit.screen.ClearScreen();
   DrawBox(kit, 9, 15, 14, 65, kYellow, kBlue, kBlack, " M A N A G E R : ");
-  PutCentred(kit, 10, 17, 63, kLightGreen, kBlue,
-             " The records are kept behind the manager's password. ");
+  PutCentred(kit, 10, 17, 63, kLightGreen, kBlue, " The records need the manager's password. ");
   PutCentred(kit, 13, 17, 63, kLightGreen, kBlue, " <Esc> = Player's module ");
   kit.screen.SetColour(kBrightWhite, kBlue);
   kit.screen.MoveCursor(11, 19);

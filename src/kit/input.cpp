@@ -153,6 +153,10 @@ std::string ReadLine(Kit& kit, std::string_view prompt, bool masked) {
   return *EditLine(kit, prompt, masked, EscAction::kClearLine, std::string::npos);
 }
 
+std::optional<std::string> ReadLineOrEsc(Kit& kit, std::string_view prompt) {
+  return EditLine(kit, prompt, false, EscAction::kAbandon, std::string::npos);
+}
+
 std::optional<std::string> ReadSecret(Kit& kit, std::string_view prompt, std::size_t maximum) {
   return EditLine(kit, prompt, true, EscAction::kAbandon, maximum);
 }

@@ -44,6 +44,8 @@ std::string InputYesNo(Kit& kit);
 // Line input with Backspace; any character, any length; the prompt is written first. After
 // Enter the cursor is at column 1 of the next row. Returns the text as typed.
 std::string ReadLine(Kit& kit, std::string_view prompt, bool masked = false);
+// ReadLine for the helper programs' prompts: Esc abandons the line and gives nothing.
+std::optional<std::string> ReadLineOrEsc(Kit& kit, std::string_view prompt);
 // A masked line of at most `maximum` characters (more are refused with the error tune); Esc
 // abandons it and gives nothing.
 std::optional<std::string> ReadSecret(Kit& kit, std::string_view prompt, std::size_t maximum);

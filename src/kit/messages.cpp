@@ -60,11 +60,12 @@ std::vector<CentredText> HelpLines(const Kit& kit, int code) {
 
 }  // namespace
 
-void ShowMessage(Kit& kit, int code) {
+void ShowMessage(Kit& kit, int code) { ShowMessageText(kit, MessageText(kit, code)); }
+
+void ShowMessageText(Kit& kit, std::string_view text) {
   const MessageBoxColours& colours = kit.profile.messageBox;
   const int bg = colours.bg;
   DrawBox(kit, 17, 10, 20, 65, colours.fg, bg, colours.shadow, " E R R O R : ");
-  const std::string_view text = MessageText(kit, code);
   for (;;) {
     std::optional<KeyEvent> key = kit.keyboard.Poll();
     // A random colour from light blue to bright white on every pass.

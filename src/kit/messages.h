@@ -1,6 +1,9 @@
 // The numbered message box and the help box.
 #pragma once
 
+#include <cstddef>
+#include <string_view>
+
 namespace bravello {
 
 struct Kit;
@@ -36,6 +39,10 @@ constexpr int kFirstName = 6;
 
 // Shows message `code` in the flashing message box and returns after a key (consumed).
 void ShowMessage(Kit& kit, int code);
+// The same box with a text of its own (at most kMessageTextMax characters), for the helper
+// programs, whose refusals say their reason.
+void ShowMessageText(Kit& kit, std::string_view text);
+constexpr std::size_t kMessageTextMax = 54;
 // The same over a screen that comes back as it was (its cells, cursor and colour) once the key
 // is taken: for a message that no dialog of the screen expects.
 void ShowMessageOver(Kit& kit, int code);

@@ -6,12 +6,27 @@
 
 namespace bravello {
 
-std::string AskGolferPassword(Module& m) {
-  Kit& kit = m.kit;
+namespace {
+
+void DrawPasswordBox(Kit& kit) {
   DrawBox(kit, 6, 7, 9, 36, kYellow, kGreen, kBlack, "");
   PutCentred(kit, 7, 7, 36, kLightGreen, kGreen, " Please Enter User Password");
   kit.screen.MoveCursor(8, 9);
-  m.currentPassword = UpperKey(ReadLine(kit, " "));
+}
+
+}  // namespace
+
+std::string AskGolferPassword(Module& m) {
+  DrawPasswordBox(m.kit);
+  m.currentPassword = UpperKey(ReadLine(m.kit, " "));
+  return m.currentPassword;
+}
+
+std::optional<std::string> AskGolferPasswordOrEsc(Module& m) {
+  DrawPasswordBox(m.kit);
+  std::optional<std::string> typed = ReadLineOrEsc(m.kit, " ");
+  if (!typed) return std::nullopt;
+  m.currentPassword = UpperKey(*typed);
   return m.currentPassword;
 }
 

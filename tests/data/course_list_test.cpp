@@ -38,7 +38,7 @@ TEST(CourseListTest, Refusals) {
   EXPECT_EQ(list.Add(Course("NEW", 50)), CourseRefusal::kBadRating);
   CourseRecord unnamed = Course("NEW");
   unnamed.courseName.Set("");
-  EXPECT_EQ(list.Add(unnamed), CourseRefusal::kBadName);
+  EXPECT_EQ(list.Add(unnamed), CourseRefusal::kNameLength);
   EXPECT_EQ(list.Remove("NONE"), CourseRefusal::kNotFound);
   EXPECT_EQ(list.Count(), 1);
   for (int i = 1; i < kMaxCourses; ++i)

@@ -38,12 +38,16 @@ TEST_F(GatedClub, StoresOnlyAYescryptHash) {
 
 TEST_F(GatedClub, RightPasswordOpensTheMainMenuAndIsNeverShown) {
   std::string typedRow;
+  std::string told;
+  p.machine.Then([&] { told = p.Row(10); });
   p.machine.Type("Fore!2026").Then([&] { typedRow = p.Row(11); }).Enter();
   p.Run(std::ref(menu));
   EXPECT_EQ(menu.entries, 1);
   EXPECT_NE(typedRow.find("Password: *********"), std::string::npos) << typedRow;
   EXPECT_EQ(typedRow.find("Fore"), std::string::npos);
   EXPECT_TRUE(p.machine.started.empty());
+  // The box's first line says what it is for, within its frame.
+  EXPECT_EQ(told.substr(14, 51), "\xba    The records need the manager's password.     \xba");
 }
 
 TEST_F(GatedClub, ThreeWrongPasswordsShowMessageFourAndStartThePlayersModule) {

@@ -99,6 +99,11 @@ TEST_F(CoursesCommandTest, RefusalsLeaveTheFileAsItWas) {
       {add("", "None", "70"), "a course id is 1 to 4"},
       {add("N", std::string(35, 'n'), "70"), "a course name is 1 to 34 characters"},
       {add("N", "", "70"), "a course name is 1 to 34"},
+      {add("N", "Caf\u00e9 " + std::string(30, 'n'), "70"),
+       "a course name is 1 to 34 characters (it has 35)"},
+      {add("N", "\u20acuro Links", "70"), "\"\u20ac\" is not a character of the screen"},
+      {add("N", "Tab\there", "70"), "control characters cannot be stored"},
+      {add("N", "\xff", "70"), "not valid UTF-8"},
       {add("N", "Name", "90"), "rating 1 \"90\": a rating is 0 (unused tee), 26 to 44 or 64 to 84"},
       {add("N", "Name", "45"), "rating 1 \"45\""},
       {add("N", "Name", "-70"), "rating 1 \"-70\""},
@@ -119,13 +124,29 @@ TEST_F(CoursesCommandTest, RefusalsLeaveTheFileAsItWas) {
   EXPECT_TRUE(File() == before);
 }
 
+// Course names in the screen's character set, as the golfers' names: typed in UTF-8, stored in
+// code page 437, listed in UTF-8 again.
+TEST_F(CoursesCommandTest, NamesAreInCodePage437) {
+  CommandRun run = Courses({"add", "MUG", "M\u00fcggelsee \u00bd", "70", "0", "0", "0", "0", "0"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(File() == CourseImage("MUG", "M\x81ggelsee \xab", {70}));
+  EXPECT_NE(Courses().out.find("MUG  M\u00fcggelsee \u00bd "), std::string::npos);
+  // 34 characters fit, however many bytes their UTF-8 takes.
+  EXPECT_EQ(
+      Courses({"add", "E", std::string(17, 'e') + "\u00e9\u00e9\u00e9\u00e9" + std::string(13, 'e'),
+               "70", "0", "0", "0", "0", "0"})
+          .status,
+      0);
+}
+
 TEST_F(CoursesCommandTest, RefusesTheCourseBeyondTheFiftyTheModulesKeep) {
   std::string file;
   for (int n = 10; n < 60; ++n) file += CourseImage("C" + std::to_string(n), "Course", {70});
   tree.Write("club/ITEM.002", file);
   CommandRun run = Courses({"add", "D", "One more", "70", "0", "0", "0", "0", "0"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("holds 50 courses"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("the course file is full: the modules keep 50 courses"), std::string::npos)
+      << run.err;
   EXPECT_TRUE(File() == file);
   ASSERT_EQ(Courses({"remove", "C10"}).status, 0);
   EXPECT_EQ(Courses({"add", "D", "One more", "70", "0", "0", "0", "0", "0"}).status, 0);

@@ -83,6 +83,16 @@ TEST(NubrikTest, CardIsFoundByPasswordAndPrintedWithoutIt) {
   EXPECT_FALSE(Shows(out, "ACE"));
 }
 
+TEST(NubrikTest, EscLeavesTheCardsPasswordPrompt) {
+  Printing p;
+  std::string menu;
+  p.machine.Type("c").Type("ac").Esc().Then([&] { menu = p.Row(7); }).Esc();
+  p.Run(ListPrinterMenu);
+  EXPECT_TRUE(Shows(menu, "Press <L> to print the member list")) << menu;
+  EXPECT_TRUE(p.WentToManager()) << p.Dump();
+  EXPECT_EQ(p.machine.printed, "");
+}
+
 TEST(NubrikTest, WritesTheMemberListAsCsvAndSaysWhere) {
   Printing p;
   std::string said;

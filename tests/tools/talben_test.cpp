@@ -129,27 +129,31 @@ struct Refusal {
 };
 
 TEST(TalbenTest, RefusesBadIdsNamesAndRatings) {
-  const std::string improper = " You must enter the correct information !";
+  // The box says why: the course list's own sentences.
+  const std::string badId = "A course id is 1 to 4 characters without blanks.";
+  const std::string inUse = "That course id is already in use.";
+  const std::string badRating = "A rating is 0 (unused tee), 26 to 44 or 64 to 84.";
+  const std::string notFound = "There is no course with that id.";
   const std::string tooLong = " Characters EXCEED maximum !";
   const Refusal cases[] = {
       {"id too long", "aABCDE\r", 17, tooLong, "\r"},
-      {"id with a blank", "aA B\r", 18, improper, "\r"},
-      {"duplicate id", "apine\r", 18, improper, "\r"},
-      {"duplicate id, changed", "cbrv\ripine\r", 18, improper, "\r\x1b"},
+      {"id with a blank", "aA B\r", 18, badId, "\r"},
+      {"duplicate id", "apine\r", 18, inUse, "\r"},
+      {"duplicate id, changed", "cbrv\ripine\r", 18, inUse, "\r\x1b"},
       {"name too long", "aNEW\r" + std::string(35, 'n') + "\r", 17, tooLong,
        "Name\r" + Ratings({"70", "70", "70", "70", "70", "70"}) + "n"},
-      {"rating below 26", "aNEW\rName\r25.9\r", 18, improper,
+      {"rating below 26", "aNEW\rName\r25.9\r", 18, badRating,
        Ratings({"70", "70", "70", "70", "70", "70"}) + "n"},
-      {"rating between the limits", "aNEW\rName\r70\r50\r", 18, improper,
+      {"rating between the limits", "aNEW\rName\r70\r50\r", 18, badRating,
        Ratings({"70", "70", "70", "70", "70"}) + "n"},
-      {"rating above 84", "aNEW\rName\r84.1\r", 18, improper,
+      {"rating above 84", "aNEW\rName\r84.1\r", 18, badRating,
        Ratings({"70", "70", "70", "70", "70", "70"}) + "n"},
-      {"rating not a number", "aNEW\rName\r7O\r", 18, improper,
+      {"rating not a number", "aNEW\rName\r7O\r", 18, badRating,
        Ratings({"70", "70", "70", "70", "70", "70"}) + "n"},
       {"rating too long", "aNEW\rName\r70.25\r", 17, tooLong,
        Ratings({"70", "70", "70", "70", "70", "70"}) + "n"},
-      {"unknown id to change", "cXX\r", 18, improper, "\r"},
-      {"unknown id to delete", "dXX\r", 18, improper, "\r"},
+      {"unknown id to change", "cXX\r", 18, notFound, "\r"},
+      {"unknown id to delete", "dXX\r", 18, notFound, "\r"},
   };
   for (const Refusal& c : cases) {
     ToolRun p("TALBEN");
@@ -165,6 +169,48 @@ TEST(TalbenTest, RefusesBadIdsNamesAndRatings) {
   }
 }
 
+// A name with a letter of code page 437 typed on the keyboard (ü is code 129) is taken as it
+// is, as the golfers' names are; the modules show it from the file.
+TEST(TalbenTest, TakesCourseNamesInCodePage437) {
+  ToolRun p("TALBEN");
+  p.machine.Type("a").Type("mug\r").Type("M\x81ggelsee\r");
+  p.machine.Type(Ratings({"70", "0", "0", "0", "0", "0"})).Enter().Idle(1.5).Esc();
+  p.Run(CourseModuleMenu);
+  ASSERT_TRUE(p.WentToManager()) << p.Dump();
+  std::vector<CourseRecord> stored = StoredCourses(p.dir);
+  ASSERT_EQ(stored.size(), 1U);
+  EXPECT_EQ(stored[0].courseName.Trimmed(), "M\x81ggelsee");
+}
+
+// Esc leaves every prompt: at the add's prompts it leaves the add with nothing written; at a
+// change's prompt it keeps the value as it was; at "Leave without saving" Enter stays.
+TEST(TalbenTest, EscLeavesThePromptsAndEnterDoesNotLoseAChange) {
+  for (const std::string& add :
+       {std::string("a\x1b"), std::string("aNEW\r\x1b"), std::string("aNEW\rName\r70\r\x1b")}) {
+    ToolRun p("TALBEN");
+    WriteCourses(p.dir, TwoCourses());
+    const std::string before = p.dir.Read("ITEM.002");
+    p.machine.Type(add).Esc();
+    p.Run(CourseModuleMenu);
+    EXPECT_TRUE(p.WentToManager()) << add << "\n" << p.Dump();
+    EXPECT_EQ(p.dir.Read("ITEM.002"), before) << add;
+  }
+  ToolRun p("TALBEN");
+  WriteCourses(p.dir, TwoCourses());
+  std::string question;
+  p.machine.Type("cbrv\r").Type("1").Type("71").Esc();          // rating 1 kept
+  p.machine.Type("n").Esc().Type("i").Esc();                    // the name and the id kept
+  p.machine.Type("2").Type("65\r");                             // rating 2 changed
+  p.machine.Esc().Then([&] { question = p.Row(13); }).Enter();  // Enter: stay
+  p.machine.Type("s").Enter().Idle(1.5).Esc();
+  p.Run(CourseModuleMenu);
+  EXPECT_TRUE(Shows(question, "Leave without saving the changes ? (Y or *N)")) << question;
+  ASSERT_TRUE(p.WentToManager()) << p.Dump();
+  CourseRecord expected = TwoCourses()[0];
+  expected.courseRatings[2] = 65;
+  EXPECT_EQ(StoredCourses(p.dir)[0], expected);
+}
+
 TEST(TalbenTest, NoFiftyFirstCourse) {
   ToolRun p("TALBEN");
   std::vector<CourseRecord> fifty;
@@ -175,7 +221,7 @@ TEST(TalbenTest, NoFiftyFirstCourse) {
   std::string shown;
   p.machine.Type("a").Then([&] { shown = p.MessageLine(); }).Press(Key(' ')).Esc();
   p.Run(CourseModuleMenu);
-  EXPECT_TRUE(Shows(shown, " Changes to this area are not allowed !")) << shown;
+  EXPECT_TRUE(Shows(shown, "The course file is full: the modules keep 50 courses.")) << shown;
   EXPECT_EQ(StoredCourses(p.dir).size(), 50U);
 }
 

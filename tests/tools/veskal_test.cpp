@@ -10,7 +10,8 @@
 namespace bravello::test {
 namespace {
 
-constexpr int kValueCol = 32;  // values of the settings box
+constexpr int kValueCol = 32;   // values of the settings box
+constexpr int kPromptRow = 15;  // the prompts and questions
 
 Settings LoadedSettings(const TempDir& dir) {
   PosixFileSystem files(dir.Path());
@@ -100,13 +101,15 @@ TEST(VeskalTest, RefusesWhatTheModulesCannotUse) {
        "Old Name\r"},
       {"location too long", "l" + std::string(35, 'y') + "\r", 17, " Characters EXCEED maximum !",
        "Old Place\r"},
-      {"hot key not a letter", "k5", 18, " You have made an improper selection !", "\x1b"},
-      {"holes neither 9 nor 18", "h12\r", 18, " You must enter the correct information !", "\r"},
-      {"rating outside the limits", "r50\r", 18, " You must enter the correct information !",
+      {"hot key not a letter", "k5", 18, " The hot key is Ctrl+Alt and a letter from A to Z. ",
+       "\x1b"},
+      {"holes neither 9 nor 18", "h12\r", 18, " A round has 9 or 18 holes. ", "\r"},
+      {"rating outside the limits", "r50\r", 18,
+       " A rating is 26 to 44 for 9 holes, 64 to 84 for 18. ", "72\r"},
+      {"rating not a number", "r7o\r", 18, " A rating is 26 to 44 for 9 holes, 64 to 84 for 18. ",
        "72\r"},
-      {"rating not a number", "r7o\r", 18, " You must enter the correct information !", "72\r"},
       {"rating too long", "r70.25\r", 17, " Characters EXCEED maximum !", "72\r"},
-      {"exit program unknown", "e4", 18, " You have made an improper selection !", "\x1b"},
+      {"exit program unknown", "e4", 18, " Press 1, 2 or 3. ", "\x1b"},
   };
   for (const Refusal& c : cases) {
     ToolRun p("VESKAL");
@@ -218,13 +221,65 @@ TEST(VeskalTest, ChangesAreLostOnlyWhenLeavingIsConfirmed) {
   EXPECT_EQ(LoadedSettings(q.dir).holesPerRound, "18");
 }
 
+// Every prompt of the editor stays inside the frame, and Esc leaves it with the setting as it
+// was, which the note then says (the password prompt says so beforehand).
+TEST(VeskalTest, EscLeavesEveryPromptKeepingTheSettingAndNoPromptCutsTheFrame) {
+  struct Case {
+    char key;
+    const char* kept;
+  };
+  const Case cases[] = {{'c', " Club Name kept as it was. "},
+                        {'l', " Club Location kept as it was. "},
+                        {'h', " Holes per Round kept as it was. "},
+                        {'r', " Default Rating kept as it was. "},
+                        {'k', " Manager's Hot Key kept as it was. "},
+                        {'e', " Player's Exit kept as it was. "},
+                        {'n', " Notice kept as it was. "},
+                        {'p', " Esc keeps the club without a manager's password. "}};
+  for (const Case& c : cases) {
+    ToolRun p("VESKAL");
+    WriteDefaultSettings(p.dir);
+    const std::string before = p.dir.Read("ITEM.003");
+    std::string prompt;
+    std::string note;
+    p.machine.Press(Key(c.key)).Type(c.key == 'k' || c.key == 'e' ? "" : "ab").Then([&] {
+      prompt = p.Row(kPromptRow);
+      if (c.key == 'p') note = p.NoteLine();
+    });
+    p.machine.Esc();
+    if (c.key != 'p') p.machine.Then([&] { note = p.NoteLine(); });
+    p.machine.Esc();  // unchanged: the editor is left at once
+    p.Run(SettingsEditorMenu);
+    EXPECT_EQ(static_cast<unsigned char>(prompt[77]), 186) << c.key << "\n" << prompt;
+    EXPECT_TRUE(Shows(note, c.kept)) << c.key << "\n" << note;
+    EXPECT_TRUE(p.WentToManager()) << c.key << "\n" << p.Dump();
+    EXPECT_EQ(p.dir.Read("ITEM.003"), before) << c.key;
+  }
+}
+
+TEST(VeskalTest, EnterAtLeaveWithoutSavingStaysInTheEditor) {
+  ToolRun p("VESKAL");
+  WriteDefaultSettings(p.dir);
+  std::string question;
+  p.machine.Type("h9\r").Esc().Then([&] { question = p.Row(kPromptRow + 1); }).Enter();
+  p.machine.Esc().Press(Key('n'));  // N stays too
+  p.machine.Esc().Esc();            // Esc answers no
+  p.machine.Type("s").Enter().Esc();
+  p.Run(SettingsEditorMenu);
+  EXPECT_TRUE(Shows(question, "Leave without saving the settings ? (Y or *N)")) << question;
+  EXPECT_TRUE(p.WentToManager()) << p.Dump();
+  EXPECT_EQ(LoadedSettings(p.dir).holesPerRound, "9");
+}
+
 TEST(VeskalTest, NoticeKeptByEnterClearedByBlanks) {
   ToolRun p("VESKAL");
   WriteDefaultSettings(p.dir);
-  p.machine.Type("n\r").Type("s").Enter();
+  std::string note;
+  p.machine.Type("n\r").Then([&] { note = p.NoteLine(); }).Type("s").Enter();
   p.machine.Then([&] { EXPECT_EQ(LoadedSettings(p.dir).noticeText, "Welcome to the club"); });
   p.machine.Type("n  \r").Type("s").Enter().Esc();
   p.Run(SettingsEditorMenu);
+  EXPECT_TRUE(Shows(note, " Notice kept as it was. ")) << note;
   EXPECT_EQ(LoadedSettings(p.dir).noticeText, "");
 }
 

@@ -66,9 +66,10 @@ settings, ITEM.004 the manager's password, ITEM.099 removed golfers.
       Lists the courses of ITEM.002: id, name and the six ratings.
 
   bravello courses DIR add ID NAME R1 R2 R3 R4 R5 R6
-      Adds a course in its place in courseId order. ID is 1 to 4 characters without blanks,
-      NAME 1 to 34 characters; a rating is 0 (an unused tee), 26 to 44 or 64 to 84. Refuses
-      an id in use and a 51st course.
+      Adds a course in its place in courseId order. ID is 1 to 4 characters of plain ASCII
+      without blanks, NAME 1 to 34 characters of the screen's character set (code page 437,
+      typed as UTF-8, as the golfers' names); a rating is 0 (an unused tee), 26 to 44 or 64
+      to 84. Refuses an id in use and a 51st course.
 
   bravello courses DIR remove ID
       Removes the course with that id.

@@ -32,22 +32,49 @@ void List(const CourseList& list, std::ostream& out) {
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-[[noreturn]] void RefuseCourse(CourseRefusal refusal, std::string_view id) {
+// The refusal's sentence as a part of a message: "a course name is 1 to 34 characters".
+std::string RefusalPart(CourseRefusal refusal) {
   std::string text(CourseRefusalText(refusal));
   if (!text.empty() && text.back() == '.') text.pop_back();
   if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z')
     text[0] = static_cast<char>(text[0] - 'A' + 'a');
-  Refuse("course " + Quoted(id) + ": " + text + "; nothing was changed");
+  return text;
+}
+
+[[noreturn]] void RefuseCourse(CourseRefusal refusal, std::string_view id) {
+  Refuse("course " + Quoted(id) + ": " + RefusalPart(refusal) + "; nothing was changed");
+}
+
+// The name typed in UTF-8 as the codes of code page 437 the course file holds.
+std::string NameCodes(const std::string& name) {
+  const std::string refused = "course name " + Quoted(name) + ": ";
+  std::optional<std::u32string> chars = DecodeUtf8(name);
+  if (!chars) Refuse(refused + "not valid UTF-8; nothing was changed");
+  std::string codes;
+  for (char32_t c : *chars) {
+    std::optional<std::uint8_t> code = UnicodeToCp437(c);
+    if (!code) {
+      std::string shown;
+      AppendUtf8(c, shown);
+      Refuse(refused +
+             (c < 0x20 || c == 0x7F ? std::string("control characters cannot be stored")
+                                    : Quoted(shown) + " is not a character of the screen (code "
+                                                      "page 437)") +
+             "; nothing was changed");
+    }
+    codes.push_back(static_cast<char>(*code));
+  }
+  if (CourseRefusal r = CheckCourseName(codes); r != CourseRefusal::kNone) {
+    Refuse(refused + RefusalPart(r) + " (it has " + std::to_string(codes.size()) +
+           "); nothing was changed");
+  }
+  return codes;
 }
 
 CourseRecord CourseFromArgs(const Args& args) {
   const std::string& id = args[2];
-  const std::string& name = args[3];
   if (CourseRefusal r = CheckCourseId(id); r != CourseRefusal::kNone) RefuseCourse(r, id);
-  if (CourseRefusal r = CheckCourseName(name); r != CourseRefusal::kNone) {
-    Refuse("course name " + Quoted(name) + ": a course name is 1 to " +
-           std::to_string(kCourseNameMax) + " characters of plain ASCII; nothing was changed");
-  }
+  const std::string name = NameCodes(args[3]);
   std::array<float, kCourseRatings + 1> ratings{};
   for (int k = 1; k <= kCourseRatings; ++k) {
     const std::string& text = args[static_cast<std::size_t>(3 + k)];

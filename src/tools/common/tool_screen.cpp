@@ -1,5 +1,7 @@
 #include "tools/common/tool_screen.h"
 
+#include <optional>
+
 #include "kit/input.h"
 #include "kit/kit.h"
 #include "kit/messages.h"
@@ -10,6 +12,8 @@ namespace bravello {
 namespace {
 
 constexpr int kNoteRow = 22;
+// The row of the length error box's shadow that CheckLength does not blank.
+constexpr int kLengthShadowRow = 19;
 
 std::string Trimmed(std::string_view text) {
   std::size_t first = text.find_first_not_of(' ');
@@ -66,25 +70,39 @@ FieldAnswer AskToolField(Kit& kit, int row, int col, std::string_view prompt, in
     s.SetColour(kYellow, kBlue);
     s.SetCursorVisible(true);
     int fieldCol = col + static_cast<int>(prompt.size());
-    std::string typed = ReadLine(kit, "");
-    CheckLength(kit, row, fieldCol, typed, maximum);
-    if (!kit.tooLong) return FieldAnswer{Trimmed(typed), !typed.empty()};
+    std::optional<std::string> typed = ReadLineOrEsc(kit, "");
+    if (!typed) return FieldAnswer{.text = "", .typed = false, .escaped = true};
+    CheckLength(kit, row, fieldCol, *typed, maximum);
+    if (!kit.tooLong) return FieldAnswer{Trimmed(*typed), !typed->empty()};
+    // The length box leaves its shadow's last row; the work area is blank there.
+    WriteAt(kit, kLengthShadowRow, 2, kBlack, kBlue, std::string(76, ' '));
   }
 }
 
-bool Confirm(Kit& kit, int row, std::string_view question) {
+bool Confirm(Kit& kit, int row, std::string_view question, bool enterMeansNo) {
   const int left = 14;
   const int right = 66;
   DrawBox(kit, row, left, row + 2, right, kYellow, kBrown, kBlack, "");
-  std::string text = std::string(question) + " (*Y or N) ";
+  const std::string_view choice = enterMeansNo ? " (Y or *N) " : " (*Y or N) ";
+  const std::string_view star = enterMeansNo ? "*N" : "*Y";
+  std::string text = std::string(question) + std::string(choice);
   PutCentred(kit, row + 1, left + 1, right - 1, kLightGreen, kBrown, text);
   int start = left + 1 + (right - 1 - (left + 1) - static_cast<int>(text.size())) / 2;
-  int star = start + static_cast<int>(text.find("*Y"));
-  WriteAt(kit, row + 1, star, kBrightWhite, kBrown, "*Y");
+  WriteAt(kit, row + 1, start + static_cast<int>(text.find(star)), kBrightWhite, kBrown,
+          std::string(star));
   kit.screen.SetColour(kBrightWhite, kBrown);
   kit.screen.MoveCursor(row + 1, start + static_cast<int>(text.size()));
   kit.screen.SetCursorVisible(true);
-  return InputYesNo(kit) != "N";
+  for (;;) {
+    const std::string key = UpperKey(kit.keyboard.Wait().Code());
+    if (key == keycode::kCr) return !enterMeansNo;
+    if (key == keycode::kEsc) return false;
+    if (key == "Y" || key == "N") {
+      kit.screen.WriteText(key);
+      return key == "Y";
+    }
+    PlayErrorTune(kit);
+  }
 }
 
 void ShowNote(Kit& kit, std::string_view note) {
@@ -92,9 +110,9 @@ void ShowNote(Kit& kit, std::string_view note) {
   PutCentred(kit, kNoteRow, 2, 77, kYellow, kBlue, note);
 }
 
-void Refuse(Kit& kit, int code, std::string_view note) {
-  ShowNote(kit, note);
-  ShowMessage(kit, code);
+void Refuse(Kit& kit, std::string_view reason) {
+  ShowNote(kit, reason);
+  ShowMessageText(kit, reason);
 }
 
 void ShowDone(Kit& kit, std::string_view note) {

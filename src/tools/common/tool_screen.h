@@ -35,24 +35,28 @@ void DrawFieldBox(Kit& kit, int top, int left, int right, std::string_view title
                   const std::vector<FieldLine>& fields, int labelWidth);
 
 // Writes the prompt at (row, col) in colour 15 on 1, shows help `helpCode` when it is not 0,
-// and reads a line with ReadLine; a text longer than `maximum` is refused by CheckLength and
-// asked for again. Returns the text without leading and trailing blanks; `typed` tells whether
-// anything at all was typed (a line of blanks gives "" with typed true).
+// and reads a line; a text longer than `maximum` is refused by CheckLength and asked for
+// again. Returns the text without leading and trailing blanks; `typed` tells whether anything
+// at all was typed (a line of blanks gives "" with typed true), `escaped` that Esc left the
+// prompt (text empty, typed false).
 struct FieldAnswer {
   std::string text;
   bool typed = false;
+  bool escaped = false;
 };
 FieldAnswer AskToolField(Kit& kit, int row, int col, std::string_view prompt, int maximum,
                          int helpCode = help::kNone);
 
 // The yes/no question in a box over rows row to row + 2: question and " (*Y or N) " with the
-// "*Y" in bright white; Y or Enter is yes.
-bool Confirm(Kit& kit, int row, std::string_view question);
+// "*Y" in bright white, Enter answering yes; with `enterMeansNo` " (Y or *N) ", Enter answering
+// no. Y is yes; N and Esc are no.
+bool Confirm(Kit& kit, int row, std::string_view question, bool enterMeansNo = false);
 
 // A note centred on row 22 inside the frame (colour 14 on 1); an empty note clears the row.
 void ShowNote(Kit& kit, std::string_view note);
-// A refusal: the note on row 22, then message `code` in the message box.
-void Refuse(Kit& kit, int code, std::string_view note);
+// A refusal: its reason (at most kMessageTextMax characters) in the message box, and on row 22
+// for as long as the screen is not drawn again.
+void Refuse(Kit& kit, std::string_view reason);
 // A confirmation on row 22 held for a second (a key ends it early).
 void ShowDone(Kit& kit, std::string_view note);
 

@@ -125,9 +125,9 @@ void PrintCard(Module& m, Outcome& last) {
   }
   for (;;) {
     DrawToolHeader(kit, "P R I N T   A   G O L F E R ' S   C A R D", {});
-    std::string password = AskGolferPassword(m);
-    if (password.empty()) return;
-    if (LookUpPassword(m, password, m.recordBuffer)) break;
+    std::optional<std::string> password = AskGolferPasswordOrEsc(m);
+    if (!password || password->empty()) return;
+    if (LookUpPassword(m, *password, m.recordBuffer)) break;
     ShowMessage(kit, msg::kPasswordNotFound);
   }
   const GolferRecord& r = m.recordBuffer;

@@ -26,6 +26,11 @@ constexpr std::string_view kDeleteTitle = "D E L E T E   A   C O U R S E";
 constexpr std::string_view kEnterName = "The Bravello";
 constexpr std::string_view kEnterRating = "70";
 
+// The notes under a prompt: what Enter alone and Esc do there.
+constexpr std::string_view kBackToList = " Enter alone or Esc: back to the list of courses. ";
+constexpr std::string_view kAddLeaves = " Esc: back to the list;  no course is added. ";
+constexpr std::string_view kChangeKeeps = " Esc keeps it as it was. ";
+
 std::string Upper(std::string text) {
   for (char& c : text) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
@@ -56,63 +61,74 @@ void DrawForm(Kit& kit, std::string_view title, const CourseRecord& c, bool lett
                12);
 }
 
-// The identifier of a course, typed; nothing when Enter alone was pressed. The typed id is
-// upper-cased. `isFree` refuses an id already in use (for an add or a changed id).
+// The identifier of a course, typed; nothing after Enter alone or Esc. The typed id is
+// upper-cased. `isFree` refuses an id already in use (for an add or a changed id); `hint` says
+// what Enter alone and Esc do.
 std::optional<std::string> AskId(Kit& kit, const std::function<void()>& redraw,
-                                 std::string_view prompt,
+                                 std::string_view prompt, std::string_view hint,
                                  const std::function<bool(const std::string&)>& isFree) {
   for (;;) {
     redraw();
+    ShowNote(kit, hint);
     FieldAnswer a =
         AskToolField(kit, kPromptRow, kPromptCol, prompt, static_cast<int>(kCourseIdMax));
     if (!a.typed) return std::nullopt;
     std::string id = Upper(a.text);
     if (CheckCourseId(id) != CourseRefusal::kNone) {
-      Refuse(kit, msg::kEnterCorrectInformation, CourseRefusalText(CourseRefusal::kBadId));
+      Refuse(kit, CourseRefusalText(CourseRefusal::kBadId));
       continue;
     }
     if (isFree && !isFree(id)) {
-      Refuse(kit, msg::kEnterCorrectInformation, CourseRefusalText(CourseRefusal::kDuplicateId));
+      Refuse(kit, CourseRefusalText(CourseRefusal::kDuplicateId));
       continue;
     }
     return id;
   }
 }
 
-std::string AskName(Kit& kit, const std::function<void()>& redraw) {
+// A name as typed, the help's name after Enter alone; nothing after Esc.
+std::optional<std::string> AskName(Kit& kit, const std::function<void()>& redraw,
+                                   std::string_view hint) {
   for (;;) {
     redraw();
+    ShowNote(kit, hint);
     FieldAnswer a =
         AskToolField(kit, kPromptRow, kPromptCol,
                      " Course Name: ", static_cast<int>(kCourseNameMax), help::kCourseName);
+    if (a.escaped) return std::nullopt;
     std::string name = a.typed ? a.text : std::string(kEnterName);
-    if (CheckCourseName(name) == CourseRefusal::kNone) return name;
-    Refuse(kit, msg::kEnterCorrectInformation, CourseRefusalText(CourseRefusal::kBadName));
+    CourseRefusal r = CheckCourseName(name);
+    if (r == CourseRefusal::kNone) return name;
+    Refuse(kit, CourseRefusalText(r));
   }
 }
 
-float AskRating(Kit& kit, const std::function<void()>& redraw, int k) {
+// Rating k as typed, the help's rating after Enter alone; nothing after Esc.
+std::optional<float> AskRating(Kit& kit, const std::function<void()>& redraw, int k,
+                               std::string_view hint) {
   for (;;) {
     redraw();
+    ShowNote(kit, hint);
     FieldAnswer a =
         AskToolField(kit, kPromptRow, kPromptCol, " Course Rating" + JoinedNumber(k) + ": ",
                      static_cast<int>(kDefaultRatingMax), help::kCourseRating);
+    if (a.escaped) return std::nullopt;
     std::optional<float> r = ParseRatingText(a.typed ? a.text : std::string(kEnterRating));
     if (r && IsCourseRating(*r)) return *r;
-    Refuse(kit, msg::kEnterCorrectInformation, CourseRefusalText(CourseRefusal::kBadRating));
+    Refuse(kit, CourseRefusalText(CourseRefusal::kBadRating));
   }
 }
 
-// The identifier of an existing course, typed on the empty form; -1 after Enter alone.
+// The identifier of an existing course, typed on the empty form; -1 after Enter alone or Esc.
 int AskExisting(Kit& kit, const CourseList& list, std::string_view title) {
   CourseRecord empty;
   for (;;) {
     std::optional<std::string> id = AskId(
-        kit, [&] { DrawForm(kit, title, empty, false); }, " Course I.D.: ", nullptr);
+        kit, [&] { DrawForm(kit, title, empty, false); }, " Course I.D.: ", kBackToList, nullptr);
     if (!id) return -1;
     int at = list.Find(*id);
     if (at >= 0) return at;
-    Refuse(kit, msg::kEnterCorrectInformation, CourseRefusalText(CourseRefusal::kNotFound));
+    Refuse(kit, CourseRefusalText(CourseRefusal::kNotFound));
   }
 }
 
@@ -135,23 +151,27 @@ int AddCourse(Module& m, CourseList& list) {
   auto redraw = [&] { DrawForm(kit, kAddTitle, c, false); };
   if (list.Count() >= kMaxCourses) {
     redraw();
-    Refuse(kit, msg::kAreaNotChangeable, CourseRefusalText(CourseRefusal::kFull));
+    Refuse(kit, CourseRefusalText(CourseRefusal::kFull));
     return -1;
   }
-  std::optional<std::string> id =
-      AskId(kit, redraw, " Course I.D.: ", [&](const std::string& i) { return list.Find(i) < 0; });
+  std::optional<std::string> id = AskId(kit, redraw, " Course I.D.: ", kBackToList,
+                                        [&](const std::string& i) { return list.Find(i) < 0; });
   if (!id) return -1;
   c.courseId.Set(*id);
-  c.courseName.Set(AskName(kit, redraw));
+  std::optional<std::string> name = AskName(kit, redraw, kAddLeaves);
+  if (!name) return -1;
+  c.courseName.Set(*name);
   for (int k = 1; k <= kCourseRatings; ++k) {
-    c.courseRatings[static_cast<std::size_t>(k)] = AskRating(kit, redraw, k);
+    std::optional<float> rating = AskRating(kit, redraw, k, kAddLeaves);
+    if (!rating) return -1;
+    c.courseRatings[static_cast<std::size_t>(k)] = *rating;
   }
   redraw();
   if (!Confirm(kit, kPromptRow, " Add this course to ITEM.002 ?")) return -1;
   CourseList changed = list;
   if (CourseRefusal r = changed.Add(c); r != CourseRefusal::kNone) {
     redraw();
-    Refuse(kit, msg::kEnterCorrectInformation, CourseRefusalText(r));
+    Refuse(kit, CourseRefusalText(r));
     return -1;
   }
   return Commit(kit, m, list, std::move(changed), *id, " The course is added. ");
@@ -169,27 +189,33 @@ int ChangeCourse(Module& m, CourseList& list) {
     GetKey(kit);
     const std::string key = kit.lastKey;
     if (IsEscOrQ(kit)) {
-      if (c == original || Confirm(kit, kPromptRow, " Leave without saving the changes ?")) {
+      if (c == original || Confirm(kit, kPromptRow, " Leave without saving the changes ?",
+                                   /*enterMeansNo=*/true)) {
         return at;
       }
     } else if (key == "I") {
       std::optional<std::string> id =
-          AskId(kit, redraw, " New Course I.D.: ", [&](const std::string& i) {
-            int found = list.Find(i);
-            return found < 0 || found == at;
-          });
+          AskId(kit, redraw, " New Course I.D.: ", " Enter alone or Esc keeps the I.D. as it was. ",
+                [&](const std::string& i) {
+                  int found = list.Find(i);
+                  return found < 0 || found == at;
+                });
       if (id) c.courseId.Set(*id);
     } else if (key == "N") {
-      c.courseName.Set(AskName(kit, redraw));
+      if (std::optional<std::string> name = AskName(kit, redraw, kChangeKeeps)) {
+        c.courseName.Set(*name);
+      }
     } else if (key.size() == 1 && key[0] >= '1' && key[0] <= '6') {
       int k = key[0] - '0';
-      c.courseRatings[static_cast<std::size_t>(k)] = AskRating(kit, redraw, k);
+      if (std::optional<float> rating = AskRating(kit, redraw, k, kChangeKeeps)) {
+        c.courseRatings[static_cast<std::size_t>(k)] = *rating;
+      }
     } else if (key == "S") {
       if (!Confirm(kit, kPromptRow, " Save the changes to ITEM.002 ?")) continue;
       CourseList changed = list;
       if (CourseRefusal r = changed.Change(at, c); r != CourseRefusal::kNone) {
         redraw();
-        Refuse(kit, msg::kEnterCorrectInformation, CourseRefusalText(r));
+        Refuse(kit, CourseRefusalText(r));
         continue;
       }
       return Commit(kit, m, list, std::move(changed), c.courseId.Trimmed(),

@@ -55,7 +55,7 @@ void EditManagerPassword(Module& m, const std::function<void()>& redraw, int row
   Wipe(second);
   redraw();
   if (!same) {
-    Refuse(kit, msg::kEnterCorrectInformation, " The two passwords differ: nothing is changed. ");
+    Refuse(kit, " The two passwords differ: nothing is changed. ");
     return;
   }
   ShowDone(kit, " The manager's password is set. ");

@@ -26,6 +26,7 @@ struct Editor {
   StoredSettings read;
   Settings edited;
   bool changed = false;
+  std::string note{};  // said once by the next drawing, before the notes of the state
 
   // Something is not yet in ITEM.003 as shown.
   [[nodiscard]] bool Unsaved() const {
@@ -55,7 +56,10 @@ void DrawEditor(Editor& e) {
                 {'P', "Manager's Password",
                  ReadManagerPasswordHash(e.m.files()) ? "set (ITEM.004)" : "none"}},
                18);
-  if (e.changed) {
+  if (!e.note.empty()) {
+    ShowNote(kit, e.note);
+    e.note.clear();
+  } else if (e.changed) {
     ShowNote(kit, " Changes not yet saved: S saves them. ");
   } else if (e.read.source == StoredSettings::Source::kMissing) {
     ShowNote(kit, " ITEM.003 not found: the defaults are shown. S writes them. ");
@@ -72,9 +76,11 @@ void Set(Editor& e, std::string& setting, const std::string& value) {
 }
 
 // How a text setting is asked for. Enter alone gives `enterValue`, or keeps the setting when
-// that is empty. `valid` checks a typed value; `why` says what is wrong with one it refuses.
+// that is empty; Esc keeps it. `valid` checks a typed value; `why` says what is wrong with one
+// it refuses.
 struct TextField {
   std::string_view prompt;
+  std::string_view name;  // as the box labels it
   std::size_t maximum = 0;
   int helpCode = help::kNone;
   std::string enterValue{};
@@ -90,15 +96,17 @@ void EditText(Editor& e, std::string& setting, const TextField& f) {
     if (!f.hint.empty()) ShowNote(kit, f.hint);
     FieldAnswer answer = AskToolField(kit, kPromptRow, kPromptCol, f.prompt,
                                       static_cast<int>(f.maximum), f.helpCode);
-    if (!answer.typed && f.enterValue.empty()) return;
+    if (answer.escaped || (!answer.typed && f.enterValue.empty())) {
+      e.note = " " + std::string(f.name) + " kept as it was. ";
+      return;
+    }
     std::string value = answer.typed ? answer.text : f.enterValue;
     if (!IsPrintableText(value)) {
-      Refuse(kit, msg::kEnterCorrectInformation,
-             " Only letters, digits, blanks and the signs of the keyboard are kept. ");
+      Refuse(kit, " Letters, digits, blanks and keyboard signs only. ");
       continue;
     }
     if (f.valid && !f.valid(value)) {
-      Refuse(kit, msg::kEnterCorrectInformation, f.why);
+      Refuse(kit, f.why);
       continue;
     }
     Set(e, setting, value);
@@ -113,7 +121,10 @@ void EditHotKey(Editor& e) {
     WriteAt(kit, kPromptRow, kPromptCol, kBrightWhite, kBlue,
             " Hot-key letter, pressed with Ctrl+Alt (A-Z, Esc keeps it): ");
     GetKey(kit);
-    if (kit.lastKey == keycode::kEsc) return;
+    if (kit.lastKey == keycode::kEsc) {
+      e.note = " Manager's Hot Key kept as it was. ";
+      return;
+    }
     if (kit.lastKey.size() == 1 && IsHotKeyLetter(kit.lastKey[0])) {
       if (e.edited.hotKeyLetter != kit.lastKey[0]) e.changed = true;
       e.edited.hotKeyLetter = static_cast<std::int16_t>(kit.lastKey[0]);
@@ -125,7 +136,7 @@ void EditHotKey(Editor& e) {
       }
       return;
     }
-    Refuse(kit, msg::kImproperSelection, " The hot key is Ctrl+Alt and a letter from A to Z. ");
+    Refuse(kit, " The hot key is Ctrl+Alt and a letter from A to Z. ");
   }
 }
 
@@ -134,9 +145,12 @@ void EditExit(Editor& e) {
   for (;;) {
     DrawEditor(e);
     WriteAt(kit, kPromptRow, kPromptCol, kBrightWhite, kBlue,
-            " Leaving PELWIN starts:  1 QUORAN   2 DOMVAR   3 SIVREL   (Esc keeps it) ");
+            " Leaving PELWIN starts:  1 QUORAN  2 DOMVAR  3 SIVREL   (Esc keeps it) ");
     GetKey(kit);
-    if (IsEscOrQ(kit)) return;
+    if (IsEscOrQ(kit)) {
+      e.note = " Player's Exit kept as it was. ";
+      return;
+    }
     static constexpr std::string_view kPrograms[] = {program::kQuoran, program::kDomvar,
                                                      program::kSivrel};
     if (kit.lastKey.size() == 1 && kit.lastKey[0] >= '1' && kit.lastKey[0] <= '3') {
@@ -145,7 +159,7 @@ void EditExit(Editor& e) {
       SetExitProgram(e.edited, program);
       return;
     }
-    Refuse(kit, msg::kImproperSelection, " Press 1, 2 or 3. ");
+    Refuse(kit, " Press 1, 2 or 3. ");
   }
 }
 
@@ -157,8 +171,7 @@ void Save(Editor& e) {
   std::optional<RawSettings> raw = StoredValuesFor(e.read, e.edited, &bad);
   if (!raw) {
     DrawEditor(e);
-    Refuse(kit, msg::kEnterCorrectInformation,
-           " Field" + JoinedNumber(bad) + " of the settings cannot be stored. ");
+    Refuse(kit, " Field" + JoinedNumber(bad) + " of the settings cannot be stored. ");
     return;
   }
   WriteSettingsFile(e.m.files(), *raw);
@@ -182,36 +195,41 @@ void SettingsEditorMenu(Module& m) {
     GetKey(kit);
     const std::string key = kit.lastKey;
     if (IsEscOrQ(kit)) {
-      if (!e.Unsaved() || Confirm(kit, kPromptRow, " Leave without saving the settings ?")) {
+      if (!e.Unsaved() ||
+          Confirm(kit, kPromptRow, " Leave without saving the settings ?", /*enterMeansNo=*/true)) {
         LeaveTool(m);
       }
     } else if (key == "C") {
       EditText(e, e.edited.clubName,
                {.prompt = " Club name: ",
+                .name = "Club Name",
                 .maximum = kClubNameMax,
                 .helpCode = help::kCourseName,
                 .enterValue = defaults.clubName});
     } else if (key == "L") {
       EditText(e, e.edited.clubLocation,
                {.prompt = " Club location: ",
+                .name = "Club Location",
                 .maximum = kClubLocationMax,
                 .helpCode = help::kCourseLocation,
                 .enterValue = defaults.clubLocation});
     } else if (key == "H") {
       EditText(e, e.edited.holesPerRound,
                {.prompt = " Holes per round: ",
+                .name = "Holes per Round",
                 .maximum = 2,
                 .valid = [](const std::string& v) { return IsHolesPerRound(v); },
                 .why = " A round has 9 or 18 holes. ",
-                .hint = " 9 or 18;  Enter alone keeps the setting. "});
+                .hint = " 9 or 18;  Enter alone or Esc keeps the setting. "});
     } else if (key == "R") {
       EditText(e, e.edited.defaultRating,
                {.prompt = " Default course rating: ",
+                .name = "Default Rating",
                 .maximum = kDefaultRatingMax,
                 .helpCode = help::kCourseRating,
                 .enterValue = defaults.defaultRating,
                 .valid = [](const std::string& v) { return IsDefaultRating(v); },
-                .why = " A rating is a number from 26 to 44 (9 holes) or 64 to 84 (18 holes). "});
+                .why = " A rating is 26 to 44 for 9 holes, 64 to 84 for 18. "});
     } else if (key == "K") {
       EditHotKey(e);
     } else if (key == "E") {
@@ -219,8 +237,9 @@ void SettingsEditorMenu(Module& m) {
     } else if (key == "N") {
       EditText(e, e.edited.noticeText,
                {.prompt = " Notice: ",
+                .name = "Notice",
                 .maximum = kNoticeTextMax,
-                .hint = " Enter alone keeps the notice;  blanks alone clear it. "});
+                .hint = " Enter alone or Esc keeps the notice;  blanks alone clear it. "});
     } else if (key == "P") {
       EditManagerPassword(
           m, [&] { DrawEditor(e); }, kPromptRow, kPromptCol);
