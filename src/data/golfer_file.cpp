@@ -11,7 +11,6 @@ namespace {
 constexpr int kHighestStorable = 255 - kPasswordOffset;
 
 // Records per block read: large enough that a whole file takes a few system calls.
-constexpr std::int64_t kBlockRecords = 4096;
 
 }  // namespace
 
@@ -73,9 +72,10 @@ std::vector<GolferRecord> ReadAllGolferRecords(RecordFile& file) {
   std::int64_t count = GolferRecordsIn(file.Length());
   std::vector<GolferRecord> out;
   out.reserve(static_cast<std::size_t>(count));
-  std::vector<std::uint8_t> block(static_cast<std::size_t>(kBlockRecords) * kGolferRecordSize);
-  for (std::int64_t first = 1; first <= count; first += kBlockRecords) {
-    std::int64_t want = std::min(kBlockRecords, count - first + 1);
+  std::vector<std::uint8_t> block(static_cast<std::size_t>(kGolferBlockRecords) *
+                                  kGolferRecordSize);
+  for (std::int64_t first = 1; first <= count; first += kGolferBlockRecords) {
+    std::int64_t want = std::min(kGolferBlockRecords, count - first + 1);
     std::int64_t got = file.ReadBlock(first, want, block);
     for (std::int64_t k = 0; k < got; ++k) {
       auto at = block.data() + static_cast<std::size_t>(k) * kGolferRecordSize;

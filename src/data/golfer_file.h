@@ -39,6 +39,9 @@ void StorePassword(GolferRecord& record, std::string_view plain);
 // and none so high that raising it would leave the byte (above 255 - kPasswordOffset).
 bool CanStorePassword(std::string_view plain);
 
+// Records read or written in one go by a pass over a whole file (about 760 KB).
+constexpr std::int64_t kGolferBlockRecords = 4096;
+
 // Whole records in a file of this many bytes; a partial tail record does not count.
 constexpr std::int64_t GolferRecordsIn(std::uint64_t length) {
   return static_cast<std::int64_t>(length / kGolferRecordSize);

@@ -33,9 +33,6 @@ void DropNewRemovedFile(FileSystem& files) {
   if (files.Exists(kNewRemoved)) Durably(files, [&] { files.Remove(kNewRemoved); });
 }
 
-// Records copied per block.
-constexpr std::int64_t kCopyRecords = 1024;
-
 }  // namespace
 
 PurgeState ReadPurgeState(FileSystem& files) {
@@ -76,18 +73,21 @@ void WriteNewRemovedFile(FileSystem& files, RecordFile& removedFile,
                          const std::vector<GolferRecord>& removed) {
   if (removed.empty()) return;
   auto out = CreateGolferReplacement(files, kNewRemoved, kRemoved);
-  std::vector<std::uint8_t> block(static_cast<std::size_t>(kCopyRecords) * kGolferRecordSize);
-  std::int64_t n = 0;
+  std::vector<std::uint8_t> block(static_cast<std::size_t>(kGolferBlockRecords) *
+                                  kGolferRecordSize);
+  std::int64_t n = 1;
   const std::int64_t count = removedFile.Count();
-  for (std::int64_t first = 1; first <= count; first += kCopyRecords) {
+  for (std::int64_t first = 1; first <= count; first += kGolferBlockRecords) {
     const std::int64_t got =
-        removedFile.ReadBlock(first, std::min(kCopyRecords, count - first + 1), block);
-    for (std::int64_t k = 0; k < got; ++k) {
-      out->Write(++n, std::span<const std::uint8_t>(block).subspan(
-                          static_cast<std::size_t>(k) * kGolferRecordSize, kGolferRecordSize));
-    }
+        removedFile.ReadBlock(first, std::min(kGolferBlockRecords, count - first + 1), block);
+    out->WriteBlock(n, got,
+                    std::span<const std::uint8_t>(block).first(static_cast<std::size_t>(got) *
+                                                               kGolferRecordSize));
+    n += got;
   }
-  for (const GolferRecord& r : removed) WriteGolferRecord(*out, ++n, r);
+  RecordAppender added(*out, n, static_cast<std::size_t>(kGolferBlockRecords));
+  for (const GolferRecord& r : removed) added.Append(EncodeGolfer(r));
+  added.Flush();
   out->Sync();
 }
 

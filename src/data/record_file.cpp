@@ -35,15 +35,24 @@ void RecordFile::Read(std::int64_t n, std::span<std::uint8_t> buf) {
 }
 
 void RecordFile::Write(std::int64_t n, std::span<const std::uint8_t> data) {
-  CheckRecordNumber(n, name_);
   if (data.size() != recordLength_) throw RunTimeError{err::kBadRecordLength, name_};
+  WriteBlock(n, 1, data);
+}
+
+void RecordFile::WriteBlock(std::int64_t n, std::int64_t count,
+                            std::span<const std::uint8_t> data) {
+  CheckRecordNumber(n, name_);
+  if (count < 0 || data.size() != static_cast<std::size_t>(count) * recordLength_) {
+    throw RunTimeError{err::kBadRecordLength, name_};
+  }
+  if (count == 0) return;
   const auto offset = static_cast<std::uint64_t>(n - 1) * recordLength_;
   // What the write replaces, so that a write that fails part-way (a disk filling up, a device
-  // error) can put the file back as it was instead of leaving a torn record.
+  // error) can put the file back as it was instead of leaving torn records.
   const std::uint64_t length = handle_->Length();
   std::vector<std::uint8_t> old;
   if (offset < length) {
-    old.resize(static_cast<std::size_t>(std::min<std::uint64_t>(recordLength_, length - offset)));
+    old.resize(static_cast<std::size_t>(std::min<std::uint64_t>(data.size(), length - offset)));
     old.resize(handle_->ReadAt(offset, old));
   }
   try {
@@ -51,7 +60,7 @@ void RecordFile::Write(std::int64_t n, std::span<const std::uint8_t> data) {
   } catch (const RunTimeError&) {
     try {
       if (!old.empty()) handle_->WriteAt(offset, old);
-      if (offset + recordLength_ > length) handle_->Truncate(length);
+      if (offset + data.size() > length) handle_->Truncate(length);
     } catch (const RunTimeError&) {
       // The file cannot be put back either; the first failure is the one reported.
     }
@@ -72,6 +81,28 @@ std::int64_t RecordFile::ReadBlock(std::int64_t n, std::int64_t count,
 }
 
 std::uint64_t RecordFile::Length() { return handle_->Length(); }
+
+RecordAppender::RecordAppender(RecordFile& file, std::int64_t next, std::size_t blockRecords)
+    : file_(file),
+      next_(next),
+      blockBytes_(std::max<std::size_t>(blockRecords, 1) * file.RecordLength()) {
+  buf_.reserve(blockBytes_);
+}
+
+void RecordAppender::Append(std::span<const std::uint8_t> record) {
+  if (record.size() != file_.RecordLength())
+    throw RunTimeError{err::kBadRecordLength, file_.Name()};
+  buf_.insert(buf_.end(), record.begin(), record.end());
+  if (buf_.size() >= blockBytes_) Flush();
+}
+
+void RecordAppender::Flush() {
+  if (buf_.empty()) return;
+  const std::int64_t count = Buffered();
+  file_.WriteBlock(next_, count, buf_);
+  next_ += count;
+  buf_.clear();
+}
 
 void RecordFile::Sync() { handle_->Sync(); }
 

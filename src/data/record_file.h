@@ -5,6 +5,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/filesystem.h"
 
@@ -24,6 +25,9 @@ class RecordFile {
   // puts back the bytes it replaced and cuts off what it appended, so that the file stays as
   // it was (unless the file cannot be written at all any more).
   void Write(std::int64_t n, std::span<const std::uint8_t> data);
+  // Writes `count` records from n on from data (count * recordLength bytes) in one go, put back
+  // as Write does when it fails part-way.
+  void WriteBlock(std::int64_t n, std::int64_t count, std::span<const std::uint8_t> data);
   // Reads `count` records from n on into buf in one go; returns the whole records read.
   std::int64_t ReadBlock(std::int64_t n, std::int64_t count, std::span<std::uint8_t> buf);
   [[nodiscard]] std::uint64_t Length();
@@ -38,6 +42,28 @@ class RecordFile {
   std::unique_ptr<FileHandle> handle_;
   std::string name_;
   std::size_t recordLength_;
+};
+
+// Appends records to a file in blocks: they are kept in memory and written `blockRecords` at a
+// time, when a block is full and at Flush. Records not flushed are not written.
+class RecordAppender {
+ public:
+  // The first record appended becomes record `next` of the file.
+  RecordAppender(RecordFile& file, std::int64_t next, std::size_t blockRecords);
+  void Append(std::span<const std::uint8_t> record);
+  void Flush();
+  // The record number the next record appended gets.
+  [[nodiscard]] std::int64_t Next() const { return next_ + Buffered(); }
+
+ private:
+  [[nodiscard]] std::int64_t Buffered() const {
+    return static_cast<std::int64_t>(buf_.size() / file_.RecordLength());
+  }
+
+  RecordFile& file_;
+  std::int64_t next_;  // the record number of the first buffered record
+  std::size_t blockBytes_;
+  std::vector<std::uint8_t> buf_;
 };
 
 }  // namespace bravello

@@ -99,6 +99,8 @@ void ReadGolfer(Module& m, int n, GolferRecord& record) {
   record = ReadGolferRecord(OpenFile(m), n);
 }
 
+std::vector<GolferRecord> ReadAllGolfers(Module& m) { return ReadAllGolferRecords(OpenFile(m)); }
+
 void WriteGolfer(Module& m, int n, const GolferRecord& record) {
   CheckGolferCapacity(n);
   SaveGolferRecord(OpenFile(m), n, record, m.recordCount);

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/golfer_record.h"
 #include "frame/module.h"
@@ -48,6 +49,10 @@ std::string PasswordAt(const Module& m, int position);
 // or grown meanwhile), and is on the disk when it returns.
 void ReadGolfer(Module& m, int n, GolferRecord& record);
 void WriteGolfer(Module& m, int n, const GolferRecord& record);
+
+// Every whole record of the open golfer file in file order, read in large blocks (a pass over
+// the whole file, as the purge makes).
+std::vector<GolferRecord> ReadAllGolfers(Module& m);
 
 // Writes the record at the record number of the index entry at the found position (error 63
 // when no golfer is found there).

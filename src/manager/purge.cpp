@@ -74,13 +74,15 @@ void PurgeMarked(Module& m, GolferRecord& record) {
 
   DrawHeader(kit, bar::kNone, "D E L E T I N G   D A T A");
   kit.screen.SetCursorVisible(false);
-  int kept = 0;
   std::size_t removedTotal = 0;
   {
     PurgeFiles files(m);
     // The removed records reach ITEM.099 only through the commit, so that a purge abandoned
     // before it leaves ITEM.099 and the removed count as they were.
     std::vector<GolferRecord> removed;
+    RecordAppender kept(*m.workFile, 1, static_cast<std::size_t>(kGolferBlockRecords));
+    // The golfer file read once, in blocks; the directory is this program's while it runs.
+    const std::vector<GolferRecord> golfers = ReadAllGolfers(m);
     const int n = m.recordCount;
     for (int i = 1; i <= n; ++i) {
       DrawBox(kit, 13, 17, 15, 52, kLightCyan, kBrown, kBlack, "");
@@ -89,10 +91,15 @@ void PurgeMarked(Module& m, GolferRecord& record) {
       kit.keyboard.Pause(1);
       // The record of entry i itself: with two records of one password (a damaged file) a
       // look-up by password would find the same one twice and drop the other.
-      ReadGolfer(m, m.index[static_cast<std::size_t>(i - 1)].recordNumber, record);
+      const int at = m.index[static_cast<std::size_t>(i - 1)].recordNumber;
+      if (at >= 1 && at <= static_cast<int>(golfers.size())) {
+        record = golfers[static_cast<std::size_t>(at - 1)];
+      } else {
+        ReadGolfer(m, at, record);  // a file cut short meanwhile: past its end, zero bytes
+      }
       m.foundPosition = static_cast<std::int16_t>(i);
       if (record.deleteMark != '*') {
-        WriteGolferRecord(*m.workFile, ++kept, record);
+        kept.Append(EncodeGolfer(record));
         continue;
       }
       removed.push_back(record);
@@ -104,8 +111,10 @@ void PurgeMarked(Module& m, GolferRecord& record) {
     }
 
     DrawBox(kit, 11, 11, 13, 55, kBrightWhite, kBlue, kBlack, "");
-    PutCentred(kit, 12, 14, 53, kLightCyan, kBlue,
-               std::string(kGolferFileName) + " now contains " + JoinedNumber(kept) + " record(s)");
+    const int keptCount = static_cast<int>(kept.Next() - 1);
+    PutCentred(
+        kit, 12, 14, 53, kLightCyan, kBlue,
+        std::string(kGolferFileName) + " now contains " + JoinedNumber(keptCount) + " record(s)");
 
     // From here to the end of the commit nothing waits, so neither a trapped key nor a signal
     // (acted on at the next wait) can cut it short; a crash is completed or rolled back whole by
@@ -114,6 +123,7 @@ void PurgeMarked(Module& m, GolferRecord& record) {
       throw RunTimeError{err::kFileAlreadyExists,
                          std::string(kOldGolferFileName) + " is in the way of the purge"};
     }
+    kept.Flush();
     WriteOut(files, removed);
     removedTotal = removed.size();
   }

@@ -151,11 +151,15 @@ TEST(RecordFile, DiskFullDuringAWriteIsError61AndKeepsTheWholeRecords) {
   EXPECT_EQ(ReadGolferRecord(*file, 2), Golfer("TWO", 2));
 }
 
-// A write that fails part-way through a record in the middle of the file (a device error
-// after the first bytes) puts the record's old bytes back; one past the end is cut off again.
+// A write that fails part-way (a device error after the first bytes) puts the old bytes of
+// the records it replaces back and cuts off what it appended: one record in the middle or past
+// the end, or a block of records replacing two and appending two.
 TEST(RecordFile, AWriteFailingPartWayLeavesTheFileAsBefore) {
-  for (std::int64_t n : {2, 4}) {
-    SCOPED_TRACE(n);
+  const struct {
+    std::int64_t first, count;
+  } cases[] = {{2, 1}, {4, 1}, {2, 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.first) + "+" + std::to_string(c.count));
     TempClub club;
     {
       auto file = OpenGolferRecords(club.Files(), kGolferFileName);
@@ -163,13 +167,36 @@ TEST(RecordFile, AWriteFailingPartWayLeavesTheFileAsBefore) {
         WriteGolferRecord(*file, i, Golfer("G" + std::to_string(i), i));
     }
     const std::string before = club.Read("ITEM.001");
-    // Operation 1 opens the file; the write's own read of the old bytes comes before it.
-    test::FaultyFileSystem faulty(club.Files(), test::Fault{n < 4 ? 3 : 2, EIO, 100});
+    std::vector<std::uint8_t> block;
+    for (std::int64_t i = 0; i < c.count; ++i) {
+      GolferBytes b = EncodeGolfer(Golfer("NEW", static_cast<std::int16_t>(9 + i)));
+      block.insert(block.end(), b.begin(), b.end());
+    }
+    // Operation 1 opens the file; the write's own read of the old bytes comes before it. The
+    // fault lets 300 bytes through: more than a record.
+    test::FaultyFileSystem faulty(club.Files(), test::Fault{c.first < 4 ? 3 : 2, EIO, 300});
     auto file = OpenGolferRecords(faulty, kGolferFileName);
-    EXPECT_EQ(ErrorOf([&] { WriteGolferRecord(*file, n, Golfer("NEW", 9)); }), 57);
+    EXPECT_EQ(ErrorOf([&] { file->WriteBlock(c.first, c.count, block); }), 57);
     EXPECT_EQ(faulty.Failed(), "write ITEM.001");
     EXPECT_EQ(club.Read("ITEM.001"), before);
   }
+}
+
+// Appended records reach the file a whole block at a time, and the rest at Flush.
+TEST(RecordFile, AnAppenderWritesWholeBlocks) {
+  TempClub club;
+  auto file = OpenGolferRecords(club.Files(), kPurgeWorkFileName, OpenMode::kCreateNew);
+  WriteGolferRecord(*file, 1, Golfer("FIRST", 1));
+  RecordAppender appender(*file, 2, 4);
+  for (std::int16_t i = 2; i <= 11; ++i) {
+    appender.Append(EncodeGolfer(Golfer("G" + std::to_string(i), i)));
+    EXPECT_EQ(file->Count(), 1 + (i - 1) / 4 * 4) << i;
+  }
+  EXPECT_EQ(appender.Next(), 12);
+  appender.Flush();
+  ASSERT_EQ(file->Count(), 11);
+  for (std::int16_t i = 2; i <= 11; ++i)
+    EXPECT_EQ(ReadGolferRecord(*file, i), Golfer("G" + std::to_string(i), i));
 }
 
 }  // namespace
