@@ -53,8 +53,10 @@ std::string SettingText(int field, const Settings& s) {
   }
 }
 
-// The field's stored value decoded as text; "?" for a value that does not decode.
+// The field's stored value decoded as text: "" for none (no settings file), "?" for a value
+// that does not decode.
 std::string DecodedText(int field, std::string_view raw) {
+  if (raw.empty()) return "";
   Settings s;
   try {
     DecodeSettingsField(field, raw, s);

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "data/golfer_file.h"
+#include "data/journal_events.h"
 #include "frame/golfers.h"
 #include "kit/input.h"
 #include "kit/messages.h"
@@ -138,8 +140,8 @@ bool Confirmed(Kit& kit) {
   return true;
 }
 
-// The nine steps of correcting one score or one rating.
-void CorrectPart(Module& m, GolferRecord& record, Part part) {
+// The nine steps of correcting one score or one rating; returns the slot corrected.
+int CorrectPart(Module& m, GolferRecord& record, Part part) {
   Kit& kit = m.kit;
   const PartLayout& at = Layout(part);
   const int slot = AskSlot(m, part);
@@ -151,7 +153,7 @@ void CorrectPart(Module& m, GolferRecord& record, Part part) {
     kit.screen.MoveCursor(7, at.valueCol);
     const bool within = ReadValue(m, record, part, slot);
     kit.screen.CopyPage(0, 2);
-    if (within && Confirmed(kit)) return;
+    if (within && Confirmed(kit)) return slot;
   }
 }
 
@@ -161,6 +163,30 @@ void Recompute(Module& m, GolferRecord& record) {
   // A damaged count beyond the twenty slots counts as twenty.
   record.handicap = ComputeHandicap(m, std::min<int>(record.totalScores, kScoreSlots));
   StoreScoreLists(m, record);
+}
+
+// The journal's lines of a saved correction. When both a score and a rating were corrected, the
+// score's line ends at the handicap of the corrected score alone, where the rating's begins.
+std::vector<JournalEntry> CorrectionLines(const GolferRecord& found, const GolferRecord& saved,
+                                          std::optional<int> scoreSlot,
+                                          std::optional<int> ratingSlot) {
+  float between = found.handicap;
+  if (scoreSlot && ratingSlot && saved.totalScores >= 1) {
+    ScoreSlots differentials{};
+    std::int16_t sum = 0;
+    between = Handicap(saved.scores, found.ratings, std::min<int>(saved.totalScores, kScoreSlots),
+                       differentials, sum);
+  }
+  std::vector<JournalEntry> lines;
+  if (scoreSlot) {
+    lines.push_back(CorrectionEntry(JournalEvent::kScoreCorrection, found, saved, *scoreSlot,
+                                    found.handicap, ratingSlot ? between : saved.handicap));
+  }
+  if (ratingSlot) {
+    lines.push_back(CorrectionEntry(JournalEvent::kRatingCorrection, found, saved, *ratingSlot,
+                                    scoreSlot ? between : found.handicap, saved.handicap));
+  }
+  return lines;
 }
 
 }  // namespace
@@ -192,10 +218,15 @@ bool CorrectScores(Module& m, GolferRecord& record) {
       ShowMessage(kit, msg::kEnterCorrectInformation);
       continue;
     }
-    if (choice != "R") CorrectPart(m, record, Part::kScore);
-    if (choice != "S") CorrectPart(m, record, Part::kRating);
+    const GolferRecord found = record;
+    std::optional<int> scoreSlot;
+    std::optional<int> ratingSlot;
+    if (choice != "R") scoreSlot = CorrectPart(m, record, Part::kScore);
+    if (choice != "S") ratingSlot = CorrectPart(m, record, Part::kRating);
     Recompute(m, record);
-    return SaveShownRecord(m, record, kTitle, kSaveBar);
+    return SaveShownRecord(m, record, kTitle, kSaveBar, [&](const GolferRecord& saved) {
+      return CorrectionLines(found, saved, scoreSlot, ratingSlot);
+    });
   }
 }
 

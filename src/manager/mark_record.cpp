@@ -1,7 +1,9 @@
 #include "manager/mark_record.h"
 
 #include "data/golfer_file.h"
+#include "data/journal_events.h"
 #include "frame/golfers.h"
+#include "frame/journal_log.h"
 #include "kit/input.h"
 #include "kit/messages.h"
 #include "kit/screen.h"
@@ -16,6 +18,7 @@ void MarkRecord(Module& m, GolferRecord& record) {
   if (!unmark && kit.lastKey != "M") return;
   record.deleteMark = unmark ? ' ' : '*';
   WriteFoundRecord(m, record);
+  Journal(m, GolferEntry(unmark ? JournalEvent::kUnmark : JournalEvent::kMark, record));
   ShowRecord(m, record);
   DrawBox(kit, 18, 18, 20, 62, kBrightWhite, kWhite, kBlack, " Note: ");
   PutCentred(kit, 19, 18, 62, kLightGreen, kWhite,

@@ -3,8 +3,10 @@
 #include <vector>
 
 #include "data/golfer_file.h"
+#include "data/journal_events.h"
 #include "data/purge_files.h"
 #include "frame/golfers.h"
+#include "frame/journal_log.h"
 #include "kit/input.h"
 #include "kit/numtext.h"
 #include "kit/screen.h"
@@ -74,16 +76,16 @@ void PurgeMarked(Module& m, GolferRecord& record) {
 
   DrawHeader(kit, bar::kNone, "D E L E T I N G   D A T A");
   kit.screen.SetCursorVisible(false);
-  std::size_t removedTotal = 0;
+  const int n = m.recordCount;
+  int keptCount = 0;
+  // The removed records reach ITEM.099 only through the commit, so that a purge abandoned before
+  // it leaves ITEM.099 and the removed count as they were.
+  std::vector<GolferRecord> removed;
   {
     PurgeFiles files(m);
-    // The removed records reach ITEM.099 only through the commit, so that a purge abandoned
-    // before it leaves ITEM.099 and the removed count as they were.
-    std::vector<GolferRecord> removed;
     RecordAppender kept(*m.workFile, 1, static_cast<std::size_t>(kGolferBlockRecords));
     // The golfer file read once, in blocks; the directory is this program's while it runs.
     const std::vector<GolferRecord> golfers = ReadAllGolfers(m);
-    const int n = m.recordCount;
     for (int i = 1; i <= n; ++i) {
       DrawBox(kit, 13, 17, 15, 52, kLightCyan, kBrown, kBlack, "");
       PutCentred(kit, 14, 19, 50, kYellow, kBrown, "Checking Record Number: " + JoinedNumber(i));
@@ -111,7 +113,7 @@ void PurgeMarked(Module& m, GolferRecord& record) {
     }
 
     DrawBox(kit, 11, 11, 13, 55, kBrightWhite, kBlue, kBlack, "");
-    const int keptCount = static_cast<int>(kept.Next() - 1);
+    keptCount = static_cast<int>(kept.Next() - 1);
     PutCentred(
         kit, 12, 14, 53, kLightCyan, kBlue,
         std::string(kGolferFileName) + " now contains " + JoinedNumber(keptCount) + " record(s)");
@@ -125,11 +127,11 @@ void PurgeMarked(Module& m, GolferRecord& record) {
     }
     kept.Flush();
     WriteOut(files, removed);
-    removedTotal = removed.size();
   }
   m.golferFile.reset();
   CommitPurge(m.files());
-  if (removedTotal > 0) m.removedCount = static_cast<std::int16_t>(removedTotal);
+  if (!removed.empty()) m.removedCount = static_cast<std::int16_t>(removed.size());
+  Journal(m, PurgeEntries(removed, n, keptCount));
 
   m.progressFlag = true;
   BuildIndex(m);

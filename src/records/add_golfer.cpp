@@ -4,8 +4,10 @@
 #include <string>
 
 #include "data/golfer_file.h"
+#include "data/journal_events.h"
 #include "frame/frame.h"
 #include "frame/golfers.h"
+#include "frame/journal_log.h"
 #include "frame/module.h"
 #include "kit/input.h"
 #include "kit/messages.h"
@@ -149,6 +151,7 @@ void Save(Module& m, GolferRecord& r) {
   r.totalScores = 0;
   StorePassword(r, m.currentPassword);
   AppendGolfer(m, r);
+  Journal(m, ArrivalEntry(JournalEvent::kAdd, r));
   DrawBox(kit, 11, 13, 15, 65, kYellow, kGreen, kBlack, " Note: ");
   PutCentred(kit, 12, 13, 65, kLightGreen, kGreen,
              " The information you have just provided has been");

@@ -1,8 +1,10 @@
 #include "records/change_golfer.h"
 
 #include <string>
+#include <vector>
 
 #include "data/golfer_file.h"
+#include "data/journal_events.h"
 #include "frame/golfers.h"
 #include "frame/module.h"
 #include "frame/profile.h"
@@ -193,10 +195,16 @@ Outcome NewDate(Module& m, GolferRecord& r) {
   return Outcome::kSelect;
 }
 
-Outcome AddScores(Module& m, GolferRecord& r) {
+// The record as it was found and the rounds entered since: what the save journals.
+struct Edit {
+  GolferRecord found;
+  std::vector<RoundEntered> rounds;
+};
+
+Outcome AddScores(Module& m, GolferRecord& r, Edit& edit) {
   Kit& kit = m.kit;
   kit.screen.CopyPage(4, 0);
-  EnterScores(m, r);
+  EnterScores(m, r, &edit.rounds);
   // Score entry leaves the menu bar blank: the label (in light cyan) and its hot letters again.
   WriteMenuBar(kit, FindMenuBar(kit, bar::kChange), kLightCyan);
   kit.screen.CopyPage(0, 4);
@@ -204,19 +212,21 @@ Outcome AddScores(Module& m, GolferRecord& r) {
 }
 
 // Enter alone: S writes the record over the one that was read; Esc or Q drops the changes.
-Outcome SaveStep(Module& m, GolferRecord& r) {
-  SaveShownRecord(m, r, kTitle);
+Outcome SaveStep(Module& m, GolferRecord& r, const Edit& edit) {
+  SaveShownRecord(m, r, kTitle, [&](const GolferRecord& saved) {
+    return ChangeEntries(edit.found, saved, edit.rounds);
+  });
   return Outcome::kDone;
 }
 
-Outcome Choose(Module& m, GolferRecord& r, const std::string& choice) {
+Outcome Choose(Module& m, GolferRecord& r, Edit& edit, const std::string& choice) {
   const ChangeLayout& l = Layout(m);
   if (choice == "P") return NewPassword(m, r);
   if (choice == "L") return NewName(m, r, l.lastName, r.lastName);
   if (choice == "F") return NewName(m, r, l.firstName, r.firstName);
   if (choice == "D" && l.changesDate) return NewDate(m, r);
-  if (choice == "A") return AddScores(m, r);
-  if (choice.empty()) return SaveStep(m, r);
+  if (choice == "A") return AddScores(m, r, edit);
+  if (choice.empty()) return SaveStep(m, r, edit);
   ShowMessage(m.kit, msg::kAreaNotChangeable);
   m.kit.screen.CopyPage(4, 0);
   return Outcome::kSelect;
@@ -229,8 +239,9 @@ void ChangeGolfer(Module& m, GolferRecord& record) {
     const Login login = AskGolfer(m, record);
     if (login == Login::kEnd) return;
     if (login == Login::kRestart) continue;
+    Edit edit{record, {}};
     Outcome outcome = Outcome::kSelect;
-    while (outcome == Outcome::kSelect) outcome = Choose(m, record, AskChoice(m));
+    while (outcome == Outcome::kSelect) outcome = Choose(m, record, edit, AskChoice(m));
     if (outcome == Outcome::kDone) return;
   }
 }

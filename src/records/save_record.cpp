@@ -2,6 +2,7 @@
 
 #include "data/golfer_file.h"
 #include "frame/golfers.h"
+#include "frame/journal_log.h"
 #include "frame/module.h"
 #include "kit/input.h"
 #include "kit/screen.h"
@@ -9,11 +10,13 @@
 
 namespace bravello {
 
-bool SaveShownRecord(Module& m, GolferRecord& record, std::string_view title) {
-  return SaveShownRecord(m, record, title, FindMenuBar(m.kit, bar::kSave));
+bool SaveShownRecord(Module& m, GolferRecord& record, std::string_view title,
+                     const SavedLines& lines) {
+  return SaveShownRecord(m, record, title, FindMenuBar(m.kit, bar::kSave), lines);
 }
 
-bool SaveShownRecord(Module& m, GolferRecord& record, std::string_view title, const MenuBar& bar) {
+bool SaveShownRecord(Module& m, GolferRecord& record, std::string_view title, const MenuBar& bar,
+                     const SavedLines& lines) {
   Kit& kit = m.kit;
   DrawHeader(kit, bar, title);
   ShowRecord(m, record);
@@ -24,6 +27,7 @@ bool SaveShownRecord(Module& m, GolferRecord& record, std::string_view title, co
   }
   StorePassword(record, m.currentPassword);
   WriteFoundRecord(m, record);
+  Journal(m, lines(record));
   BuildIndex(m);
   return true;
 }

@@ -131,7 +131,7 @@ void ResultBox(Kit& kit, float handicap, int count) {
 
 }  // namespace
 
-void EnterScores(Module& m, GolferRecord& r) {
+void EnterScores(Module& m, GolferRecord& r, std::vector<RoundEntered>* rounds) {
   Kit& kit = m.kit;
   LoadScoreLists(m, r);
   int count = std::clamp<int>(r.totalScores, 0, kScoreSlots);
@@ -143,6 +143,7 @@ void EnterScores(Module& m, GolferRecord& r) {
     const bool another = AskAnother(kit);
     count = std::min(count + 1, kScoreSlots);
     const float handicap = ComputeHandicap(m, count);
+    if (rounds) rounds->push_back({m.scoreList[1], m.ratingList[1], r.handicap, handicap});
     r.handicap = handicap;
     r.totalScores = static_cast<std::int16_t>(count);
     ResultBox(kit, handicap, count);

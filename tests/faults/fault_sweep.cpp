@@ -73,9 +73,15 @@ RunResult RunWithFault(const Scenario& scenario, const Fault& fault) {
 
   // When the fault strikes, the keys not yet used are dropped (also one typed ahead): the
   // error screen is read, one key ends it, and what the program shows next is read.
+  // A journal that cannot be written brings up its message instead: it is read, one key ends
+  // it, and the run ends there (the save it follows is done).
   faulty.onFault = [&] {
     p.module.kit.keyboard.Clear();
     p.machine.ClearScript();
+    if (faulty.Failed().find("ITEM.005") != std::string::npos) {
+      p.machine.Then([&] { result.messageLine = p.Row(18); }).Press(Key(' '));
+      return;
+    }
     p.machine.Then([&] { result.errorLine = p.Row(10); }).Press(Key(' ')).Then([&] {
       result.afterError = p.Row(2);
     });

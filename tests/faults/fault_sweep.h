@@ -36,6 +36,7 @@ struct RunResult {
   std::string failed;                // the operation that failed ("" none)
   std::string errorLine;             // row 10 of the error screen ("" none shown)
   std::string afterError;            // row 2 once a key ended the error screen
+  std::string messageLine;           // row 18 of a message box the fault brought up
   std::vector<std::string> started;  // programs started
   bool scriptDone = false;           // every key was used and the program ended by itself
   std::string screen;                // the last screen, for failure messages
@@ -48,6 +49,9 @@ void MakeFaultClub(const TempDir& dir);
 
 // Runs the scenario over a new club with the fault (at 0: none).
 RunResult RunWithFault(const Scenario& scenario, const Fault& fault);
+
+// True when the fault struck the journal, whose failures stop nothing.
+inline bool InJournal(const RunResult& r) { return r.failed.find("ITEM.005") != std::string::npos; }
 
 // Both modules' main menus have this title.
 inline constexpr std::string_view kMainMenuTitle = "M A I N   M E N U";

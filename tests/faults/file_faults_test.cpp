@@ -59,6 +59,25 @@ void ExpectBeforeOrAfter(const ClubFiles& files, const ClubFiles& before, const 
   }
 }
 
+// A journal that cannot be written: its message instead of the error screen, the change made,
+// and the journal as it was or with whole lines of the change.
+void ExpectJournalFailureStopsNothing(const RunResult& r, const RunResult& clean) {
+  EXPECT_TRUE(r.errorLine.empty()) << r.errorLine;
+  EXPECT_NE(r.messageLine.find("The journal ITEM.005 cannot be written !"), std::string::npos)
+      << r.messageLine << "\n"
+      << r.screen;
+  for (const auto& [name, bytes] : clean.files) {
+    if (name == "ITEM.005") continue;
+    EXPECT_TRUE(r.files.count(name) == 1 && r.files.at(name) == bytes) << name << " differs";
+  }
+  auto journal = r.files.find("ITEM.005");
+  if (journal == r.files.end()) return;
+  const std::string& whole = clean.files.at("ITEM.005");
+  EXPECT_TRUE(whole.starts_with(journal->second) &&
+              (journal->second.empty() || journal->second.back() == '\n'))
+      << "ITEM.005 holds " << journal->second.size() << " bytes of " << whole.size();
+}
+
 class FileFaults : public testing::TestWithParam<Scenario> {};
 
 TEST_P(FileFaults, EveryFailingOperationShowsItsErrorAndKeepsEachFileBeforeOrAfter) {
@@ -84,6 +103,11 @@ TEST_P(FileFaults, EveryFailingOperationShowsItsErrorAndKeepsEachFileBeforeOrAft
       ++runs;
       SCOPED_TRACE(Where(fault, r));
       ASSERT_FALSE(r.failed.empty()) << "the fault was never reached";
+      if (InJournal(r)) {
+        ExpectJournalFailureStopsNothing(r, clean);
+        if (testing::Test::HasFailure()) return;
+        continue;
+      }
       const std::string number = "error #:  " + std::to_string(MappedError(injected.errnoValue));
       EXPECT_NE(r.errorLine.find(number), std::string::npos)
           << "error line: " << r.errorLine << "\nlast screen:\n"

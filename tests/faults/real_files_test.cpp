@@ -232,6 +232,55 @@ TEST(RealFiles, FullDisk) {
   }
 }
 
+// A disk that fills up exactly before the journal's first line: a mark and a score entry are
+// written over their records in place and stand; the journal cannot take its line, and
+// message 11 says so instead of an error screen.
+TEST(RealFiles, FullDiskBeforeTheJournal) {
+  struct Case {
+    const char* name;
+    const Profile& program;
+    const char* keys;
+  } cases[] = {
+      {"mark", kMardek, "cvACE\rm"},
+      {"scores", kPelwin, "RCACE\rA\r90\r70\rn\rS"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    Check(InChild([&] {
+      MountSmallFileSystem(dir.Path(), 64 * 1024);
+      MakeFaultClub(dir);
+      int filler = ::open(dir.File("FILLER").c_str(), O_WRONLY | O_CREAT, 0644);
+      std::string page(4096, 'x');
+      while (::write(filler, page.data(), page.size()) > 0) {
+      }
+      Report r;
+      r.Expect(errno == ENOSPC, "the disk did not fill up");
+      ::close(filler);
+      const std::vector<GolferRecord> before = ReadGolfers(dir);
+
+      Program p(c.program, dir);
+      std::string message;
+      p.machine.Type(c.keys).Then([&] { message = p.Row(18); }).Press(Key(' ')).Idle(2);
+      p.machine.Press(Key(27)).Idle(2).Press(ExtKey(scan::kF2)).Press(Key(' '));
+      p.Run(&c.program == &kMardek ? MainMenu(ManagerMainMenu) : MainMenu(PlayerMainMenu));
+      r.Expect(message.find(" The journal ITEM.005 cannot be written !") != std::string::npos,
+               "no journal message: " + message);
+      const std::vector<GolferRecord> after = ReadGolfers(dir);
+      r.Expect(after.size() == before.size(), "the golfer file changed its length");
+      // ACE is record 2 of the fault club.
+      if (&c.program == &kMardek) {
+        r.Expect(after[1].deleteMark == '*', "the mark is not in the golfer file");
+      } else {
+        r.Expect(after[1].scores[1] == 90 && after[1].totalScores == 3,
+                 "the round is not in the golfer file");
+      }
+      r.Expect(dir.Read("ITEM.005").empty(), "the journal holds something");
+      return r.Text();
+    }));
+  }
+}
+
 // bravello's commands that write on a full disk: the import and a settings change are refused
 // with a message, and the golfer file and the settings file stay as they were, without a new
 // file left beside them.

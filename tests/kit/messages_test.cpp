@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "harness/kit_fixture.h"
+#include "kit/screen.h"
 
 namespace bravello::test {
 namespace {
@@ -52,6 +53,26 @@ TEST(ShowMessageTest, WithoutAKeyThePassesArePacedByTheTune) {
   for (std::size_t i = 1; i < b.machine.tones.size(); ++i) {
     const SoundedTone& prev = b.machine.tones[i - 1];
     EXPECT_GE(b.machine.tones[i].start, prev.start + prev.tone.micros);
+  }
+}
+
+TEST(ShowMessageTest, OverAScreenThatComesBackAsItWas) {
+  for (const KitProfile* profile : {&kManagersKit, &kPlayersKit}) {
+    KitBench b(*profile);
+    DrawBox(b.kit, 10, 5, 22, 70, kYellow, kGreen, kBlack, " Note: ");
+    PutCentred(b.kit, 18, 5, 70, kBrightWhite, kGreen, " a line the message box covers ");
+    b.kit.screen.SetColour(kLightMagenta, kCyan);
+    b.kit.screen.MoveCursor(19, 33);
+    b.kit.screen.SetCursorVisible(false);
+    const TextPage before = b.kit.screen.Page(0);
+    std::string shown;
+    b.machine.Then([&] { shown = b.Row(18); }).Press(Key(' '));
+    ASSERT_TRUE(b.Run([&] { ShowMessageOver(b.kit, msg::kJournalNotWritten); }));
+    EXPECT_NE(shown.find(" The journal ITEM.005 cannot be written !"), std::string::npos) << shown;
+    EXPECT_TRUE(b.kit.screen.Page(0) == before);
+    EXPECT_EQ(b.kit.screen.Cursor(), (CursorState{19, 33, false}));
+    EXPECT_EQ(b.kit.screen.Foreground(), kLightMagenta);
+    EXPECT_EQ(b.kit.screen.Background(), kCyan);
   }
 }
 

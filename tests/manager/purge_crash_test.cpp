@@ -46,12 +46,14 @@ struct CrashClub {
   }
 };
 
-// Counts the file operations of the purge, from its opening of the work file on.
+// Counts the file operations of the purge, from its opening of the work file on (the journal's
+// lines after it are not the purge's: their failures are the journal's tests).
 struct PurgeOps {
   bool started = false;
   int count = 0;
   // True at the operation that is number `n` of the purge.
   bool At(const FileOp& op, int n) {
+    if (op.name == "ITEM.005") return false;
     if (!started && op.kind == FileOpKind::kOpen && op.name == "ITEM.010") started = true;
     return started && ++count == n;
   }

@@ -35,12 +35,12 @@ class BackupTest : public ::testing::Test {
 TEST_F(BackupTest, CopiesEveryClubFileByteForByteIntoANewDirectory) {
   CommandRun run = Backup("saved/monday");
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "Copied ITEM.001, ITEM.002, ITEM.003, ITEM.004, ITEM.099 from " + Club() +
-                         " to " + tree.Path("saved/monday") + ".\n");
+  EXPECT_EQ(run.out, "Copied ITEM.001, ITEM.002, ITEM.003, ITEM.004, ITEM.005, ITEM.099 from " +
+                         Club() + " to " + tree.Path("saved/monday") + ".\n");
   auto copy = tree.Snapshot("saved/monday");
-  EXPECT_EQ(copy.size(), 5u);  // nothing else, no staging left behind
+  EXPECT_EQ(copy.size(), 6u);  // nothing else, no staging left behind
   EXPECT_EQ(ClubFiles("saved/monday"), ClubFiles("club"));
-  EXPECT_EQ(ClubFiles("club").size(), 5u);
+  EXPECT_EQ(ClubFiles("club").size(), 6u);
 
   // An empty directory is fine too, and the copy is a club of its own.
   std::filesystem::create_directory(tree.Path("empty"));

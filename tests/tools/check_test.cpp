@@ -184,7 +184,11 @@ TEST(CheckEntriesTest, NamesLinksAndOtherEntriesThatAreNotTheClubsOwnFiles) {
          fs::create_directory(t.Path("club/ITEM.002"));
        },
        "ITEM.002: is a directory, not a file: the programs refuse it with error 54\n"},
-      {"named pipe", [](const TempTree& t) { ::mkfifo(t.Path("club/ITEM.005").c_str(), 0660); },
+      {"named pipe",
+       [](const TempTree& t) {
+         fs::remove(t.Path("club/ITEM.005"));
+         ::mkfifo(t.Path("club/ITEM.005").c_str(), 0660);
+       },
        "ITEM.005: is a named pipe, not a file"},
       {"hard link",
        [](const TempTree& t) {

@@ -27,9 +27,9 @@ TEST(InitTest, WritesTheDefaultSettingsAndEmptyFiles) {
   CommandRun run = Bravello({"init", tree.Path("club")});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
-  // Nothing else: no golfer file, no leftovers of the staging.
-  EXPECT_EQ(Names(tree.Snapshot()),
-            (std::set<std::string>{"club", "club/ITEM.002", "club/ITEM.003", "club/ITEM.099"}));
+  // Nothing else: no golfer file, no leftovers of the staging; the journal's first line.
+  EXPECT_EQ(Names(tree.Snapshot()), (std::set<std::string>{"club", "club/ITEM.002", "club/ITEM.003",
+                                                           "club/ITEM.005", "club/ITEM.099"}));
   EXPECT_EQ(tree.Read("club/ITEM.002"), "");
   EXPECT_EQ(tree.Read("club/ITEM.099"), "");
 
@@ -58,9 +58,10 @@ TEST(InitTest, MakesMissingParentsAndKeepsOtherFilesOfAnExistingDirectory) {
   CommandRun run = Bravello({"init", "--demo", tree.Path("kept")});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(tree.Read("kept/notes.txt"), "mine");
-  EXPECT_EQ(Names(tree.Snapshot("kept")),
-            (std::set<std::string>{"kept/ITEM.001", "kept/ITEM.002", "kept/ITEM.003",
-                                   "kept/ITEM.099", "kept/item.001", "kept/notes.txt"}));
+  EXPECT_EQ(
+      Names(tree.Snapshot("kept")),
+      (std::set<std::string>{"kept/ITEM.001", "kept/ITEM.002", "kept/ITEM.003", "kept/ITEM.005",
+                             "kept/ITEM.099", "kept/item.001", "kept/notes.txt"}));
 }
 
 TEST(InitTest, RefusesADirectoryWithAnyClubFileChangingNothing) {
@@ -94,7 +95,7 @@ TEST(InitTest, TakesADirectoryWhoseOnlyClubFilesAreEmpty) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(Names(tree.Snapshot()),
               (std::set<std::string>{"club", "club/ITEM.001", "club/ITEM.002", "club/ITEM.003",
-                                     "club/ITEM.099", "club/notes.txt"}));
+                                     "club/ITEM.005", "club/ITEM.099", "club/notes.txt"}));
     EXPECT_EQ(tree.Read("club/ITEM.001").empty(), !demo);
     EXPECT_EQ(tree.Read("club/ITEM.002").empty(), !demo);
     EXPECT_EQ(Bravello({"check", tree.Path("club")}).status, 0);

@@ -183,7 +183,7 @@ TEST_F(SettingsCommandTest, ChangeKeepsEveryOtherFieldByteForByte) {
   expected[10] = RaiseNumber(10, -1);
   expected[17] = "";
   EXPECT_EQ(ReadSettingsValues(File()), expected);
-  EXPECT_EQ(Names(), (std::set<std::string>{"ITEM.002", "ITEM.003", "ITEM.099"}));
+  EXPECT_EQ(Names(), (std::set<std::string>{"ITEM.002", "ITEM.003", "ITEM.005", "ITEM.099"}));
 
   CommandRun shown = Settings();
   EXPECT_NE(shown.out.find("clubName=Rh\u00f6n \u00bd\n"), std::string::npos) << shown.out;
@@ -242,7 +242,7 @@ TEST_F(SettingsCommandTest, RefusedValuesLeaveTheFileUntouched) {
     EXPECT_EQ(File(), before) << c.changes[0];
   }
   EXPECT_EQ(Settings({"clubName=\u2568"}).status, 0);
-  EXPECT_EQ(Names(), (std::set<std::string>{"ITEM.002", "ITEM.003", "ITEM.099"}));
+  EXPECT_EQ(Names(), (std::set<std::string>{"ITEM.002", "ITEM.003", "ITEM.005", "ITEM.099"}));
 }
 
 TEST_F(SettingsCommandTest, ATextLongerThanItsRoomIsStoredWithAWarning) {

@@ -9,7 +9,7 @@ std::string HelpText() {
   return R"(Usage: bravello COMMAND DIR [ARGUMENTS]
 
 Looks after the files of a club directory: ITEM.001 golfers, ITEM.002 courses, ITEM.003
-settings, ITEM.004 the manager's password, ITEM.099 removed golfers.
+settings, ITEM.004 the manager's password, ITEM.005 the journal, ITEM.099 removed golfers.
 
   bravello init DIR [--demo]
       Creates DIR if needed and writes the default settings (ITEM.003), an empty course
@@ -81,7 +81,7 @@ settings, ITEM.004 the manager's password, ITEM.099 removed golfers.
       yescrypt hash, the leftovers of an interrupted purge. Exit status 0 when all is well.
 
   bravello backup DIR DEST
-      Copies the club files (ITEM.001, .002, .003, .004 and .099, and an interrupted purge's
+      Copies the club files (ITEM.001, .002, .003, .004, .005 and .099, and an interrupted purge's
       ITEM.010, ITEM.050 and ITEM.099.new) into DEST, a new or empty directory, each file
       written and synced; either all arrive or none does.
 

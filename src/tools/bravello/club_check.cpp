@@ -10,6 +10,7 @@
 #include "data/golfer_file.h"
 #include "data/manager_password.h"
 #include "data/purge_files.h"
+#include "journal_check.h"
 #include "platform/errors.h"
 #include "setting_names.h"
 #include "settings_file.h"
@@ -176,7 +177,8 @@ std::vector<FileProblems> CheckClub(PosixFileSystem& files) {
   }
   std::vector<FileProblems> checked = {CheckGolferFile(files),          CheckRemovedFile(files),
                                        CheckCourseFile(files),          CheckSettingsFile(files),
-                                       CheckManagerPasswordFile(files), CheckPurgeLeftovers(files)};
+                                       CheckManagerPasswordFile(files), CheckJournal(files),
+                                       CheckPurgeLeftovers(files)};
   for (FileProblems& p : checked) {
     if (std::find(refused.begin(), refused.end(), p.file) == refused.end()) {
       out.push_back(std::move(p));

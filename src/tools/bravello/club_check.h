@@ -30,6 +30,7 @@ FileProblems CheckSettingsFile(FileSystem& files);
 FileProblems CheckManagerPasswordFile(FileSystem& files);
 // The leftovers of an interrupted purge.
 FileProblems CheckPurgeLeftovers(FileSystem& files);
+// ITEM.005, the journal: journal_check.h.
 
 // The entries that are not regular files or have other names too (club_entries.h), then all of
 // the above in that order, each but for a file that is not a regular file.

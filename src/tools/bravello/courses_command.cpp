@@ -6,7 +6,9 @@
 #include "club_dir.h"
 #include "commands.h"
 #include "data/course_list.h"
+#include "data/journal_events.h"
 #include "data/settings_edit.h"
+#include "journal_command.h"
 #include "kit/numtext.h"
 #include "platform/cp437.h"
 
@@ -96,6 +98,7 @@ int Change(const std::string& dir, const Args& args, Console& io) {
   RequireClub(*files, dir);
   const bool faulty = !CheckCourseFile(*files).problems.empty();
   CourseList list = CourseList::Read(*files);
+  const std::vector<CourseRecord> before = list.Courses();
   const std::string& id = args[2];
   if (args[1] == "add") {
     CourseRecord course = CourseFromArgs(args);
@@ -109,6 +112,7 @@ int Change(const std::string& dir, const Args& args, Console& io) {
     io.out << "Removed the course " << id << " from " << dir << " (" << list.Count()
            << (list.Count() == 1 ? " course" : " courses") << " left).\n";
   }
+  JournalCommand(*files, CourseEntries(before, list.Courses()), io);
   if (faulty) {
     io.err << "bravello: note: ITEM.002 was out of courseId order or ended in a partial record; "
            << "it is now written whole, in order\n";

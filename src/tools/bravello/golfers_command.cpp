@@ -10,7 +10,9 @@
 #include "commands.h"
 #include "csv.h"
 #include "data/golfer_file.h"
+#include "data/journal_events.h"
 #include "golfer_csv.h"
+#include "journal_command.h"
 #include "kit/numtext.h"
 #include "platform/cp437.h"
 
@@ -170,6 +172,9 @@ int Import(const std::string& dir, const std::string& path, Console& io) {
     bytes.append(reinterpret_cast<const char*>(record.data()), record.size());
   }
   files->WriteAtomically(kGolferFileName, bytes);
+  std::vector<JournalEntry> lines;
+  for (const GolferRecord& g : added) lines.push_back(ArrivalEntry(JournalEvent::kImport, g));
+  JournalCommand(*files, std::move(lines), io);
   if (tail != 0) {
     io.err << "bravello: note: the partial record at the end of ITEM.001 (" << tail
            << " bytes) is written over\n";

@@ -1,6 +1,8 @@
 // bravello init DIR [--demo]: a new club directory.
 #include "club_dir.h"
 #include "commands.h"
+#include "data/journal_events.h"
+#include "journal_command.h"
 #include "new_club.h"
 
 namespace bravello::tool {
@@ -22,8 +24,9 @@ int RunInit(const Args& args, Console& io) {
   if (dir.empty()) Usage("init: no directory given");
 
   std::vector<std::string> made = MakeDirectories(dir);
+  std::unique_ptr<PosixFileSystem> files;
   try {
-    std::unique_ptr<PosixFileSystem> files = OpenClubDirectory(dir);
+    files = OpenClubDirectory(dir);
     HoldClubDirectory(*files, dir);
     // Empty club files hold nothing: a program started in the directory before it was a club
     // leaves ITEM.001 and ITEM.002 so. The new files take their place.
@@ -39,6 +42,7 @@ int RunInit(const Args& args, Console& io) {
     RemoveDirectories(made);
     throw;
   }
+  JournalCommand(*files, ClubEntry(JournalEvent::kInit, "", demo ? "demo" : ""), io);
   io.out << "Created the club directory " << dir << (demo ? " with the demo club" : "") << ".\n";
   return kOk;
 }

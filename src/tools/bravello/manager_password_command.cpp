@@ -7,8 +7,10 @@
 #include "club_dir.h"
 #include "commands.h"
 #include "data/golfer_file.h"
+#include "data/journal_events.h"
 #include "data/manager_password.h"
 #include "frame/manager_gate.h"
+#include "journal_command.h"
 #include "platform/cp437.h"
 #include "secret_input.h"
 
@@ -80,6 +82,12 @@ int RunManagerPassword(const std::string& dir, Console& io) {
 
   bool wasSet = ReadManagerPasswordHash(*files).has_value();
   SetManagerPassword(*files, password);
+  if (!password.empty() || wasSet) {
+    JournalCommand(*files,
+                   ClubEntry(password.empty() ? JournalEvent::kManagerPasswordRemoved
+                                              : JournalEvent::kManagerPasswordSet),
+                   io);
+  }
   if (!password.empty()) {
     io.out << "The manager's password of " << dir << " is " << (wasSet ? "changed" : "set")
            << ": MARDEK asks for it.\n";

@@ -5,8 +5,10 @@
 #include "club_dir.h"
 #include "commands.h"
 #include "data/golfer_file.h"
+#include "data/journal_events.h"
 #include "data/settings.h"
 #include "data/settings_edit.h"
+#include "journal_command.h"
 #include "platform/errors.h"
 #include "setting_names.h"
 #include "settings_file.h"
@@ -65,6 +67,7 @@ int RunSettings(const Args& args, Console& io) {
   // A change is made while no program of the suite works in the directory.
   if (!changes.empty()) HoldClubDirectory(*files, dir);
   RawSettings raw = ReadSettingsRaw(*files, path);
+  const RawSettings read = raw;
 
   if (changes.empty()) {
     Settings s = DecodeSettingsRaw(raw, path);
@@ -106,6 +109,7 @@ int RunSettings(const Args& args, Console& io) {
     Refuse(path + " would still not load, not decoding " + fields + mend + "; nothing was changed");
   }
   WriteSettingsFile(*files, raw);
+  JournalCommand(*files, SettingsEntries(read, raw), io);
   for (const std::string& w : warnings) err << "bravello: warning: " << w << "\n";
   return kOk;
 }

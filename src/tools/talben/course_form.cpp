@@ -5,7 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "data/journal_events.h"
 #include "data/settings_edit.h"
+#include "frame/journal_log.h"
 #include "kit/input.h"
 #include "kit/messages.h"
 #include "kit/numtext.h"
@@ -136,6 +138,7 @@ int AskExisting(Kit& kit, const CourseList& list, std::string_view title) {
 int Commit(Kit& kit, Module& m, CourseList& list, CourseList changed, const std::string& id,
            std::string_view done) {
   changed.Write(m.files());
+  Journal(m, CourseEntries(list.Courses(), changed.Courses()));
   list = std::move(changed);
   ShowDone(kit, done);
   return list.Find(id);
@@ -236,6 +239,7 @@ int DeleteCourse(Module& m, CourseList& list) {
   CourseList changed = list;
   changed.Remove(c.courseId.Trimmed());
   changed.Write(m.files());
+  Journal(m, CourseEntries(list.Courses(), changed.Courses()));
   list = std::move(changed);
   ShowDone(kit, " The course is deleted. ");
   return std::min(at, list.Count() - 1);

@@ -3,7 +3,9 @@
 #include <optional>
 #include <string>
 
+#include "data/journal_events.h"
 #include "data/manager_password.h"
+#include "frame/journal_log.h"
 #include "frame/manager_gate.h"
 #include "kit/input.h"
 #include "kit/screen.h"
@@ -38,6 +40,7 @@ void EditManagerPassword(Module& m, const std::function<void()>& redraw, int row
     redraw();
     if (isSet && Confirm(kit, row, " Remove the manager's password ?")) {
       SetManagerPassword(m.files(), "");
+      Journal(m, ClubEntry(JournalEvent::kManagerPasswordRemoved));
       redraw();
       ShowDone(kit, " There is no manager's password now. ");
     }
@@ -50,7 +53,10 @@ void EditManagerPassword(Module& m, const std::function<void()>& redraw, int row
     return;
   }
   const bool same = *first == *second;
-  if (same) SetManagerPassword(m.files(), *first);
+  if (same) {
+    SetManagerPassword(m.files(), *first);
+    Journal(m, ClubEntry(JournalEvent::kManagerPasswordSet));
+  }
   Wipe(first);
   Wipe(second);
   redraw();

@@ -3,10 +3,12 @@
 #include <functional>
 #include <string>
 
+#include "data/journal_events.h"
 #include "data/manager_password.h"
 #include "data/program_names.h"
 #include "data/settings_edit.h"
 #include "frame/frame.h"
+#include "frame/journal_log.h"
 #include "kit/input.h"
 #include "kit/messages.h"
 #include "kit/numtext.h"
@@ -175,6 +177,7 @@ void Save(Editor& e) {
     return;
   }
   WriteSettingsFile(e.m.files(), *raw);
+  Journal(e.m, SettingsEntries(e.read.raw, *raw));
   e.read = ReadStoredSettings(e.m.files());
   e.edited = e.read.settings;
   e.changed = false;
