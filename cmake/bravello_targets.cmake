@@ -12,9 +12,14 @@ endif()
 set(BRAVELLO_PROGRAM_DIR ${CMAKE_BINARY_DIR}/bin)
 set(BRAVELLO_INSTALL_PROGRAM_DIR lib/bravello)
 
+# A release build is hardened as Debian builds its packages (dpkg-buildflags): checked string
+# and memory functions, a guard on the stack, and the relocations read-only before main().
+set(BRAVELLO_RELEASE_HARDENING $<$<CONFIG:Release>:-D_FORTIFY_SOURCE=2 -fstack-protector-strong>)
+set(BRAVELLO_RELEASE_LINKING $<$<CONFIG:Release>:-Wl,-z,relro -Wl,-z,now>)
+
 # A library or program of the suite, its tests, fuzzers or tools: built with the warnings.
 function(bravello_target target)
-  target_compile_options(${target} PRIVATE ${BRAVELLO_WARNINGS})
+  target_compile_options(${target} PRIVATE ${BRAVELLO_WARNINGS} ${BRAVELLO_RELEASE_HARDENING})
 endfunction()
 
 # A program of the suite, named as the suite starts it: built with the warnings into the
@@ -26,8 +31,14 @@ function(bravello_program target)
   if(NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
     target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
   endif()
+  target_link_options(${target} PRIVATE ${BRAVELLO_RELEASE_LINKING})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${BRAVELLO_PROGRAM_DIR})
   install(TARGETS ${target} RUNTIME DESTINATION ${BRAVELLO_INSTALL_PROGRAM_DIR})
+  # The compilers' notes (.comment) go too, as Debian's strip takes them out.
+  if(CMAKE_OBJCOPY)
+    install(CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${BRAVELLO_INSTALL_PROGRAM_DIR}/${target}\")")
+  endif()
 endfunction()
 
 # A program of the sources of `dir`: every one but main.cpp in the library `lib` (for the

@@ -2,8 +2,9 @@
 #
 #   <prefix>/lib/bravello/    every program of the suite; each starts the others from there
 #   <prefix>/bin/             links to the programs people start by hand
-#   <prefix>/share/man/       the manual pages
-#   <prefix>/share/doc/bravello/   the README and its pictures
+#   <prefix>/share/man/       the manual pages, compressed
+#   <prefix>/share/doc/bravello/   the README and its pictures, the copyright and the changelog
+#   <prefix>/share/lintian/overrides/bravello   the lintian tags that do not apply, and why
 #
 # A program started through a link in bin/ still finds its siblings: the launcher looks beside
 # the file the process really runs, not beside the link.
@@ -19,10 +20,49 @@ foreach(name ${BRAVELLO_LINKED_PROGRAMS})
   install(FILES ${bravello_links_dir}/${name} DESTINATION ${CMAKE_INSTALL_BINDIR})
 endforeach()
 
-file(GLOB bravello_man1 CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/man/*.1)
-file(GLOB bravello_man7 CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/man/*.7)
-install(FILES ${bravello_man1} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${bravello_man7} DESTINATION ${CMAKE_INSTALL_MANDIR}/man7)
+# The manual pages compressed as Debian has them (gzip -9n: no name and no time inside, so that
+# every build makes the same bytes); a page that is only ".so" of another is a link to that one.
+find_program(GZIP gzip REQUIRED)
+set(bravello_man_dir ${CMAKE_BINARY_DIR}/man)
+file(GLOB bravello_man_pages CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/man/*.[1-9])
+set(bravello_compressed "")
+foreach(page ${bravello_man_pages})
+  get_filename_component(name ${page} NAME)
+  string(REGEX REPLACE "^.*\\.([1-9])$" "\\1" section ${name})
+  set(out ${bravello_man_dir}/man${section}/${name}.gz)
+  file(MAKE_DIRECTORY ${bravello_man_dir}/man${section})
+  file(STRINGS ${page} first LIMIT_COUNT 1)
+  if(first MATCHES "^\\.so (man[1-9]/.+)$")
+    file(CREATE_LINK ../${CMAKE_MATCH_1}.gz ${out} SYMBOLIC)
+  else()
+    add_custom_command(OUTPUT ${out} COMMAND ${GZIP} -9n -c ${page} > ${out} DEPENDS ${page})
+    list(APPEND bravello_compressed ${out})
+  endif()
+  install(FILES ${out} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
+endforeach()
+
+# The package's own documents: the licence in Debian's copyright format, and the changelog,
+# whose newest entry must be the project's version.
+file(READ ${CMAKE_SOURCE_DIR}/LICENSE bravello_license)
+string(REGEX REPLACE "\n+$" "" bravello_license "${bravello_license}")
+string(REPLACE "\n" "\n " bravello_license " ${bravello_license}")
+string(REPLACE "\n \n" "\n .\n" BRAVELLO_LICENSE_TEXT "${bravello_license}")
+configure_file(${CMAKE_SOURCE_DIR}/cmake/debian/copyright.in ${CMAKE_BINARY_DIR}/copyright @ONLY)
+file(STRINGS ${CMAKE_SOURCE_DIR}/cmake/debian/changelog bravello_newest LIMIT_COUNT 1)
+if(NOT bravello_newest MATCHES "^bravello \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "cmake/debian/changelog begins with '${bravello_newest}': give the "
+                      "version ${PROJECT_VERSION} its entry")
+endif()
+set(bravello_changelog ${CMAKE_BINARY_DIR}/changelog.gz)
+add_custom_command(OUTPUT ${bravello_changelog}
+                   COMMAND ${GZIP} -9n -c ${CMAKE_SOURCE_DIR}/cmake/debian/changelog >
+                           ${bravello_changelog}
+                   DEPENDS ${CMAKE_SOURCE_DIR}/cmake/debian/changelog)
+add_custom_target(bravello_documents ALL DEPENDS ${bravello_compressed} ${bravello_changelog})
+install(FILES ${CMAKE_BINARY_DIR}/copyright ${bravello_changelog}
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/cmake/debian/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME bravello)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/images DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs
         OPTIONAL FILES_MATCHING PATTERN "*.svg")
@@ -36,30 +76,30 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT ${BRAVELLO_PACKAGE_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "handicap records of a golf club, for Linux terminals")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
-    "Bravello keeps the golfers of one club, their last twenty scores and their handicaps. "
-    "MARDEK is the manager's module, PELWIN the player's module for the club's terminal; "
-    "VESKAL edits the club's settings, TALBEN its courses, NUBRIK prints cards and lists, and "
-    "the bravello command sets up and looks after a club directory.")
+    "Bravello keeps the golfers of one club, their last twenty scores and their\n"
+    "handicaps, in the manner of an 80x25 colour PC text-mode application.\n"
+    "MARDEK is the manager's module, PELWIN the player's module for the club's\n"
+    "terminal; VESKAL edits the club's settings, TALBEN its courses, NUBRIK prints\n"
+    "cards and lists, and the bravello command sets up and looks after a club\n"
+    "directory.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+# The programs load libcups when printing starts and SDL2 at the first tone, and go on
+# without them (no spooler: a printer device file or no printer; no SDL2: silent tunes), so
+# the package recommends them; shlibdeps cannot see them.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcups2")
+if(SDL2_FOUND)
+  string(APPEND CPACK_DEBIAN_PACKAGE_RECOMMENDS ", libsdl2-2.0-0")
+endif()
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups")
-# The runtime libraries (SDL2, libcups, libcrypt, the C++ runtime) the programs need.
+# The runtime libraries linked (libcrypt, the C library).
 find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  # libcups and SDL2 are loaded when printing starts and at the first tone, not linked, so
-  # shlibdeps cannot see them.
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcups2")
-  if(SDL2_FOUND)
-    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libsdl2-2.0-0")
-  endif()
 else()
   message(STATUS "dpkg-shlibdeps not found: the package's dependencies are listed by hand")
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libcups2, libcrypt1")
-  if(SDL2_FOUND)
-    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libsdl2-2.0-0")
-  endif()
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libcrypt1")
 endif()
 include(CPack)

@@ -96,6 +96,21 @@ void DropPurgeWorkFiles(FileSystem& files) {
   if (files.Exists(kWork)) Durably(files, [&] { files.Remove(kWork); });
 }
 
+PurgeRecovery PlannedPurgeRecovery(FileSystem& files) {
+  switch (ReadPurgeState(files)) {
+    case PurgeState::kClean:
+      return files.Exists(kNewRemoved) ? PurgeRecovery::kRollBack : PurgeRecovery::kNothing;
+    case PurgeState::kNotCommitted:
+    case PurgeState::kWorkFileLost: return PurgeRecovery::kRollBack;
+    case PurgeState::kAmbiguous:
+      return IsEmptyFile(files, kGolfers) ? PurgeRecovery::kComplete : PurgeRecovery::kRollBack;
+    case PurgeState::kBetweenRenames:
+    case PurgeState::kNotCleanedUp:
+    case PurgeState::kWorkFileOnly: return PurgeRecovery::kComplete;
+  }
+  return PurgeRecovery::kNothing;
+}
+
 void RecoverInterruptedPurge(FileSystem& files) {
   switch (ReadPurgeState(files)) {
     case PurgeState::kClean: DropNewRemovedFile(files); return;

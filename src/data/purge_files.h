@@ -36,6 +36,12 @@ PurgeState ReadPurgeState(FileSystem& files);
 // A one-line account of the leftovers for `bravello check`, or nothing when the state is clean.
 std::optional<std::string> DescribePurgeLeftovers(FileSystem& files);
 
+// What RecoverInterruptedPurge will do with the files as they are: nothing, complete the purge
+// (its golfer file goes into place and the removed golfers into ITEM.099) or roll it back (the
+// golfer file stays as it was before the purge; in the ambiguous state ITEM.050 stays too).
+enum class PurgeRecovery { kNothing, kComplete, kRollBack };
+PurgeRecovery PlannedPurgeRecovery(FileSystem& files);
+
 // Writes ITEM.099.new: the whole records of `removedFile` (ITEM.099) followed by `removed`,
 // flushed and closed. Nothing is written when `removed` is empty.
 void WriteNewRemovedFile(FileSystem& files, RecordFile& removedFile,

@@ -85,9 +85,9 @@ void AskRating(Module& m, GolferRecord& r) {
     const std::string typed = InputNumber(kit);
     if (typed.empty()) {
       if (m.courseCount != 0) {
-        // The picker leaves its last screen on page 1 when it is left with Esc or Q; a picker
-        // that ends on a failed look-up leaves page 1 alone, which then holds this screen.
-        s.CopyPage(0, 1);
+        // The picker leaves its last screen on page 1 when it is left with Esc or Q; after a
+        // failed look-up page 1 is as it was (the course last viewed, or whatever was saved
+        // there before), and that is the screen the prompt comes back over.
         CoursePicker(m, m.courseBuffer);
         s.CopyPage(1, 0);
         s.SetCursorVisible(false);

@@ -87,8 +87,13 @@ TEST(PurgeRecovery, EveryLeftOverStateEndsWithOneWholeGolferFile) {
     Put(club, "ITEM.099.new", c.before.newRemoved);
     club.Write("ITEM.099", "removed");
     EXPECT_EQ(ReadPurgeState(club.Files()), c.state);
-    EXPECT_EQ(DescribePurgeLeftovers(club.Files()).has_value(),
-              c.state != PurgeState::kClean || c.before.newRemoved.has_value());
+    const bool leftovers = c.state != PurgeState::kClean || c.before.newRemoved.has_value();
+    EXPECT_EQ(DescribePurgeLeftovers(club.Files()).has_value(), leftovers);
+    // Said beforehand as it then happens: "kept" is the purge's golfer file, "all" the old one.
+    EXPECT_EQ(PlannedPurgeRecovery(club.Files()), !leftovers ? PurgeRecovery::kNothing
+                                                  : c.golfersAfter == "kept"
+                                                      ? PurgeRecovery::kComplete
+                                                      : PurgeRecovery::kRollBack);
     RecoverInterruptedPurge(club.Files());
     EXPECT_EQ(club.Read("ITEM.001"), c.golfersAfter);
     EXPECT_EQ(club.Read("ITEM.099"), c.removedAfter);
@@ -105,6 +110,7 @@ TEST(PurgeRecovery, AGolferFileWithRecordsBesideBothLeftoversIsKept) {
   club.Write("ITEM.001", "live");
   club.Write("ITEM.050", "unknown");
   club.Write("ITEM.010", "work");
+  EXPECT_EQ(PlannedPurgeRecovery(club.Files()), PurgeRecovery::kRollBack);
   RecoverInterruptedPurge(club.Files());
   EXPECT_EQ(club.Read("ITEM.001"), "live");
   EXPECT_FALSE(club.Files().Exists("ITEM.010"));

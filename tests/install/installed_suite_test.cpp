@@ -12,7 +12,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "frame/frame.h"
 #include "harness/headless_machine.h"
+#include "platform/errors.h"
 #include "pty_session.h"
 
 namespace fs = std::filesystem;
@@ -91,32 +93,90 @@ TEST_F(InstalledSuite, EveryProgramInOneDirectoryAndTheHandStartedOnesLinkedInto
     EXPECT_TRUE(fs::read_symlink(link).is_relative()) << fs::read_symlink(link);
     EXPECT_EQ(Canonical(link), Canonical(ProgramDir() / name)) << link;
   }
-  for (const char* page :
-       {"man1/bravello.1", "man7/bravello-suite.7", "man1/MARDEK.1", "man1/PELWIN.1"}) {
-    EXPECT_TRUE(fs::is_regular_file(Prefix() / "share/man" / page)) << page;
+  // The pages compressed without a name or time (the same bytes at every build); the
+  // programs' own names lead to the suite's page.
+  const fs::path man = Prefix() / "share/man";
+  for (const char* page : {"man1/bravello.1.gz", "man7/bravello-suite.7.gz"}) {
+    ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(man / page))) << page;
+    std::ifstream in(man / page, std::ios::binary);
+    std::array<unsigned char, 10> header{};
+    in.read(reinterpret_cast<char*>(header.data()), header.size());
+    EXPECT_EQ(header[0], 0x1f) << page;
+    EXPECT_EQ(header[1], 0x8b) << page;
+    EXPECT_EQ(header[3] & 0x08, 0) << page << ": holds a file name";
+    EXPECT_EQ(header[4] | header[5] | header[6] | header[7], 0) << page << ": holds a time";
   }
-  // The README with the pictures it shows, at the same relative place.
-  for (const char* doc :
-       {"README.md", "docs/images/manager-main-menu.svg", "docs/images/printout.svg"}) {
+  for (const char* name : {"MARDEK", "PELWIN", "VESKAL", "TALBEN", "NUBRIK"}) {
+    fs::path link = man / "man1" / (std::string(name) + ".1.gz");
+    ASSERT_TRUE(fs::is_symlink(link)) << link;
+    EXPECT_EQ(Canonical(link), Canonical(man / "man7/bravello-suite.7.gz")) << link;
+  }
+  // The README with the pictures it shows, at the same relative place; the licence and the
+  // changelog as Debian has them.
+  for (const char* doc : {"README.md", "docs/images/manager-main-menu.svg",
+                          "docs/images/printout.svg", "copyright", "changelog.gz"}) {
     EXPECT_TRUE(fs::is_regular_file(Prefix() / "share/doc/bravello" / doc)) << doc;
   }
+  std::ifstream copyright(Prefix() / "share/doc/bravello/copyright");
+  std::stringstream text;
+  text << copyright.rdbuf();
+  EXPECT_NE(text.str().find("\nLicense: MIT\n MIT License\n .\n Copyright (c) "), std::string::npos)
+      << text.str();
+  EXPECT_NE(text.str().find(" THE SOFTWARE IS PROVIDED \"AS IS\""), std::string::npos);
 }
 
-TEST_F(InstalledSuite, ThePackageDependsOnTheRuntimeLibraries) {
+// What a command prints on its standard output, and its exit status.
+std::string Output(const std::string& command, int* status = nullptr) {
+  FILE* p = ::popen(command.c_str(), "r");
+  EXPECT_NE(p, nullptr) << command;
+  if (p == nullptr) return "";
+  std::string out;
+  std::array<char, 4096> buf{};
+  for (std::size_t n; (n = std::fread(buf.data(), 1, buf.size(), p)) > 0;)
+    out.append(buf.data(), n);
+  int s = ::pclose(p);
+  if (status != nullptr) *status = s;
+  return out;
+}
+
+// The manual's table of errors has a row for every number the error screen shows, with the
+// text the programs give it.
+TEST_F(InstalledSuite, TheManualListsEveryErrorTheErrorScreenShows) {
+  int status = -1;
+  const std::string page = Output(
+      "gzip -dc '" + (Prefix() / "share/man/man7/bravello-suite.7.gz").string() + "'", &status);
+  ASSERT_EQ(status, 0);
+  int rows = 0;
+  for (int n = 0; n < 256; ++n) {
+    if (!IsTrappedError(n)) continue;
+    ++rows;
+    EXPECT_NE(page.find("\n" + std::to_string(n) + "@" + ErrorText(n) + "@T{\n"), std::string::npos)
+        << n << " " << ErrorText(n);
+  }
+  EXPECT_GE(rows, 20);
+}
+
+// The libraries linked are needed; those loaded when printing starts (libcups) and at the
+// first tone (SDL2), without which the programs go on, are recommended.
+TEST_F(InstalledSuite, ThePackageDependsOnTheLinkedLibrariesAndRecommendsTheLoadedOnes) {
   const char* deb = std::getenv("BRAVELLO_TEST_DEB");
   if (deb == nullptr) GTEST_SKIP() << "installed without a package (no cpack or dpkg-deb)";
-  std::string command = "dpkg-deb -f '" + std::string(deb) + "' Depends Package";
-  FILE* p = ::popen(command.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::string fields;
-  std::array<char, 512> buf{};
-  while (std::fgets(buf.data(), buf.size(), p) != nullptr) fields += buf.data();
-  ASSERT_EQ(::pclose(p), 0) << fields;
-  EXPECT_NE(fields.find("Package: bravello"), std::string::npos) << fields;
-  EXPECT_NE(fields.find("libcups2"), std::string::npos) << fields;
-  EXPECT_NE(fields.find("libcrypt1"), std::string::npos) << fields;
-  EXPECT_NE(fields.find("libc6"), std::string::npos) << fields;
-  EXPECT_EQ(fields.find("libsdl2") != std::string::npos, BRAVELLO_WITH_SDL2 == 1) << fields;
+  auto field = [&](const std::string& name) {
+    int status = -1;
+    std::string value = Output("dpkg-deb -f '" + std::string(deb) + "' " + name, &status);
+    EXPECT_EQ(status, 0) << name;
+    return value;
+  };
+  EXPECT_EQ(field("Package"), "bravello\n");
+  const std::string depends = field("Depends");
+  EXPECT_NE(depends.find("libcrypt1"), std::string::npos) << depends;
+  EXPECT_NE(depends.find("libc6"), std::string::npos) << depends;
+  EXPECT_EQ(depends.find("libcups"), std::string::npos) << depends;
+  EXPECT_EQ(depends.find("libsdl2"), std::string::npos) << depends;
+  const std::string recommends = field("Recommends");
+  EXPECT_NE(recommends.find("libcups2"), std::string::npos) << recommends;
+  EXPECT_EQ(recommends.find("libsdl2-2.0-0") != std::string::npos, BRAVELLO_WITH_SDL2 == 1)
+      << recommends;
 }
 
 TEST_F(InstalledSuite, InitThenTheProgramsStartEachOtherFromAClubDirectoryElsewhere) {

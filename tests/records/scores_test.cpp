@@ -217,5 +217,39 @@ TEST(EnterScoresTest, EmptyRatingOpensTheCoursePickerAndTheCourseStaysInView) {
   EXPECT_EQ(e.after.lastRating, 70.3F);
 }
 
+// A course the binary search cannot find (a file out of course-id order): message 6, and page
+// 1, which the picker leaves as it was, comes back on the screen under the rating prompt.
+TEST(EnterScoresTest, AFailedCourseLookUpPutsPageOneBackUnderThePrompt) {
+  RecordsClub c(kMardek, DefaultSettings());
+  WriteGolfers(c.p.dir, {WithScores(0)});
+  WriteCourses(c.p.dir, {MakeCourse("PEB", "Pebble Beach", {69}),
+                         MakeCourse("AUG", "Augusta", {70}), MakeCourse("ZED", "Zed Links", {71})});
+  std::string message;
+  std::string under;
+  std::string prompt;
+  c.keys().Type("90\r\r").Then([&] { message = c.Text(18, 11, 54); });
+  CloseMessage(c.keys());
+  c.keys().Then([&] {
+    under = c.Text(8, 20, 17);
+    prompt = c.Text(18, 12, 16);
+  });
+  c.keys().Type("70\rn");
+  GolferRecord after;
+  c.Run([&](Module& m) {
+    ASSERT_TRUE(LookUpPassword(m, "ABC", m.recordBuffer));
+    m.currentPassword = "ABC";
+    // What page 1 held before: a screen of its own.
+    WriteAt(m.kit, 8, 20, kYellow, kBlue, " saved on page 1 ");
+    m.kit.screen.CopyPage(0, 1);
+    m.kit.screen.ClearScreen();
+    EnterScores(m, m.recordBuffer);
+    after = m.recordBuffer;
+  });
+  EXPECT_NE(message.find("There are NO RECORDS in the database !"), std::string::npos) << message;
+  EXPECT_EQ(under, " saved on page 1 ");
+  EXPECT_EQ(prompt, " Course Rating: ");
+  EXPECT_EQ(after.ratings[1], 70.0F);
+}
+
 }  // namespace
 }  // namespace bravello::test

@@ -111,14 +111,18 @@ TEST_F(CheckTest, FindsAndNamesEachFault) {
       {"purge cut off",
        [&] { Write("ITEM.010", first); },
        {"purge: ITEM.010 left by a purge cut off before its renames (ITEM.001 is whole); MARDEK "
-        "or PELWIN completes the purge when it starts\n"}},
+        "or PELWIN rolls the purge back when it starts\n"}},
       {"purge between renames",
        [&] {
          std::filesystem::rename(tree.Path("club/ITEM.001"), tree.Path("club/ITEM.050"));
          Write("ITEM.010", first);
        },
        {"purge: ITEM.001 missing, ITEM.050 and ITEM.010 left by a purge cut off between its "
-        "renames"}},
+        "renames; MARDEK or PELWIN completes the purge when it starts\n"}},
+      {"purge's work file lost",
+       [&] { std::filesystem::rename(tree.Path("club/ITEM.001"), tree.Path("club/ITEM.050")); },
+       {"purge: ITEM.001 missing, ITEM.050 left by an interrupted purge; MARDEK or PELWIN rolls "
+        "the purge back when it starts\n"}},
       {"two at once",
        [&] {
          Write("ITEM.001", golfers + first);

@@ -6,6 +6,7 @@
 #include <array>
 #include <filesystem>
 
+#include "club_check.h"
 #include "club_dir.h"
 #include "commands.h"
 #include "data/golfer_file.h"
@@ -89,7 +90,8 @@ int RunBackup(const Args& args, Console& io) {
   io.out << " from " << dir << " to " << dest << ".\n";
   if (DescribePurgeLeftovers(*files)) {
     io.err << "bravello: note: " << dir << " holds the files of an interrupted purge, copied "
-           << "with the others; MARDEK or PELWIN completes the purge when it starts\n";
+           << "with the others; MARDEK or PELWIN " << PurgeRecoveryWords(*files)
+           << " when it starts\n";
   }
   return kOk;
 }

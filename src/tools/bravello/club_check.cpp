@@ -160,10 +160,16 @@ FileProblems CheckManagerPasswordFile(FileSystem& files) {
   });
 }
 
+std::string_view PurgeRecoveryWords(FileSystem& files) {
+  return PlannedPurgeRecovery(files) == PurgeRecovery::kComplete ? "completes the purge"
+                                                                 : "rolls the purge back";
+}
+
 FileProblems CheckPurgeLeftovers(FileSystem& files) {
   return Checked("purge", [&](std::vector<std::string>& out) {
     if (std::optional<std::string> leftovers = DescribePurgeLeftovers(files)) {
-      out.push_back(*leftovers + "; MARDEK or PELWIN completes the purge when it starts");
+      out.push_back(*leftovers + "; MARDEK or PELWIN " + std::string(PurgeRecoveryWords(files)) +
+                    " when it starts");
     }
   });
 }

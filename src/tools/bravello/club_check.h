@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/filesystem.h"
@@ -28,8 +29,11 @@ FileProblems CheckCourseFile(FileSystem& files);
 FileProblems CheckSettingsFile(FileSystem& files);
 // ITEM.004: a file that holds something other than a yescrypt hash.
 FileProblems CheckManagerPasswordFile(FileSystem& files);
-// The leftovers of an interrupted purge.
+// The leftovers of an interrupted purge, and what the next start of a module does with them.
 FileProblems CheckPurgeLeftovers(FileSystem& files);
+// "completes the purge" or "rolls the purge back": what the next start of MARDEK or PELWIN
+// does with the leftovers as they are.
+std::string_view PurgeRecoveryWords(FileSystem& files);
 // ITEM.005, the journal: journal_check.h.
 
 // The entries that are not regular files or have other names too (club_entries.h), then all of

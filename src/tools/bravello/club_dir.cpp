@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "cli.h"
+#include "club_check.h"
 #include "data/golfer_file.h"
 #include "data/purge_files.h"
 #include "platform/errors.h"
@@ -87,8 +88,8 @@ void RequireWholeGolferFile(FileSystem& files, const std::string& dir, std::ostr
           << "; the next program of the suite to start there removes it\n";
     return;
   }
-  Refuse(dir + ": " + *leftovers + "; start MARDEK or PELWIN there, which completes the " +
-         "purge, then try again");
+  Refuse(dir + ": " + *leftovers + "; start MARDEK or PELWIN there, which " +
+         std::string(PurgeRecoveryWords(files)) + ", then try again");
 }
 
 std::vector<std::string> ClubFilesIn(const std::string& dir) {
