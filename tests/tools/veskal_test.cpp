@@ -257,6 +257,18 @@ TEST(VeskalTest, EscLeavesEveryPromptKeepingTheSettingAndNoPromptCutsTheFrame) {
   }
 }
 
+// The length error box leaves the last row of its shadow; the prompt asked again blanks it.
+TEST(VeskalTest, ATooLongAnswerLeavesNoShadowUnderThePromptAskedAgain) {
+  ToolRun p("VESKAL");
+  WriteDefaultSettings(p.dir);
+  std::string shadowRow;
+  p.machine.Type("h123\r").Press(Key(' ')).Type("9").Then([&] { shadowRow = p.Row(19); });
+  p.machine.Enter().Type("s").Enter().Esc();
+  p.Run(SettingsEditorMenu);
+  EXPECT_EQ(shadowRow.substr(1, 76), std::string(76, ' ')) << shadowRow;
+  EXPECT_EQ(LoadedSettings(p.dir).holesPerRound, "9");
+}
+
 TEST(VeskalTest, EnterAtLeaveWithoutSavingStaysInTheEditor) {
   ToolRun p("VESKAL");
   WriteDefaultSettings(p.dir);
