@@ -35,6 +35,8 @@ FileProblems CheckPurgeLeftovers(FileSystem& files);
 // does with the leftovers as they are.
 std::string_view PurgeRecoveryWords(FileSystem& files);
 // ITEM.005, the journal: journal_check.h.
+// The files of an interrupted restore (data/restore_files.h).
+FileProblems CheckRestoreLeftovers(FileSystem& files);
 
 // The entries that are not regular files or have other names too (club_entries.h), then all of
 // the above in that order, each but for a file that is not a regular file.
