@@ -35,6 +35,12 @@ bool ErasesInBackground(std::string_view term) {
 Terminal::Terminal() : setup_(Env("TERM"), Env("COLORTERM")), renderer_(setup_.Colours()) {
   renderer_.SetEraseRuns(ErasesInBackground(Env("TERM")));
   wakeFd_ = signals::Install();
+  if (tty_.HandedOver()) {
+    // The answers to the queries of the program before may arrive now: they are answers,
+    // not keys.
+    decoder_.ExpectReplies(true);
+    repliesUntil_ = MonotonicNow() + kReplyWait;
+  }
   Start();
 }
 
@@ -53,18 +59,22 @@ void Terminal::Start() {
   UpdateEmergencyBytes();
 }
 
-void Terminal::Stop(bool below) {
+void Terminal::Stop(bool below, bool keepRaw) {
   if (!started_) return;
   std::string bytes = setup_.GiveBack();
   renderer_.Leave(below, bytes);
-  tty_.Restore(bytes);
+  if (keepRaw) {
+    tty_.HandOver(bytes);
+  } else {
+    tty_.Restore(bytes);
+  }
   decoder_.SetLockReports(false);
   decoder_.ExpectReplies(false);
   started_ = false;
 }
 
-void Terminal::Release() {
-  Stop(false);
+void Terminal::Release(ProgramKind next) {
+  Stop(false, next == ProgramKind::kSuite);
   signals::Uninstall();
 }
 
