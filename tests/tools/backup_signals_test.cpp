@@ -68,6 +68,8 @@ TEST(BackupSignals, AnEndingSignalLeavesTheWholeCopyOrNothing) {
                          .count();
   const std::string golfers = club.dir.Read("ITEM.001");
   ASSERT_EQ(tree.Read("copies/whole/ITEM.001"), golfers);
+  const auto files =
+      std::distance(fs::directory_iterator(tree.Path("copies/whole")), fs::directory_iterator());
 
   std::mt19937 random(std::random_device{}());
   const int signals[] = {SIGTERM, SIGHUP, SIGINT};
@@ -81,13 +83,16 @@ TEST(BackupSignals, AnEndingSignalLeavesTheWholeCopyOrNothing) {
     ::kill(pid, signo);
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     SCOPED_TRACE("run " + std::to_string(run) + ", signal " + std::to_string(signo));
+    // Ended by the signal: nothing, or a copy finished just before the signal came as it left.
     if (WIFSIGNALED(status)) {
       EXPECT_EQ(WTERMSIG(status), signo);
       ++interrupted;
-      EXPECT_FALSE(fs::exists(dest));
     } else {
       EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    if (!WIFSIGNALED(status) || fs::exists(dest)) {
       EXPECT_EQ(tree.Read("copies/run" + std::to_string(run) + "/ITEM.001"), golfers);
+      EXPECT_EQ(std::distance(fs::directory_iterator(dest), fs::directory_iterator()), files);
     }
     EXPECT_EQ(Staging(tree.Path("copies")), 0);
   }
