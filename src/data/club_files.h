@@ -31,6 +31,10 @@ inline constexpr std::string_view kRemovedFileName = "ITEM.099";
 // commit and put in place of ITEM.099 by it.
 inline constexpr std::string_view kNewRemovedFileName = "ITEM.099.new";
 
+// ITEM.001 as an import writes it anew: its records and the new ones, put in place of ITEM.001
+// once complete.
+inline constexpr std::string_view kNewGolferFileName = "ITEM.001.new";
+
 // A restore's files while it puts a backup in place (data/restore_files.h): each file of the
 // backup beside the one it replaces, under that name and this suffix, and the list of what goes
 // in place and what goes away, whose arrival is the restore's commit.
