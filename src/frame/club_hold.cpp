@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "data/purge_files.h"
+#include "data/restore_files.h"
 #include "frame/club_watch.h"
 #include "kit/input.h"
 #include "kit/screen.h"
@@ -178,11 +179,17 @@ std::optional<WholeFileHold> StartWholeFile(Module& m, bool leaveOnEsc) {
   return WholeFileHold(&m);
 }
 
-void SettleInterruptedPurge(Module& m) {
+void SettleInterruptedWork(Module& m) {
   FileSystem& files = m.files();
-  // Nothing of a purge there: nothing to settle, and no other program is waited for.
-  if (ReadPurgeState(files) == PurgeState::kClean && !files.Exists(kNewRemovedFileName)) return;
+  // Nothing of a restore or a purge there: nothing to settle, and no other program is waited
+  // for.
+  if (ReadRestoreState(files) == RestoreState::kClean &&
+      ReadPurgeState(files) == PurgeState::kClean && !files.Exists(kNewRemovedFileName)) {
+    return;
+  }
   std::optional<WholeFileHold> hold = StartWholeFile(m, /*leaveOnEsc=*/true);
+  // The restore first: the files it puts in place may be a purge's.
+  RecoverInterruptedRestore(files);
   RecoverInterruptedPurge(files);
 }
 

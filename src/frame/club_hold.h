@@ -81,10 +81,10 @@ class WholeFileHold {
 // up, or with `leaveOnEsc` Esc ends the program (kLeftWhileBusy).
 [[nodiscard]] std::optional<WholeFileHold> StartWholeFile(Module& m, bool leaveOnEsc = false);
 
-// Completes or rolls back a purge that was cut off, when its files are there: under a
-// whole-file hold, so that a purge another program is still doing is never taken for one cut
-// off. Esc at the waiting screen ends the program.
-void SettleInterruptedPurge(Module& m);
+// Completes or rolls back a restore or a purge that was cut off, when its files are there:
+// under a whole-file hold, so that one another program is still doing is never taken for one
+// cut off. Esc at the waiting screen ends the program.
+void SettleInterruptedWork(Module& m);
 
 // Golfer record n held from the read of a read-modify-write to its save.
 class RecordHold {

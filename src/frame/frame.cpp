@@ -70,8 +70,9 @@ void StartUp(Module& m) {
   if (p.armedAtStartUp.Overlaps(kHotKeyTraps)) DefineHotKeys(m);
   m.traps.Arm(p.armedAtStartUp);
   if (p.readsClubFiles) {
-    // A purge cut off by a crash is completed or rolled back before anything reads the files.
-    SettleInterruptedPurge(m);
+    // A restore or a purge cut off by a crash is completed or rolled back before anything
+    // reads the files (the restore first: the files it puts in place may be a purge's).
+    SettleInterruptedWork(m);
     LoadSettings(m);
     EnsureRemovedFile(m.files());
   }
@@ -91,9 +92,7 @@ void StartProgram(Module& m, std::string_view name) {
   // An authenticated manager goes on being one in the next program that asks for the manager's
   // password: never at the kiosk, never in a program outside the suite.
   if (m.managerAuthenticated && next && next->guardedByManagerPassword) {
-    if (std::optional<std::string> hash = ReadManagerPasswordHash(m.files())) {
-      m.machine().HandOverToken(*hash);
-    }
+    m.machine().HandOverAuthentication();
   }
   throw HandOverSignal{*path, kind};
 }

@@ -85,10 +85,10 @@ struct Module {
   std::uint64_t coursesSeenAt = 0;          // the rewrites counter as the course table was built
   std::optional<FileIdentity> coursesSeen;  // ITEM.002 then
 
-  // The manager's password check: passed in this run, and the token (if any) handed over by
-  // the program that started this one ("" when none came).
+  // The manager's password check: passed in this run, and whether the program that started
+  // this one handed over its authentication (taken from the machine at the first check).
   bool managerAuthenticated = false;
-  std::optional<std::string> handedOverToken;
+  std::optional<bool> handedOverAuthentication;
 
   // A line of the journal could not be written in this run (message 11 was shown).
   bool journalFailed = false;

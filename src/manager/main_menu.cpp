@@ -33,9 +33,9 @@ void DrawMainMenu(Kit& kit) {
 
 void ManagerMainMenu(Module& m) {
   Kit& kit = m.kit;
-  // A purge that a file error cut off between its renames is settled before the golfer file
-  // is opened again.
-  SettleInterruptedPurge(m);
+  // A restore or a purge that a file error cut off is settled before the golfer file is opened
+  // again.
+  SettleInterruptedWork(m);
   {
     OperationHold reading = EnterOperationOrLeave(m);
     BuildCourseTable(m);

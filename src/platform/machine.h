@@ -103,12 +103,12 @@ class Machine {
   // replace itself (the headless machine records the start); a failure is a RunTimeError.
   virtual void StartProgram(const std::string& path, ProgramKind kind) = 0;
 
-  // The manager's authentication handed over by the program that started this one: taken
-  // once, at most, and never from the environment alone (the real machine inherits it on a
-  // descriptor that only a running program of the suite can pass on).
-  virtual std::optional<std::string> TakeHandedOverToken() { return std::nullopt; }
-  // The token to hand to the program that the next StartProgram starts.
-  virtual void HandOverToken(const std::string& token) { (void)token; }
+  // True when the program that started this one handed over the manager's authentication, made
+  // in this very run of the suite: true once at most, and never from anything a reader of the
+  // club files could make, nor across a fresh start (platform/real/handover_token.h).
+  virtual bool TakeHandedOverAuthentication() { return false; }
+  // The program that the next StartProgram starts gets the manager's authentication.
+  virtual void HandOverAuthentication() {}
 };
 
 }  // namespace bravello

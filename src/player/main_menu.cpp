@@ -41,8 +41,9 @@ void DrawMainMenu(Module& m) {
 
 void PlayerMainMenu(Module& m) {
   Kit& kit = m.kit;
-  // A purge cut off in another program is settled before the golfer file is opened again.
-  SettleInterruptedPurge(m);
+  // A restore or a purge cut off in another program is settled before the golfer file is opened
+  // again.
+  SettleInterruptedWork(m);
   {
     OperationHold reading = EnterOperationOrLeave(m);
     BuildCourseTable(m);

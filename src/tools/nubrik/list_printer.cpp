@@ -176,7 +176,7 @@ void ListPrinterMenu(Module& m) {
       LeaveTool(m);
     } else if (key == "L" || key == "C" || key == "W") {
       // The golfer file as it is: no purge or import meanwhile.
-      SettleInterruptedPurge(m);
+      SettleInterruptedWork(m);
       std::optional<OperationHold> reading = EnterOperation(m);
       if (!reading) continue;
       if (key == "L") {
