@@ -36,6 +36,7 @@ int Dispatch(const Args& argv, Console& io) {
   if (command == "backup") return RunBackup(args, io);
   if (command == "history") return RunHistory(args, io);
   if (command == "explain") return RunExplain(args, io);
+  if (command == "list") return RunList(args, io);
   Usage("unknown command '" + std::string(command) + "'");
 }
 
