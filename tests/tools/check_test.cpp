@@ -136,7 +136,17 @@ TEST_F(CheckTest, FindsAndNamesEachFault) {
        {"ITEM.003: no such file"}},
       {"password in the clear",
        [&] { Write("ITEM.004", "Fore!2026\n"); },
-       {"ITEM.004: holds no yescrypt hash: no password opens the manager's module\n"}},
+       {"ITEM.004: holds no yescrypt hash: no password opens the manager's module until "
+        "bravello settings DIR --manager-password sets one\n"}},
+      {"password file empty",
+       [&] { Write("ITEM.004", ""); },
+       {"ITEM.004: is empty: no password opens the manager's module"}},
+      {"only the hash's prefix",
+       [&] { Write("ITEM.004", "$y$*\n"); },
+       {"ITEM.004: holds no yescrypt hash: no password opens"}},
+      {"parameters the library refuses",
+       [&] { Write("ITEM.004", "$y$zz$abcdefgh$" + std::string(43, 'a') + "\n"); },
+       {"ITEM.004: holds a hash no password can match: no password opens"}},
       {"purge cut off",
        [&] { Write("ITEM.010", first); },
        {"purge: ITEM.010 left by a purge cut off before its renames (ITEM.001 is whole); MARDEK "

@@ -20,6 +20,7 @@
 #include "kit/numtext.h"
 #include "platform/cp437.h"
 #include "platform/errors.h"
+#include "platform/password_hash.h"
 #include "records/handicap.h"
 #include "setting_names.h"
 #include "settings_file.h"
@@ -255,9 +256,15 @@ FileProblems CheckSettingsFile(FileSystem& files) {
 
 FileProblems CheckManagerPasswordFile(FileSystem& files) {
   return Checked(kManagerPasswordFileName, [&](std::vector<std::string>& out) {
-    std::optional<std::string> hash = ReadManagerPasswordHash(files);
-    if (hash && !hash->starts_with("$y$")) {
-      out.push_back("holds no yescrypt hash: no password opens the manager's module");
+    const ManagerPassword stored = ReadManagerPassword(files);
+    if (stored.state == ManagerPassword::State::kDamaged ||
+        (stored.state == ManagerPassword::State::kSet && !IsUsablePasswordHash(stored.hash))) {
+      const std::string problem = stored.state == ManagerPassword::State::kDamaged
+                                      ? stored.problem
+                                      : "holds a hash no password can match";
+      out.push_back(problem +
+                    ": no password opens the manager's module until bravello settings DIR "
+                    "--manager-password sets one");
     }
   });
 }
