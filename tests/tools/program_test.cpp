@@ -149,6 +149,22 @@ TEST(ProgramTest, OnATerminalThePasswordIsAskedTwiceAndNeverEchoed) {
   EXPECT_EQ(tree.Read("club/ITEM.004"), stored);
 }
 
+// The demo club's first golfer drawn by the program itself, in each of the three forms.
+TEST(ProgramTest, DrawsTheDemoClubsFirstGolferAsSvgPngAndPdf) {
+  TempTree tree;
+  ASSERT_EQ(RunProgram(tree, {"init", tree.Path("demo"), "--demo"}).status, 0);
+  for (const char* file : {"card1.svg", "card1.png", "card1.pdf"}) {
+    CommandRun run =
+        RunProgram(tree, {"history", tree.Path("demo"), "--card", "1", "--plot", tree.Path(file)});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("Drew Margaret Whitfield, card 1"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, "");
+  }
+  EXPECT_TRUE(tree.Read("card1.svg").starts_with("<?xml"));
+  EXPECT_TRUE(tree.Read("card1.png").starts_with("\x89PNG"));
+  EXPECT_TRUE(tree.Read("card1.pdf").starts_with("%PDF-"));
+}
+
 TEST(ProgramTest, HelpDescribesEveryCommandAndUsageErrorsExitWithTwo) {
   TempTree tree;
   CommandRun help = RunProgram(tree, {"--help"});
@@ -158,7 +174,8 @@ TEST(ProgramTest, HelpDescribesEveryCommandAndUsageErrorsExitWithTwo) {
         "bravello settings DIR NAME=VALUE...", "bravello settings DIR --manager-password",
         "bravello golfers DIR [--csv]", "bravello golfers DIR import FILE.csv",
         "bravello courses DIR\n", "bravello courses DIR add ID NAME R1 R2 R3 R4 R5 R6",
-        "bravello courses DIR remove ID", "bravello check DIR", "bravello backup DIR DEST"}) {
+        "bravello courses DIR remove ID", "bravello check DIR", "bravello backup DIR DEST",
+        "bravello history DIR --card N --plot FILE"}) {
     EXPECT_NE(help.out.find(usage), std::string::npos) << usage;
   }
   EXPECT_EQ(RunProgram(tree, {"settings", "--help"}).out, help.out);

@@ -104,6 +104,12 @@ settings, ITEM.004 the manager's password, ITEM.005 the journal, ITEM.099 remove
       date on. A round still in the golfer's record is marked with its slot. --csv: the
       journal's columns and inRecord (the slot), one line an event.
 
+  bravello history DIR --card N --plot FILE [--size WIDTHxHEIGHT] [--since YYYY-MM-DD]
+      Draws the golfer's handicap over time into FILE, an SVG, PNG or PDF picture by its
+      extension: the handicap after each event, each round's differential, the rounds that
+      count now, the cap. --size: 320x240 to 8000x8000, 800x500 unless given (pixels of a PNG,
+      points of an SVG or PDF).
+
   bravello explain DIR --card N
       How the handicap of the golfer with card N comes from the record's scores, step by step
       as score entry computes it: each score with its rating and differential, the ones that
