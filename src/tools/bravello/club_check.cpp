@@ -14,6 +14,7 @@
 #include "data/golfer_rules.h"
 #include "data/manager_password.h"
 #include "data/purge_files.h"
+#include "data/restore_files.h"
 #include "data/settings_edit.h"
 #include "golfer_csv.h"
 #include "journal_check.h"
@@ -274,6 +275,14 @@ std::string_view PurgeRecoveryWords(FileSystem& files) {
                                                                  : "rolls the purge back";
 }
 
+FileProblems CheckRestoreLeftovers(FileSystem& files) {
+  return Checked("restore", [&](std::vector<std::string>& out) {
+    if (std::optional<std::string> leftovers = DescribeRestoreLeftovers(files)) {
+      out.push_back(*leftovers + "; MARDEK or PELWIN finishes it when it starts");
+    }
+  });
+}
+
 FileProblems CheckPurgeLeftovers(FileSystem& files) {
   return Checked("purge", [&](std::vector<std::string>& out) {
     if (std::optional<std::string> leftovers = DescribePurgeLeftovers(files)) {
@@ -297,7 +306,7 @@ std::vector<FileProblems> CheckClub(PosixFileSystem& files) {
   std::vector<FileProblems> checked = {CheckGolferFile(files),          CheckRemovedFile(files),
                                        CheckCourseFile(files),          CheckSettingsFile(files),
                                        CheckManagerPasswordFile(files), CheckJournal(files),
-                                       CheckPurgeLeftovers(files)};
+                                       CheckRestoreLeftovers(files),    CheckPurgeLeftovers(files)};
   for (FileProblems& p : checked) {
     if (std::find(refused.begin(), refused.end(), p.file) == refused.end()) {
       out.push_back(std::move(p));
