@@ -7,6 +7,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "tools/plot/drawing_caches.h"
+
 namespace bravello::plot {
 
 namespace {
@@ -32,22 +34,9 @@ void Check(cairo_status_t status) {
   }
 }
 
-}  // namespace
-
-std::optional<ChartFormat> ChartFormatOf(std::string_view fileName) {
-  const std::size_t dot = fileName.rfind('.');
-  if (dot == std::string_view::npos) return std::nullopt;
-  std::string ext;
-  for (char c : fileName.substr(dot + 1))
-    ext += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (ext == "svg") return ChartFormat::kSvg;
-  if (ext == "png") return ChartFormat::kPng;
-  if (ext == "pdf") return ChartFormat::kPdf;
-  return std::nullopt;
-}
-
-std::string RenderChart(ChartFormat format, const ChartLayout& layout,
-                        const HandicapHistory& history, const ChartText& text) {
+// The picture's bytes; every cairo object gone when it returns.
+std::string Render(ChartFormat format, const ChartLayout& layout, const HandicapHistory& history,
+                   const ChartText& text) {
   std::string bytes;
   const double w = layout.size.width;
   const double h = layout.size.height;
@@ -80,6 +69,28 @@ std::string RenderChart(ChartFormat format, const ChartLayout& layout,
   cairo_surface_finish(surface.get());
   Check(cairo_surface_status(surface.get()));
   return bytes;
+}
+
+}  // namespace
+
+std::optional<ChartFormat> ChartFormatOf(std::string_view fileName) {
+  const std::size_t dot = fileName.rfind('.');
+  if (dot == std::string_view::npos) return std::nullopt;
+  std::string ext;
+  for (char c : fileName.substr(dot + 1))
+    ext += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (ext == "svg") return ChartFormat::kSvg;
+  if (ext == "png") return ChartFormat::kPng;
+  if (ext == "pdf") return ChartFormat::kPdf;
+  return std::nullopt;
+}
+
+std::string RenderChart(ChartFormat format, const ChartLayout& layout,
+                        const HandicapHistory& history, const ChartText& text) {
+  struct Release {
+    ~Release() { ReleaseDrawingCaches(); }
+  } release;
+  return Render(format, layout, history, text);
 }
 
 }  // namespace bravello::plot
