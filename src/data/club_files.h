@@ -19,6 +19,9 @@ inline constexpr std::string_view kManagerPasswordFileName = "ITEM.004";
 // The journal: one line for each change of a club file, appended by every program of the suite
 // (data/journal.h).
 inline constexpr std::string_view kJournalFileName = "ITEM.005";
+// The wrong answers at the manager's password since the last right one, which slow the next
+// answers down (data/password_failures.h). Not a secret.
+inline constexpr std::string_view kPasswordFailuresFileName = "ITEM.007";
 // The purge's work file: the records that stay, renamed to ITEM.001 at the end of the purge.
 inline constexpr std::string_view kPurgeWorkFileName = "ITEM.010";
 // The name the old golfer file takes between the purge's two renames; deleted afterwards.

@@ -22,10 +22,10 @@ namespace fs = std::filesystem;
 
 // The files a club's state lies in; an interrupted purge's files go with them, so that the
 // copy can be completed as the original can.
-constexpr std::array<std::string_view, 9> kBackedUp = {
-    kGolferFileName,          kCourseFileName,    kSettingsFileName,
-    kManagerPasswordFileName, kJournalFileName,   kRemovedFileName,
-    kPurgeWorkFileName,       kOldGolferFileName, kNewRemovedFileName};
+constexpr std::array<std::string_view, 10> kBackedUp = {
+    kGolferFileName,    kCourseFileName,           kSettingsFileName, kManagerPasswordFileName,
+    kJournalFileName,   kPasswordFailuresFileName, kRemovedFileName,  kPurgeWorkFileName,
+    kOldGolferFileName, kNewRemovedFileName};
 
 // The destination, made when it is missing; Refusal when it is there and not empty. Returns
 // the directories made.
