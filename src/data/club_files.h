@@ -1,6 +1,7 @@
 // The files of a club directory, by name: every program of the suite opens them by these names.
 #pragma once
 
+#include <array>
 #include <string_view>
 
 namespace bravello {
@@ -36,6 +37,21 @@ inline constexpr std::string_view kNewRemovedFileName = "ITEM.099.new";
 // ITEM.001 as an import writes it anew: its records and the new ones, put in place of ITEM.001
 // once complete.
 inline constexpr std::string_view kNewGolferFileName = "ITEM.001.new";
+
+// A restore's files while it puts a backup in place (data/restore_files.h): each file of the
+// backup beside the one it replaces, under that name and this suffix, and the list of what goes
+// in place and what goes away, whose arrival is the restore's commit.
+inline constexpr std::string_view kRestoredSuffix = ".restore";
+inline constexpr std::string_view kRestorePlanFileName = "ITEM.restore";
+
+// The files a club's state lies in, as a backup copies them and a restore puts them back: an
+// interrupted purge's files go with the others, so that a copy can be completed as the
+// original can. The journal among them is the club's memory: a restore keeps the directory's
+// own (data/restore_files.h).
+inline constexpr std::array<std::string_view, 10> kClubStateFiles = {
+    kGolferFileName,    kCourseFileName,           kSettingsFileName, kManagerPasswordFileName,
+    kJournalFileName,   kPasswordFailuresFileName, kRemovedFileName,  kPurgeWorkFileName,
+    kOldGolferFileName, kNewRemovedFileName};
 
 // The member list in CSV for other programs, written by the card and list printer.
 inline constexpr std::string_view kMemberCsvName = "MEMBERS.CSV";

@@ -141,10 +141,21 @@ settings, ITEM.004 the manager's password, ITEM.005 the journal, ITEM.099 remove
       password since the last right one (ITEM.007). Texts are shown in UTF-8, a control code
       as its glyph. Exit status 0 when no problem is found.
 
-  bravello backup DIR DEST
-      Copies the club files (ITEM.001, .002, .003, .004, .005 and .099, and an interrupted purge's
-      ITEM.010, ITEM.050 and ITEM.099.new) into DEST, a new or empty directory, each file
-      written and synced; either all arrive or none does.
+  bravello backup DIR DEST [--keep N]
+      Copies the club files (ITEM.001, .002, .003, .004, .005 and .099, and an interrupted
+      purge's ITEM.010, ITEM.050 and ITEM.099.new). When DEST does not exist, the copy is
+      DEST; when it is a directory, the copy is a new directory in it named by the date and
+      time (2026-12-22_103000), so that a daily job keeps every day, and --keep N then removes
+      the oldest of those beyond N. The copy is made whole in a hidden directory beside it and
+      renamed into place, so that it is there complete or not at all, also when the backup is
+      ended by SIGTERM, SIGHUP or Ctrl+C; what a killed one left is removed by the next.
+
+  bravello restore BACKUP DIR
+      Puts the files of BACKUP (one backup's directory) in place of DIR's: BACKUP is checked
+      as check checks a club first, DIR's files are kept as a backup of their own beside
+      BACKUP (named by the date and time and -before-restore), and the files are put in
+      place so that a crash leaves either the old set or the restored one (the next program
+      of the suite to start finishes it). DIR's journal stays, with a line for the restore.
 
   bravello --help
       Shows this text.
@@ -153,7 +164,7 @@ settings, ITEM.004 the manager's password, ITEM.005 the journal, ITEM.099 remove
       Shows the version of the suite.
 
 The commands that change files (init, settings changes, golfers import and reinstate,
-courses add and remove, backup) refuse while a program of the suite works in DIR, and write
+courses add and remove, backup, restore) refuse while a program of the suite works in DIR, and write
 each file whole through a new one, so that it is always either the old file or the new. Each
 change gets its line in the journal ITEM.005 (never a password).
 

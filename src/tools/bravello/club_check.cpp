@@ -13,6 +13,7 @@
 #include "data/golfer_file.h"
 #include "data/golfer_rules.h"
 #include "data/purge_files.h"
+#include "data/restore_files.h"
 #include "data/settings_edit.h"
 #include "golfer_csv.h"
 #include "journal_check.h"
@@ -257,6 +258,14 @@ std::string_view PurgeRecoveryWords(FileSystem& files) {
                                                                  : "rolls the purge back";
 }
 
+FileProblems CheckRestoreLeftovers(FileSystem& files) {
+  return Checked("restore", [&](std::vector<std::string>& out) {
+    if (std::optional<std::string> leftovers = DescribeRestoreLeftovers(files)) {
+      out.push_back(*leftovers + "; MARDEK or PELWIN finishes it when it starts");
+    }
+  });
+}
+
 FileProblems CheckPurgeLeftovers(FileSystem& files) {
   return Checked("purge", [&](std::vector<std::string>& out) {
     if (std::optional<std::string> leftovers = DescribePurgeLeftovers(files)) {
@@ -278,9 +287,11 @@ std::vector<FileProblems> CheckClub(PosixFileSystem& files) {
     out.push_back(std::move(e.problems));
   }
   std::vector<FileProblems> checked = {
-      CheckGolferFile(files),           CheckRemovedFile(files),         CheckCourseFile(files),
-      CheckSettingsFile(files),         CheckManagerPasswordFile(files), CheckJournal(files),
-      CheckPasswordFailuresFile(files), CheckPurgeLeftovers(files)};
+      CheckGolferFile(files),           CheckRemovedFile(files),
+      CheckCourseFile(files),           CheckSettingsFile(files),
+      CheckManagerPasswordFile(files),  CheckJournal(files),
+      CheckPasswordFailuresFile(files), CheckRestoreLeftovers(files),
+      CheckPurgeLeftovers(files)};
   for (FileProblems& p : checked) {
     if (std::find(refused.begin(), refused.end(), p.file) == refused.end()) {
       out.push_back(std::move(p));

@@ -44,6 +44,8 @@ FileProblems CheckPurgeLeftovers(FileSystem& files);
 // does with the leftovers as they are.
 std::string_view PurgeRecoveryWords(FileSystem& files);
 // ITEM.005, the journal: journal_check.h.
+// The files of an interrupted restore (data/restore_files.h).
+FileProblems CheckRestoreLeftovers(FileSystem& files);
 
 // What is wrong with one golfer record, in sentences: a score count outside 0 to 20, a start
 // date not in the form mm-dd-yyyy, scores and ratings of the rounds it holds outside the
