@@ -124,6 +124,18 @@ settings, ITEM.004 the manager's password, ITEM.005 the journal, ITEM.099 remove
   bravello courses DIR remove ID
       Removes the course with that id.
 
+  bravello list DIR [--by name|card|handicap] [--format text|csv|html] [--output FILE]
+          [--paper a4|letter]
+      The club's list for the notice board: the club's name and location, the order and the
+      date as a heading, then each golfer's card number, last and first name, handicap (two
+      decimals, as the screens show it) and number of scores; never a password. In name
+      order unless --by says otherwise (handicap: the lowest first). --format text (the
+      default) lines the columns up for the terminal or a text file; csv is for a
+      spreadsheet (UTF-8 with a byte order mark, CR LF, no text taken for a formula); html
+      is one self-contained page that prints on the --paper (A4 or Letter; by default the
+      paper of the locale, LC_PAPER). --output FILE writes it to FILE instead of the standard
+      output.
+
   bravello check DIR
       Reads every club file and reports what is wrong: partial records, more golfers or
       courses than the modules keep, passwords no look-up can find or held twice, card

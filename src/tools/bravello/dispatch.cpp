@@ -37,6 +37,7 @@ int Dispatch(const Args& argv, Console& io) {
   if (command == "restore") return RunRestore(args, io);
   if (command == "history") return RunHistory(args, io);
   if (command == "explain") return RunExplain(args, io);
+  if (command == "list") return RunList(args, io);
   Usage("unknown command '" + std::string(command) + "'");
 }
 
