@@ -20,13 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The path without trailing separators ("backups/" is "backups").
-fs::path Trimmed(const std::string& dir) {
-  fs::path p(dir);
-  while (!p.empty() && !p.has_filename() && p != p.root_path()) p = p.parent_path();
-  return p;
-}
-
 struct Options {
   std::string dir;
   std::string dest;
@@ -74,7 +67,7 @@ int RunBackup(const Args& args, Console& io) {
   if (PresentClubFiles(*files).empty()) Refuse(o.dir + " holds no club files; nothing was copied");
 
   // Where the copy goes: DEST itself (a new directory), or a dated directory in DEST.
-  const fs::path dest = Trimmed(o.dest);
+  const fs::path dest = TrimmedPath(o.dest);
   std::error_code ec;
   const fs::file_status st = fs::status(dest, ec);
   if (fs::exists(st) && !fs::is_directory(st)) {

@@ -24,13 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The path without trailing separators ("club/" is "club").
-fs::path Trimmed(const std::string& dir) {
-  fs::path p(dir);
-  while (!p.empty() && !p.has_filename() && p != p.root_path()) p = p.parent_path();
-  return p;
-}
-
 // Closes a descriptor when it goes.
 struct Fd {
   int fd = -1;
@@ -59,9 +52,15 @@ bool IsEmptyAt(int dirFd, const char* name) {
 
 }  // namespace
 
+std::filesystem::path TrimmedPath(const std::string& dir) {
+  fs::path p(dir);
+  while (!p.empty() && !p.has_filename() && p != p.root_path()) p = p.parent_path();
+  return p;
+}
+
 std::unique_ptr<PosixFileSystem> OpenClubDirectory(const std::string& dir) {
   std::error_code ec;
-  fs::file_status st = fs::status(Trimmed(dir), ec);
+  fs::file_status st = fs::status(TrimmedPath(dir), ec);
   if (!fs::exists(st)) Refuse(dir + ": no such directory");
   if (!fs::is_directory(st)) Refuse(dir + ": not a directory");
   return std::make_unique<PosixFileSystem>(dir);
@@ -119,7 +118,7 @@ bool IsEmptyFile(const std::string& path) {
 std::vector<std::string> MakeDirectories(const std::string& dir) {
   std::vector<std::string> missing;
   std::error_code ec;
-  for (fs::path p = Trimmed(dir); !p.empty() && !fs::exists(fs::symlink_status(p, ec));
+  for (fs::path p = TrimmedPath(dir); !p.empty() && !fs::exists(fs::symlink_status(p, ec));
        p = p.parent_path()) {
     missing.push_back(p.string());
     if (p == p.root_path() || !p.has_parent_path()) break;

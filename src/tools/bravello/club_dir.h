@@ -2,6 +2,7 @@
 // and putting a set of new club files into it all at once.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -11,6 +12,9 @@
 #include "platform/posix_filesystem.h"
 
 namespace bravello::tool {
+
+// The path without trailing separators ("club/" is "club").
+std::filesystem::path TrimmedPath(const std::string& dir);
 
 // An existing club directory; Refusal when it is missing or not a directory.
 std::unique_ptr<PosixFileSystem> OpenClubDirectory(const std::string& dir);

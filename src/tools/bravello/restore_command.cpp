@@ -20,9 +20,7 @@ namespace fs = std::filesystem;
 
 // The path without trailing separators, made absolute.
 fs::path Absolute(const std::string& dir) {
-  fs::path p(dir);
-  while (!p.empty() && !p.has_filename() && p != p.root_path()) p = p.parent_path();
-  return fs::absolute(p).lexically_normal();
+  return fs::absolute(TrimmedPath(dir)).lexically_normal();
 }
 
 // The newest dated backup in `dir`, when it holds such backups instead of club files.
