@@ -145,22 +145,26 @@ settings, ITEM.004 the manager's password, ITEM.005 the journal, ITEM.099 remove
       ratings that are neither 0 nor within the limits, a course file out of courseId order,
       a settings file that does not load, an ITEM.004 without a yescrypt hash (no password
       opens the manager's module then), an ITEM.007 that does not read, the leftovers of an
-      interrupted purge or import, entries named like club files that are links, directories,
-      pipes or devices (the programs refuse them), files with other names elsewhere. As
-      warnings, which leave the exit status as it is: card numbers held twice (the modules'
-      own add gives such numbers after a purge), a hot-key letter outside A to Z, holes per
-      round other than 9 or 18, no manager's password, wrong answers at the manager's
-      password since the last right one (ITEM.007). Texts are shown in UTF-8, a control code
-      as its glyph. Exit status 0 when no problem is found.
+      interrupted purge, import or restore, a journal (ITEM.005) that cannot be written or
+      holds lines of another form, entries named like club files that are links,
+      directories, pipes or devices (the programs refuse them), files with other names
+      elsewhere. As warnings, which leave the exit status as it is: card numbers held twice
+      (the modules' own add gives such numbers after a purge), a hot-key letter outside A to
+      Z, holes per round other than 9 or 18, a journal that ends in an unfinished line, a
+      club file changed after the journal's last line (a change that has no line there), no
+      manager's password, wrong answers at the manager's password since the last right one
+      (ITEM.007). Texts are shown in UTF-8, a control code as its glyph. Exit status 0 when
+      no problem is found.
 
   bravello backup DIR DEST [--keep N]
-      Copies the club files (ITEM.001, .002, .003, .004, .005 and .099, and an interrupted
+      Copies the club files (ITEM.001, .002, .003, .004, .005, .007 and .099, and an interrupted
       purge's ITEM.010, ITEM.050 and ITEM.099.new). When DEST does not exist, the copy is
       DEST; when it is a directory, the copy is a new directory in it named by the date and
       time (2026-12-22_103000), so that a daily job keeps every day, and --keep N then removes
       the oldest of those beyond N. The copy is made whole in a hidden directory beside it and
       renamed into place, so that it is there complete or not at all, also when the backup is
-      ended by SIGTERM, SIGHUP or Ctrl+C; what a killed one left is removed by the next.
+      ended by SIGTERM, SIGHUP or Ctrl+C; what a killed one left is removed by the next
+      (once ten seconds old).
 
   bravello restore BACKUP DIR
       Puts the files of BACKUP (one backup's directory) in place of DIR's: BACKUP is checked
