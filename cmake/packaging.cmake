@@ -94,7 +94,7 @@ if(SDL2_FOUND)
   string(APPEND CPACK_DEBIAN_PACKAGE_RECOMMENDS ", libsdl2-2.0-0")
 endif()
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups")
-# The runtime libraries linked (libcrypt, the C library).
+# The runtime libraries linked (libcrypt, the C library; cairo for bravello's pictures).
 find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
 # The PDF lists of bravello are set in DejaVu Sans.
 if(DPKG_SHLIBDEPS)

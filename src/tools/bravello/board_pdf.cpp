@@ -2,12 +2,12 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <memory>
 
 #include "platform/errors.h"
+#include "tools/plot/drawing_caches.h"
 
 namespace bravello::tool {
 
@@ -158,10 +158,7 @@ std::string BoardPdf(const NoticeBoard& board, Paper paper) {
         std::string("the PDF: ") + cairo_status_to_string(cairo_surface_status(surface.get()))};
   }
   surface.reset();
-  // cairo and fontconfig keep the fonts they found for the rest of the process; a list is
-  // made once, so they go with it (the next one finds them again).
-  cairo_debug_reset_static_data();
-  FcFini();
+  plot::ReleaseDrawingCaches();
   return bytes;
 }
 
