@@ -43,10 +43,14 @@ std::vector<std::vector<plot::HandicapPoint>> Trends(FileSystem& files,
   }
   std::map<int, int> holders;
   for (const GolferRecord& g : golfers) ++holders[g.cardNumber];
+  std::map<int, std::vector<JournalEntry>> lines;  // each listed card's, in one pass
+  for (JournalEntry& e : journal.entries) {
+    if (e.card && holders.contains(*e.card)) lines[*e.card].push_back(std::move(e));
+  }
   for (std::size_t i = 0; i < golfers.size(); ++i) {
     if (holders[golfers[i].cardNumber] != 1) continue;
     plot::HistoryInput input;
-    input.lines = EntriesOfCard(journal.entries, golfers[i].cardNumber);
+    input.lines = std::move(lines[golfers[i].cardNumber]);
     input.record = &golfers[i];
     std::vector<plot::HandicapPoint> handicaps = plot::BuildHandicapHistory(input).handicaps;
     if (handicaps.size() >= plot::kTrendLeast) trends[i] = std::move(handicaps);
