@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
+#include "data/journal.h"
 #include "data/settings_edit.h"
 #include "kit/numtext.h"
 #include "platform/cp437.h"
+#include "platform/errors.h"
+#include "tools/plot/trend_line.h"
 
 namespace bravello::tool {
 
@@ -24,6 +28,34 @@ std::string Handicap(const GolferRecord& g) {
 std::string Trimmed(const std::string& codes) {
   std::size_t n = codes.find_last_not_of(' ');
   return n == std::string::npos ? "" : Cp437ToUtf8(codes.substr(0, n + 1));
+}
+
+// The handicaps of each golfer's journal lines. A journal that cannot be read leaves the list
+// without trends: the list is of the golfer file.
+std::vector<std::vector<plot::HandicapPoint>> Trends(FileSystem& files,
+                                                     const std::vector<GolferRecord>& golfers) {
+  std::vector<std::vector<plot::HandicapPoint>> trends(golfers.size());
+  JournalContents journal;
+  try {
+    journal = ReadJournal(files);
+  } catch (const RunTimeError&) {
+    return trends;
+  }
+  std::map<int, int> holders;
+  for (const GolferRecord& g : golfers) ++holders[g.cardNumber];
+  std::map<int, std::vector<JournalEntry>> lines;  // each listed card's, in one pass
+  for (JournalEntry& e : journal.entries) {
+    if (e.card && holders.contains(*e.card)) lines[*e.card].push_back(std::move(e));
+  }
+  for (std::size_t i = 0; i < golfers.size(); ++i) {
+    if (holders[golfers[i].cardNumber] != 1) continue;
+    plot::HistoryInput input;
+    input.lines = std::move(lines[golfers[i].cardNumber]);
+    input.record = &golfers[i];
+    std::vector<plot::HandicapPoint> handicaps = plot::BuildHandicapHistory(input).handicaps;
+    if (handicaps.size() >= plot::kTrendLeast) trends[i] = std::move(handicaps);
+  }
+  return trends;
 }
 
 }  // namespace
@@ -68,7 +100,18 @@ NoticeBoard MakeNoticeBoard(FileSystem& files, BoardOrder order, const std::stri
                        });
       break;
   }
+  board.trends = Trends(files, board.golfers);
   return board;
+}
+
+bool HasTrends(const NoticeBoard& board) {
+  return std::any_of(board.trends.begin(), board.trends.end(),
+                     [](const auto& trend) { return !trend.empty(); });
+}
+
+const std::vector<plot::HandicapPoint>& TrendOf(const NoticeBoard& board, std::size_t i) {
+  static const std::vector<plot::HandicapPoint> none;
+  return i < board.trends.size() ? board.trends[i] : none;
 }
 
 std::vector<std::string> BoardHeading(const NoticeBoard& board) {

@@ -10,6 +10,7 @@
 #include "data/golfer_record.h"
 #include "data/member_list.h"
 #include "platform/filesystem.h"
+#include "tools/plot/handicap_history.h"
 
 namespace bravello::tool {
 
@@ -29,7 +30,15 @@ struct NoticeBoard {
   std::string date;      // mm-dd-yyyy
   std::vector<BoardColumn> columns;
   std::vector<GolferRecord> golfers;  // in the order of the list
+  // Each golfer's handicaps from the journal, oldest first, in the order of the list: none
+  // for fewer than two, or a card two golfers hold.
+  std::vector<std::vector<plot::HandicapPoint>> trends;
 };
+
+// True when a golfer of the board has a trend; the trend of the i-th golfer (none past the
+// trends).
+bool HasTrends(const NoticeBoard& board);
+const std::vector<plot::HandicapPoint>& TrendOf(const NoticeBoard& board, std::size_t i);
 
 // Golfers in handicap order: the lowest first, then by name.
 enum class BoardOrder { kName, kCard, kHandicap };
