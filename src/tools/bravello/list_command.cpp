@@ -96,7 +96,8 @@ int RunList(const Args& args, Console& io) {
   const Form form = r.form.value_or(Form::kText);
   std::unique_ptr<PosixFileSystem> files = OpenClubDirectory(r.dir);
   RequireWholeGolferFile(*files, r.dir, io.err);
-  const NoticeBoard board = MakeNoticeBoard(*files, r.order, TodayText());
+  NoticeBoard board = MakeNoticeBoard(*files, r.order, TodayText());
+  if (form == Form::kHtml) board.trends = BoardTrends(*files, board.golfers);
   const Paper paper = r.paper.value_or(PaperOfLocale());
   std::string bytes;
   switch (form) {
