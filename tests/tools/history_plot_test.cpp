@@ -303,6 +303,7 @@ TEST_F(HistoryPlot, RefusesWhatItCannotDrawAndLeavesNoFile) {
       {{"--card", "3", "--plot", out, "--csv"}, 2, "--plot or --csv, not both"},
       {{"--card", "3", "--plot", out, "--size", "100x100"}, 2, "--size takes WIDTHxHEIGHT"},
       {{"--card", "3", "--plot", out, "--size", "800by500"}, 2, "--size takes WIDTHxHEIGHT"},
+      {{"--card", "3", "--plot", out, "--size", "4001x500"}, 2, "--size takes WIDTHxHEIGHT"},
       {{"--card", "3", "--size", "800x500"}, 2, "--size is the size of a --plot picture"},
       {{"--card", "4", "--plot", out}, 1, "no golfer has card 4"},
       {{"--card", "5", "--plot", out}, 1, "card 5 is held by 2 golfers"},
