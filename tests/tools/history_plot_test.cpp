@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "chart_reading.h"
@@ -271,6 +272,27 @@ TEST_F(HistoryPlot, ThePdfSaysWhoseHandicapAndWhereButNoPassword) {
   EXPECT_EQ(text->find("SECRET"), std::string::npos) << *text;
 }
 
+// Handicaps that are no numbers (a damaged line, a damaged record) are left out, not drawn.
+TEST_F(HistoryPlot, AHandicapThatIsNoNumberIsLeftOut) {
+  std::string journal = JournalHeaderLine();
+  journal += FormatJournalLine(Round("2025-05-03T14:00:00+02:00", 3, 95, 70, 0, 24.96F));
+  for (const char* bad : {"nan", "inf", "-inf"}) {
+    journal +=
+        std::string("2025-05-04T14:00:00+02:00\tPELWIN\t-\tscore\t3\tGREEN\tANN\t\t90\t70\t\t\t") +
+        "24.96\t" + bad + "\n";
+  }
+  dir.Write("ITEM.005", journal);
+  ASSERT_EQ(ParseJournal(journal).entries.size(), 4U);
+  GolferRecord g = MakeGolfer("NAN", "GREEN", "ANN", 3);
+  g.handicap = std::numeric_limits<float>::quiet_NaN();
+  WriteGolfers(dir, {g});
+  CommandRun run = Plot(3, "nan.svg");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(run.out.ends_with(": 1 handicap, 4 rounds (0 counting now).\n")) << run.out;
+  EXPECT_EQ(plot::RoundTicks(0, std::numeric_limits<double>::infinity(), 2).values,
+            (std::vector<double>{0, 0.5, 1}));
+}
+
 TEST_F(HistoryPlot, APngIsOfTheStatedSize) {
   WriteJournal({Round("2025-05-03T14:00:00+02:00", 3, 95, 70, 0, 24.96F)});
   WriteGolfers(dir, {MakeGolfer("PNG", "PNG", "PAT", 3)});
@@ -303,6 +325,7 @@ TEST_F(HistoryPlot, RefusesWhatItCannotDrawAndLeavesNoFile) {
       {{"--card", "3", "--plot", out, "--csv"}, 2, "--plot or --csv, not both"},
       {{"--card", "3", "--plot", out, "--size", "100x100"}, 2, "--size takes WIDTHxHEIGHT"},
       {{"--card", "3", "--plot", out, "--size", "800by500"}, 2, "--size takes WIDTHxHEIGHT"},
+      {{"--card", "3", "--plot", out, "--size", "4001x500"}, 2, "--size takes WIDTHxHEIGHT"},
       {{"--card", "3", "--size", "800x500"}, 2, "--size is the size of a --plot picture"},
       {{"--card", "4", "--plot", out}, 1, "no golfer has card 4"},
       {{"--card", "5", "--plot", out}, 1, "card 5 is held by 2 golfers"},

@@ -109,7 +109,7 @@ settings, ITEM.004 the manager's password, ITEM.005 the journal, ITEM.099 remove
   bravello history DIR --card N --plot FILE [--size WIDTHxHEIGHT] [--since YYYY-MM-DD]
       Draws the golfer's handicap over time into FILE, an SVG, PNG or PDF picture by its
       extension: the handicap after each event, each round's differential, the rounds that
-      count now, the cap. --size: 320x240 to 8000x8000, 800x500 unless given (pixels of a PNG,
+      count now, the cap. --size: 320x240 to 4000x4000, 800x500 unless given (pixels of a PNG,
       points of an SVG or PDF).
 
   bravello explain DIR --card N

@@ -121,7 +121,8 @@ int RunList(const Args& args, Console& io) {
                                      "print spooler); name one with --printer"));
     }
   }
-  const NoticeBoard board = MakeNoticeBoard(*files, r.order, TodayText());
+  NoticeBoard board = MakeNoticeBoard(*files, r.order, TodayText());
+  if (form == Form::kHtml) board.trends = BoardTrends(*files, board.golfers);
   const Paper paper = r.paper.value_or(PaperOfLocale());
   std::string bytes;
   switch (form) {

@@ -30,34 +30,6 @@ std::string Trimmed(const std::string& codes) {
   return n == std::string::npos ? "" : Cp437ToUtf8(codes.substr(0, n + 1));
 }
 
-// The handicaps of each golfer's journal lines. A journal that cannot be read leaves the list
-// without trends: the list is of the golfer file.
-std::vector<std::vector<plot::HandicapPoint>> Trends(FileSystem& files,
-                                                     const std::vector<GolferRecord>& golfers) {
-  std::vector<std::vector<plot::HandicapPoint>> trends(golfers.size());
-  JournalContents journal;
-  try {
-    journal = ReadJournal(files);
-  } catch (const RunTimeError&) {
-    return trends;
-  }
-  std::map<int, int> holders;
-  for (const GolferRecord& g : golfers) ++holders[g.cardNumber];
-  std::map<int, std::vector<JournalEntry>> lines;  // each listed card's, in one pass
-  for (JournalEntry& e : journal.entries) {
-    if (e.card && holders.contains(*e.card)) lines[*e.card].push_back(std::move(e));
-  }
-  for (std::size_t i = 0; i < golfers.size(); ++i) {
-    if (holders[golfers[i].cardNumber] != 1) continue;
-    plot::HistoryInput input;
-    input.lines = std::move(lines[golfers[i].cardNumber]);
-    input.record = &golfers[i];
-    std::vector<plot::HandicapPoint> handicaps = plot::BuildHandicapHistory(input).handicaps;
-    if (handicaps.size() >= plot::kTrendLeast) trends[i] = std::move(handicaps);
-  }
-  return trends;
-}
-
 }  // namespace
 
 const std::vector<BoardColumn>& BoardColumns() {
@@ -100,7 +72,6 @@ NoticeBoard MakeNoticeBoard(FileSystem& files, BoardOrder order, const std::stri
                        });
       break;
   }
-  board.trends = Trends(files, board.golfers);
   return board;
 }
 
@@ -128,6 +99,32 @@ std::vector<std::string> BoardRow(const NoticeBoard& board, const GolferRecord& 
   std::vector<std::string> cells;
   for (const BoardColumn& c : board.columns) cells.push_back(c.cell(golfer));
   return cells;
+}
+
+std::vector<std::vector<plot::HandicapPoint>> BoardTrends(
+    FileSystem& files, const std::vector<GolferRecord>& golfers) {
+  std::vector<std::vector<plot::HandicapPoint>> trends(golfers.size());
+  JournalContents journal;
+  try {
+    journal = ReadJournal(files);
+  } catch (const RunTimeError&) {
+    return trends;
+  }
+  std::map<int, int> holders;
+  for (const GolferRecord& g : golfers) ++holders[g.cardNumber];
+  std::map<int, std::vector<JournalEntry>> lines;  // each listed card's, in one pass
+  for (JournalEntry& e : journal.entries) {
+    if (e.card && holders.contains(*e.card)) lines[*e.card].push_back(std::move(e));
+  }
+  for (std::size_t i = 0; i < golfers.size(); ++i) {
+    if (holders[golfers[i].cardNumber] != 1) continue;
+    plot::HistoryInput input;
+    input.lines = std::move(lines[golfers[i].cardNumber]);
+    input.record = &golfers[i];
+    std::vector<plot::HandicapPoint> handicaps = plot::BuildHandicapHistory(input).handicaps;
+    if (handicaps.size() >= plot::kTrendLeast) trends[i] = std::move(handicaps);
+  }
+  return trends;
 }
 
 }  // namespace bravello::tool

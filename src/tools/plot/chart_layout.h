@@ -27,7 +27,7 @@ struct ChartSize {
   int height = 500;
 };
 constexpr ChartSize kSmallestChart{320, 240};
-constexpr ChartSize kLargestChart{8000, 8000};
+constexpr ChartSize kLargestChart{4000, 4000};  // a PNG of it takes 64 MB while drawn
 
 // The marks' sizes, in points.
 struct ChartMarks {

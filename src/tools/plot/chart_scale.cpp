@@ -70,6 +70,10 @@ std::string DateText(double dayNumber) { return Label(dayNumber, 10); }
 
 ValueTicks RoundTicks(double low, double high, int most) {
   if (most < 1) most = 1;
+  if (!std::isfinite(low) || !std::isfinite(high)) {
+    low = 0;
+    high = 1;
+  }
   if (!(high > low)) {
     low -= 1;
     high += 1;

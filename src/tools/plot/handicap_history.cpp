@@ -1,6 +1,7 @@
 #include "tools/plot/handicap_history.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "data/journal_rounds.h"
 #include "records/handicap.h"
@@ -34,8 +35,9 @@ std::array<bool, kScoreSlots + 1> CountingSlots(const GolferRecord* record) {
   return steps.counts;
 }
 
+// A handicap that is no number (a damaged line) has no place to be drawn.
 bool GivesHandicap(const JournalEntry& e) {
-  return e.handicapAfter && e.event != JournalEvent::kAdd;
+  return e.handicapAfter && std::isfinite(*e.handicapAfter) && e.event != JournalEvent::kAdd;
 }
 
 }  // namespace
@@ -66,8 +68,8 @@ HandicapHistory BuildHandicapHistory(const HistoryInput& input) {
                         slot && counting[static_cast<std::size_t>(*slot)]});
   }
 
-  const bool recordHolds =
-      input.record && (input.record->totalScores > 0 || input.record->handicap != 0);
+  const bool recordHolds = input.record && std::isfinite(input.record->handicap) &&
+                           (input.record->totalScores > 0 || input.record->handicap != 0);
   if (h.handicaps.empty() && recordHolds)
     h.record = HandicapPoint{input.today, input.record->handicap};
   return h;
