@@ -8,7 +8,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libvterm-dev libsdl2-dev libcups2-dev libcrypt-dev
   libncurses-dev
-  cups cups-client cups-bsd
+  libcairo2-dev fonts-dejavu-core poppler-utils
+  cups cups-client cups-bsd cups-filters
   xvfb xterm xdotool xfonts-base
 )
 # The fuzzers (fuzz/run.sh) need clang and its libFuzzer runtime.

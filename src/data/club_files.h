@@ -24,6 +24,9 @@ inline constexpr std::string_view kJournalFileName = "ITEM.005";
 // counters of their changes (data/club_locks.h). Never replaced nor removed, never backed up;
 // made when a program first needs it.
 inline constexpr std::string_view kLockFileName = "ITEM.006";
+// The wrong answers at the manager's password since the last right one, which slow the next
+// answers down (data/password_failures.h). Not a secret.
+inline constexpr std::string_view kPasswordFailuresFileName = "ITEM.007";
 // The purge's work file: the records that stay, renamed to ITEM.001 at the end of the purge.
 inline constexpr std::string_view kPurgeWorkFileName = "ITEM.010";
 // The name the old golfer file takes between the purge's two renames; deleted afterwards.
@@ -49,10 +52,10 @@ inline constexpr std::string_view kRestorePlanFileName = "ITEM.restore";
 // interrupted purge's files go with the others, so that a copy can be completed as the
 // original can. The journal among them is the club's memory: a restore keeps the directory's
 // own (data/restore_files.h).
-inline constexpr std::array<std::string_view, 9> kClubStateFiles = {
-    kGolferFileName,          kCourseFileName,    kSettingsFileName,
-    kManagerPasswordFileName, kJournalFileName,   kRemovedFileName,
-    kPurgeWorkFileName,       kOldGolferFileName, kNewRemovedFileName};
+inline constexpr std::array<std::string_view, 10> kClubStateFiles = {
+    kGolferFileName,    kCourseFileName,           kSettingsFileName, kManagerPasswordFileName,
+    kJournalFileName,   kPasswordFailuresFileName, kRemovedFileName,  kPurgeWorkFileName,
+    kOldGolferFileName, kNewRemovedFileName};
 
 // The member list in CSV for other programs, written by the card and list printer.
 inline constexpr std::string_view kMemberCsvName = "MEMBERS.CSV";

@@ -107,6 +107,12 @@ TEST(BackupSignals, AnEndingSignalLeavesTheWholeCopyOrNothing) {
     ::kill(pid, SIGKILL);
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
   }
+  // What they left, aged past the grace given to a staging directory just made.
+  for (const auto& e : fs::directory_iterator(tree.Path("copies"))) {
+    if (e.path().filename().string().starts_with(".bravello-new-")) {
+      fs::last_write_time(e.path(), fs::file_time_type::clock::now() - std::chrono::minutes(1));
+    }
+  }
   ASSERT_GT(::waitpid(StartBackup(club.dir.Path(), tree.Path("copies")), &status, 0), 0);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(Staging(tree.Path("copies")), 0);

@@ -4,6 +4,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <chrono>
+
 #include "platform/posix_filesystem.h"
 #include "tool_fixture.h"
 
@@ -110,19 +112,30 @@ TEST_F(BackupTest, IntoAnExistingDirectoryEachBackupGetsADatedOneAndKeepDropsThe
 // A staging directory that a killed backup left is removed by the next one; one that a running
 // backup holds is left alone.
 TEST_F(BackupTest, TheNextBackupRemovesAStaleStagingDirectory) {
+  // Stale: an hour old. Held: as old, but a backup holds it. Young: made just now, perhaps by
+  // a backup that has not taken its lock yet.
   std::filesystem::create_directories(tree.Path("daily/.bravello-new-stale/"));
   tree.Write("daily/.bravello-new-stale/ITEM.001", "half");
   std::filesystem::create_directories(tree.Path("daily/.bravello-new-held"));
+  std::filesystem::create_directories(tree.Path("daily/.bravello-new-young"));
+  for (const char* old : {"daily/.bravello-new-stale", "daily/.bravello-new-held"}) {
+    std::filesystem::last_write_time(
+        tree.Path(old), std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  }
   int held = ::open(tree.Path("daily/.bravello-new-held").c_str(), O_RDONLY | O_DIRECTORY);
   ASSERT_GE(held, 0);
   ASSERT_EQ(::flock(held, LOCK_EX), 0);
   ASSERT_EQ(Backup("daily").status, 0);
   std::vector<std::string> names = Entries(tree.Path("daily"));
-  ASSERT_EQ(names.size(), 2u);
+  ASSERT_EQ(names.size(), 3u);
   EXPECT_EQ(names[0], ".bravello-new-held");
+  EXPECT_EQ(names[1], ".bravello-new-young");
   ::close(held);
   // A new DEST is staged beside it: a stale one there goes too.
   std::filesystem::create_directories(tree.Path("saved/.bravello-new-gone"));
+  std::filesystem::last_write_time(
+      tree.Path("saved/.bravello-new-gone"),
+      std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
   ASSERT_EQ(Backup("saved/tuesday").status, 0);
   EXPECT_EQ(Entries(tree.Path("saved")), std::vector<std::string>{"tuesday"});
 }

@@ -240,7 +240,11 @@ TEST(JournalCheck, NamesWhatIsWrongWithTheJournal) {
   TempDir dir;
   MakeFaultClub(dir);
   Command({"settings", dir.Path(), "holesPerRound=9"});
-  EXPECT_EQ(Bravello({"check", dir.Path()}).out, dir.Path() + ": no problems found.\n");
+  EXPECT_EQ(Bravello({"check", dir.Path()}).out,
+            "ITEM.004: warning: no manager's password is set: anybody at the club's terminal "
+            "reaches the manager's module with the hot key; bravello settings DIR "
+            "--manager-password sets one\n" +
+                dir.Path() + ": no problems found.\n");
 
   dir.Write("ITEM.005", dir.Read("ITEM.005") + "not a line\n2026-12-22T10:");
   struct stat journal {};

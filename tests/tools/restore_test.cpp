@@ -64,15 +64,19 @@ TEST_F(RestoreTest, PutsTheBackupBackAndKeepsTheFilesItReplaces) {
     EXPECT_EQ(now[name], before[name]) << name;
   }
   EXPECT_EQ(now.count("ITEM.004"), 0U);
-  // The journal goes on: the backup's lines, the changes since, and the restore.
-  JournalContents journal = ParseJournal(now["ITEM.005"]);
-  ASSERT_EQ(journal.entries.size(), 4U);
-  EXPECT_EQ(journal.entries[1].event, JournalEvent::kCourseRemove);
-  EXPECT_EQ(journal.entries[2].event, JournalEvent::kManagerPasswordSet);
-  EXPECT_EQ(journal.entries[3].event, JournalEvent::kRestore);
-  EXPECT_EQ(journal.entries[3].newValue, backup);
+  // The journal goes on: the backup's lines (the demo's, ending with its making), the changes
+  // since, and the restore.
+  const std::vector<JournalEntry> journal = ParseJournal(now["ITEM.005"]).entries;
+  ASSERT_EQ(journal.size(), ParseJournal(changed.at("ITEM.005")).entries.size() + 1);
+  ASSERT_GE(journal.size(), 4U);
+  const std::size_t n = journal.size();
+  EXPECT_EQ(journal[n - 4].event, JournalEvent::kInit);
+  EXPECT_EQ(journal[n - 3].event, JournalEvent::kCourseRemove);
+  EXPECT_EQ(journal[n - 2].event, JournalEvent::kManagerPasswordSet);
+  EXPECT_EQ(journal[n - 1].event, JournalEvent::kRestore);
+  EXPECT_EQ(journal[n - 1].newValue, backup);
   // The files before are a backup of their own, beside the one restored.
-  const std::string kept = journal.entries[3].oldValue;
+  const std::string kept = journal[n - 1].oldValue;
   ASSERT_TRUE(kept.ends_with("-before-restore")) << kept;
   auto keptFiles = ClubFiles(kept);
   EXPECT_EQ(keptFiles, changed);

@@ -4,6 +4,7 @@
 
 #include "data/csv.h"
 #include "platform/cp437.h"
+#include "tools/plot/trend_line.h"
 
 namespace bravello::tool {
 
@@ -102,6 +103,8 @@ std::string BoardHtml(const NoticeBoard& board, Paper paper) {
       "th, td { padding: 0.25em 0.8em; text-align: left; border-bottom: 1px solid #bbb; }\n"
       "th { border-bottom: 2px solid #000; }\n"
       ".n { text-align: right; font-variant-numeric: tabular-nums; }\n"
+      "td.trend { padding-top: 0; padding-bottom: 0; }\n"
+      "svg.trend { vertical-align: middle; }\n"
       "tbody tr:nth-child(even) { background: #eee; }\n"
       "@media print {\n"
       "  @page { size: " +
@@ -121,14 +124,18 @@ std::string BoardHtml(const NoticeBoard& board, Paper paper) {
   for (const BoardColumn& c : board.columns) {
     out += std::string(c.numeric ? "<th class=\"n\">" : "<th>") + Escaped(c.head) + "</th>";
   }
+  // Each golfer's handicap over time, drawn inline, when the journal has some to draw.
+  const bool trends = HasTrends(board);
+  if (trends) out += "<th>Trend</th>";
   out += "</tr>\n</thead>\n<tbody>\n";
-  for (const GolferRecord& g : board.golfers) {
-    std::vector<std::string> cells = BoardRow(board, g);
+  for (std::size_t i = 0; i < board.golfers.size(); ++i) {
+    std::vector<std::string> cells = BoardRow(board, board.golfers[i]);
     out += "<tr>";
     for (std::size_t k = 0; k < cells.size(); ++k) {
       out += std::string(board.columns[k].numeric ? "<td class=\"n\">" : "<td>") +
              Escaped(cells[k]) + "</td>";
     }
+    if (trends) out += "<td class=\"trend\">" + plot::TrendSvg(TrendOf(board, i), {}) + "</td>";
     out += "</tr>\n";
   }
   out += "</tbody>\n</table>\n</body>\n</html>\n";

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <thread>
@@ -262,6 +263,9 @@ void RemoveStaleStaging(const std::string& dir) {
     Fd held{::open(it->path().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
     struct stat st {};
     if (held.fd < 0 || ::fstat(held.fd, &st) != 0 || st.st_uid != ::geteuid()) continue;
+    // One made a moment ago may not hold its lock yet (another club's backup into the same
+    // directory): left alone.
+    if (::time(nullptr) - st.st_mtime < kStagingGraceSeconds) continue;
     if (::flock(held.fd, LOCK_EX | LOCK_NB) != 0) continue;  // in use
     std::error_code ignored;
     fs::remove_all(it->path(), ignored);

@@ -89,8 +89,9 @@ class StagedFiles {
 // The prefix of every hidden directory StagedFiles makes (and of an old backup being removed).
 inline constexpr std::string_view kStagingPrefix = ".bravello-new-";
 
-// Removes the staging directories in `dir` that belong to this user and that no living
-// StagedFiles holds.
+// Removes the staging directories in `dir` that belong to this user, that no living
+// StagedFiles holds and that were last changed at least kStagingGraceSeconds ago.
 void RemoveStaleStaging(const std::string& dir);
+inline constexpr long kStagingGraceSeconds = 10;
 
 }  // namespace bravello::tool

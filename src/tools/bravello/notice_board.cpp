@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
+#include "data/journal.h"
 #include "data/settings_edit.h"
 #include "kit/numtext.h"
 #include "platform/cp437.h"
+#include "platform/errors.h"
+#include "tools/plot/trend_line.h"
 
 namespace bravello::tool {
 
@@ -71,6 +75,16 @@ NoticeBoard MakeNoticeBoard(FileSystem& files, BoardOrder order, const std::stri
   return board;
 }
 
+bool HasTrends(const NoticeBoard& board) {
+  return std::any_of(board.trends.begin(), board.trends.end(),
+                     [](const auto& trend) { return !trend.empty(); });
+}
+
+const std::vector<plot::HandicapPoint>& TrendOf(const NoticeBoard& board, std::size_t i) {
+  static const std::vector<plot::HandicapPoint> none;
+  return i < board.trends.size() ? board.trends[i] : none;
+}
+
 std::vector<std::string> BoardHeading(const NoticeBoard& board) {
   std::vector<std::string> lines;
   lines.push_back(board.club.empty() ? "Members" : board.club);
@@ -85,6 +99,32 @@ std::vector<std::string> BoardRow(const NoticeBoard& board, const GolferRecord& 
   std::vector<std::string> cells;
   for (const BoardColumn& c : board.columns) cells.push_back(c.cell(golfer));
   return cells;
+}
+
+std::vector<std::vector<plot::HandicapPoint>> BoardTrends(
+    FileSystem& files, const std::vector<GolferRecord>& golfers) {
+  std::vector<std::vector<plot::HandicapPoint>> trends(golfers.size());
+  JournalContents journal;
+  try {
+    journal = ReadJournal(files);
+  } catch (const RunTimeError&) {
+    return trends;
+  }
+  std::map<int, int> holders;
+  for (const GolferRecord& g : golfers) ++holders[g.cardNumber];
+  std::map<int, std::vector<JournalEntry>> lines;  // each listed card's, in one pass
+  for (JournalEntry& e : journal.entries) {
+    if (e.card && holders.contains(*e.card)) lines[*e.card].push_back(std::move(e));
+  }
+  for (std::size_t i = 0; i < golfers.size(); ++i) {
+    if (holders[golfers[i].cardNumber] != 1) continue;
+    plot::HistoryInput input;
+    input.lines = std::move(lines[golfers[i].cardNumber]);
+    input.record = &golfers[i];
+    std::vector<plot::HandicapPoint> handicaps = plot::BuildHandicapHistory(input).handicaps;
+    if (handicaps.size() >= plot::kTrendLeast) trends[i] = std::move(handicaps);
+  }
+  return trends;
 }
 
 }  // namespace bravello::tool

@@ -10,6 +10,7 @@
 #include "data/golfer_record.h"
 #include "data/member_list.h"
 #include "platform/filesystem.h"
+#include "tools/plot/handicap_history.h"
 
 namespace bravello::tool {
 
@@ -29,13 +30,27 @@ struct NoticeBoard {
   std::string date;      // mm-dd-yyyy
   std::vector<BoardColumn> columns;
   std::vector<GolferRecord> golfers;  // in the order of the list
+  // Each golfer's handicaps from the journal, oldest first, in the order of the list (for the
+  // forms that draw them: BoardTrends).
+  std::vector<std::vector<plot::HandicapPoint>> trends;
 };
+
+// True when a golfer of the board has a trend; the trend of the i-th golfer (none past the
+// trends).
+bool HasTrends(const NoticeBoard& board);
+const std::vector<plot::HandicapPoint>& TrendOf(const NoticeBoard& board, std::size_t i);
 
 // Golfers in handicap order: the lowest first, then by name.
 enum class BoardOrder { kName, kCard, kHandicap };
 
 // The board of the club directory's golfers and settings.
 NoticeBoard MakeNoticeBoard(FileSystem& files, BoardOrder order, const std::string& date);
+
+// The handicaps of each golfer's journal lines, in the golfers' order: none for fewer than two
+// or for a card two of them hold. A journal that cannot be read gives none: the list is of the
+// golfer file.
+std::vector<std::vector<plot::HandicapPoint>> BoardTrends(FileSystem& files,
+                                                          const std::vector<GolferRecord>& golfers);
 
 // The heading's lines: the club's name, its location (when set), the order and date, and how
 // many golfers.
