@@ -93,7 +93,10 @@ void PtySession::RunAsJob(const std::string& program, const std::vector<std::str
   argv.push_back(nullptr);
   pid_t job = ::fork();
   if (job == 0) {
+    // The job takes the terminal itself too, as shells do: a program that set its modes while
+    // the stand-in shell had not yet made it the foreground job would be stopped by SIGTTOU.
     ::setpgid(0, 0);
+    ::tcsetpgrp(0, ::getpid());
     ::signal(SIGTTOU, SIG_DFL);
     ::signal(SIGHUP, SIG_DFL);
     if (::chdir(directory.c_str()) != 0) ::_exit(126);
