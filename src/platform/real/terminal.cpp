@@ -55,12 +55,31 @@ void Terminal::Start() {
 
 void Terminal::Stop(bool below) {
   if (!started_) return;
+  AwaitReplies();
   std::string bytes = setup_.GiveBack();
   renderer_.Leave(below, bytes);
   tty_.Restore(bytes);
   decoder_.SetLockReports(false);
   decoder_.ExpectReplies(false);
   started_ = false;
+}
+
+// The answers still on their way are read before the terminal goes to the shell or the next
+// program, which would take them for typed keys (and the next program the device attributes
+// for the end of its own answers). The wait ends with them, or when they no longer count.
+void Terminal::AwaitReplies() {
+  while (decoder_.ExpectsReplies()) {
+    const MonoTime left = repliesUntil_ - MonotonicNow();
+    if (left <= 0) break;
+    pollfd p{tty_.Fd(), POLLIN, 0};
+    if (::poll(&p, 1, static_cast<int>((left + 999) / 1000)) <= 0) continue;
+    char buf[4096];
+    const ssize_t n = tty_.Read(buf, sizeof buf);
+    if (n == 0) break;  // the terminal has gone away
+    if (n > 0) decoder_.Feed(std::string_view(buf, static_cast<std::size_t>(n)), MonotonicNow());
+  }
+  while (decoder_.TakeReply()) {
+  }
 }
 
 void Terminal::Release() {

@@ -41,6 +41,7 @@ class Terminal {
   void HandleSignals();
   void HandleReplies();
   void ReadInput();
+  void AwaitReplies();
   void UpdateEmergencyBytes();
 
   Tty tty_;
