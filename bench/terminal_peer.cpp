@@ -62,7 +62,11 @@ std::unique_ptr<test::PtySession> Start(const Subject& who, const std::string& d
                                         std::vector<std::string> extraEnv = {}) {
   std::vector<std::string> env = who.env;
   env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-  return std::make_unique<test::PtySession>(who.program, dir, env, kRows, kCols, who.args);
+  auto s = std::make_unique<test::PtySession>(who.program, dir, env, kRows, kCols, who.args);
+  // A 256-colour terminal: libvterm's answer to MARDEK's colour probe (it keeps 24-bit colour)
+  // is left out, so that MARDEK stays at the peer's 256 colours.
+  s->AnswerAs({.colourProbe = false});
+  return s;
 }
 
 struct StartUp {

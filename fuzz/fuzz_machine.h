@@ -27,8 +27,10 @@ class FuzzMachine final : public Machine {
   void Sound(const Tone&, MonoTime) override {}
   std::unique_ptr<PrinterJob> OpenPrinter() override { return nullptr; }
   FileSystem& Files() override { return files; }
-  std::optional<std::string> FindProgram(std::string_view) override { return std::nullopt; }
-  void StartProgram(const std::string&) override {}
+  std::optional<std::string> FindProgram(std::string_view, ProgramKind) override {
+    return std::nullopt;
+  }
+  void StartProgram(const std::string&, ProgramKind) override {}
 
  private:
   MonoTime now_ = 0;

@@ -82,17 +82,19 @@ void StartUp(Module& m) {
 void ReturnToMainMenu() { throw ReturnToMainMenuSignal{}; }
 
 void StartProgram(Module& m, std::string_view name) {
-  std::optional<std::string> path = m.machine().FindProgram(name);
+  // The programs of the suite are those with a profile; the others are the club's own.
+  const Profile* next = FindProfile(name);
+  const ProgramKind kind = next ? ProgramKind::kSuite : ProgramKind::kClub;
+  std::optional<std::string> path = m.machine().FindProgram(name, kind);
   if (!path) throw RunTimeError{err::kFileNotFound, "program " + std::string(name)};
   // An authenticated manager goes on being one in the next program that asks for the manager's
   // password: never at the kiosk, never in a program outside the suite.
-  const Profile* next = FindProfile(name);
   if (m.managerAuthenticated && next && next->guardedByManagerPassword) {
     if (std::optional<std::string> hash = ReadManagerPasswordHash(m.files())) {
       m.machine().HandOverToken(*hash);
     }
   }
-  throw HandOverSignal{*path};
+  throw HandOverSignal{*path, kind};
 }
 
 void SetHotKey(Module& m) {
@@ -198,7 +200,7 @@ int RunModule(Module& m, const MainMenu& mainMenu) {
       CloseAllFiles(m);
       m.machine().Present(m.kit.screen.Page(0), m.kit.screen.Cursor());
       try {
-        m.machine().StartProgram(h.path);
+        m.machine().StartProgram(h.path, h.kind);
         return 0;
       } catch (const RunTimeError& e) {
         if (!IsTrappedError(e.number)) throw;

@@ -28,6 +28,7 @@ struct ProgramEndSignal {
 // Replaces the program by another of the suite (StartProgram), after main() closed the files.
 struct HandOverSignal {
   std::string path;
+  ProgramKind kind = ProgramKind::kSuite;
 };
 
 struct Module {

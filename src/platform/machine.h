@@ -28,7 +28,7 @@ struct LocalDateTime {
   int hour = 0;
   int minute = 0;
   int second = 0;
-  int microsecond = 0;  // within the second, for waking at the next one
+  int microsecond = 0;       // within the second, for waking at the next one
   int utcOffsetMinutes = 0;  // local time less UTC (+60 in Central European winter time)
 };
 
@@ -51,6 +51,18 @@ class PrinterJob {
   virtual void Write(std::string_view bytes) = 0;
   // Sends the job; the job is done only when this returns.
   virtual void Finish() = 0;
+};
+
+// Whose a program started by name is: that says where it is looked up and how the terminal
+// goes over to it.
+enum class ProgramKind {
+  // One of the suite's own: looked up beside the running program only, never in the club
+  // directory. The terminal stays as the suite keeps it (raw, the signal keys off).
+  kSuite,
+  // One of the club's own exit programs, outside the suite: beside the running program first,
+  // else in the club directory, when only its owner (this user or root) could have changed it.
+  // The suite is left: the terminal gets its own modes back.
+  kClub,
 };
 
 class Machine {
@@ -83,13 +95,13 @@ class Machine {
   // The files of the club directory.
   virtual FileSystem& Files() = 0;
 
-  // Where the named program of the suite is: the club directory first, then the directory of
-  // the running program. Nothing when it is in neither.
-  virtual std::optional<std::string> FindProgram(std::string_view name) = 0;
+  // Where the named program is, looked up as its kind says. Nothing when it is nowhere; a
+  // RunTimeError (70) for a club directory's program that others could have changed.
+  virtual std::optional<std::string> FindProgram(std::string_view name, ProgramKind kind) = 0;
 
   // Replaces the running program by the one at `path`. Returns only where the machine cannot
   // replace itself (the headless machine records the start); a failure is a RunTimeError.
-  virtual void StartProgram(const std::string& path) = 0;
+  virtual void StartProgram(const std::string& path, ProgramKind kind) = 0;
 
   // Holds the club directory for this program alone, so that two programs of the suite never
   // write its files at once. False while another program holds it.

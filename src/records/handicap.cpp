@@ -29,22 +29,45 @@ int DifferentialsTaken(int n) {
   return 6;
 }
 
+float HandicapFactor() { return kFactor; }
+float HandicapCap() { return kCap; }
+
 float Handicap(const ScoreSlots& scores, const RatingSlots& ratings, int n,
-               ScoreSlots& differentials, std::int16_t& differentialSum) {
+               ScoreSlots& differentials, std::int16_t& differentialSum, HandicapSteps* steps) {
   n = std::clamp(n, 1, kScoreSlots);
+  HandicapSteps local;
+  HandicapSteps& w = steps ? *steps : local;
+  w = HandicapSteps{};
+  w.n = n;
   for (int i = 1; i <= n; ++i) {
     const auto s = static_cast<std::size_t>(i);
-    const float difference = static_cast<float>(scores[s]) - ratings[s];
-    differentials[s] = ToInt16(difference);
+    w.differences[s] = static_cast<float>(scores[s]) - ratings[s];
+    w.differentials[s] = ToInt16(w.differences[s]);
+    differentials[s] = w.differentials[s];
   }
   std::sort(differentials.begin() + 1, differentials.begin() + 1 + n);
-  const int k = DifferentialsTaken(n);
+  w.taken = DifferentialsTaken(n);
   int sum = 0;
-  for (int i = 1; i <= k; ++i) sum += differentials[static_cast<std::size_t>(i)];
-  differentialSum = static_cast<std::int16_t>(std::clamp(sum, -32768, 32767));
-  const float average = static_cast<float>(differentialSum) / static_cast<float>(k);
-  const float handicap = average * kFactor;
-  return handicap > kCap ? kCap : handicap;
+  for (int i = 1; i <= w.taken; ++i) sum += differentials[static_cast<std::size_t>(i)];
+  w.sum = static_cast<std::int16_t>(std::clamp(sum, -32768, 32767));
+  differentialSum = w.sum;
+  w.average = static_cast<float>(w.sum) / static_cast<float>(w.taken);
+  w.product = w.average * kFactor;
+  w.capped = w.product > kCap;
+  w.handicap = w.capped ? kCap : w.product;
+  if (steps) {
+    // The slots of the smallest differentials, the newer first among equal ones.
+    std::array<int, kScoreSlots> order{};
+    for (int i = 0; i < n; ++i) order[static_cast<std::size_t>(i)] = i + 1;
+    std::stable_sort(order.begin(), order.begin() + n, [&](int a, int b) {
+      return w.differentials[static_cast<std::size_t>(a)] <
+             w.differentials[static_cast<std::size_t>(b)];
+    });
+    for (int i = 0; i < w.taken; ++i) {
+      w.counts[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])] = true;
+    }
+  }
+  return w.handicap;
 }
 
 float ComputeHandicap(Module& m, int n) {

@@ -25,8 +25,10 @@ class QuietMachine final : public Machine {
   void Sound(const Tone&, MonoTime) override {}
   std::unique_ptr<PrinterJob> OpenPrinter() override { return nullptr; }
   FileSystem& Files() override { return files_; }
-  std::optional<std::string> FindProgram(std::string_view) override { return std::nullopt; }
-  void StartProgram(const std::string&) override {}
+  std::optional<std::string> FindProgram(std::string_view, ProgramKind) override {
+    return std::nullopt;
+  }
+  void StartProgram(const std::string&, ProgramKind) override {}
 
   std::vector<TextPage> presented;  // the screen at every wait
 

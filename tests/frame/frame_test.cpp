@@ -229,6 +229,27 @@ TEST(StartProgramTest, FailedStartInThePlayersModuleGoesOnToTheManagersModule) {
   EXPECT_EQ(p.machine.started[0], p.dir.File("MARDEK"));
 }
 
+// The suite's own programs (those with a profile) and the club's exit programs are looked up
+// and gone over to each their way (ProgramKind).
+TEST(StartProgramTest, TheSuitesProgramsAndTheClubsAreStartedAsTheirKind) {
+  const struct {
+    const char* name;
+    ProgramKind kind;
+  } cases[] = {{"MARDEK", ProgramKind::kSuite}, {"PELWIN", ProgramKind::kSuite},
+               {"VESKAL", ProgramKind::kSuite}, {"TALBEN", ProgramKind::kSuite},
+               {"NUBRIK", ProgramKind::kSuite}, {"QUORAN", ProgramKind::kClub},
+               {"SIVREL", ProgramKind::kClub},  {"DOMVAR", ProgramKind::kClub}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Program p(kMardek);
+    WriteDefaultSettings(p.dir);
+    MakeExecutable(p.dir, c.name);
+    p.Run([&](Module& m) { StartProgram(m, c.name); });
+    ASSERT_EQ(p.machine.startedKinds.size(), 1U);
+    EXPECT_EQ(p.machine.startedKinds[0], c.kind);
+  }
+}
+
 TEST(ErrorTrapTest, ErrorInNoListEndsTheProgramWithAReport) {
   Program p(kMardek);
   WriteDefaultSettings(p.dir);

@@ -172,7 +172,7 @@ std::unique_ptr<PrinterJob> HeadlessMachine::OpenPrinter() {
   return std::make_unique<CapturePrinter>(*this);
 }
 
-std::optional<std::string> HeadlessMachine::FindProgram(std::string_view name) {
+std::optional<std::string> HeadlessMachine::FindProgram(std::string_view name, ProgramKind) {
   std::vector<std::string> dirs{clubDirectory_};
   dirs.insert(dirs.end(), programDirectories.begin(), programDirectories.end());
   for (const std::string& d : dirs) {

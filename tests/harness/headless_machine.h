@@ -77,6 +77,7 @@ class HeadlessMachine final : public Machine {
   std::string printed;
   int printJobs = 0;
   std::vector<std::string> started;           // paths of programs started
+  std::vector<ProgramKind> startedKinds;      // and their kinds
   std::vector<std::string> startedWithToken;  // the token handed to each ("" none)
   int presents = 0;
 
@@ -101,10 +102,13 @@ class HeadlessMachine final : public Machine {
   void Sound(const Tone& tone, MonoTime start) override;
   std::unique_ptr<PrinterJob> OpenPrinter() override;
   FileSystem& Files() override { return filesOverride_ ? *filesOverride_ : files_; }
-  std::optional<std::string> FindProgram(std::string_view name) override;
-  void StartProgram(const std::string& path) override {
+  // The club directory first, then programDirectories, whatever the program's kind (the real
+  // machine's rule is the launcher's, tested on its own).
+  std::optional<std::string> FindProgram(std::string_view name, ProgramKind kind) override;
+  void StartProgram(const std::string& path, ProgramKind kind) override {
     if (startFailure) throw RunTimeError{*std::exchange(startFailure, std::nullopt), path};
     started.push_back(path);
+    startedKinds.push_back(kind);
     startedWithToken.push_back(pendingToken_.value_or(""));
     pendingToken_.reset();
   }

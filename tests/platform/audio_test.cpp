@@ -35,8 +35,10 @@ class SoundingMachine final : public Machine {
   void Sound(const Tone& tone, MonoTime start) override { audio_.Play(tone, start); }
   std::unique_ptr<PrinterJob> OpenPrinter() override { return nullptr; }
   FileSystem& Files() override { return files_; }
-  std::optional<std::string> FindProgram(std::string_view) override { return std::nullopt; }
-  void StartProgram(const std::string&) override {}
+  std::optional<std::string> FindProgram(std::string_view, ProgramKind) override {
+    return std::nullopt;
+  }
+  void StartProgram(const std::string&, ProgramKind) override {}
 
  private:
   Audio& audio_;

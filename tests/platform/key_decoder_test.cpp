@@ -336,6 +336,20 @@ TEST(KeyDecoderTest, StringRepliesWhileTheyAreAwaited) {
   }
 }
 
+// A program the suite handed over to awaits a round more: the answers to its predecessor's
+// queries, come after the hand-over, are answers and not keys, and so are its own.
+TEST(KeyDecoderTest, AnswersToTheProgramBeforeStayAnswers) {
+  KeyDecoder d;
+  d.ExpectReplies(true);  // the predecessor's round
+  d.ExpectReplies(true);  // its own
+  EXPECT_EQ(Show(Decode(d, std::string(kXtermAnswers) + std::string(kXtermAnswers))), "");
+  EXPECT_EQ(Replies(d).size(), 12U);
+  EXPECT_FALSE(d.ExpectsReplies());
+  d.ExpectReplies(true);
+  d.ExpectReplies(false);
+  EXPECT_FALSE(d.ExpectsReplies());
+}
+
 TEST(KeyDecoderTest, StringRepliesThatGoWrongGiveNeitherReplyNorKeys) {
   KeyDecoder d;
   d.ExpectReplies(true);

@@ -160,7 +160,7 @@ KeyDecoder::Step KeyDecoder::ParseEscape(std::size_t p) {
   auto c = static_cast<std::uint8_t>(buf_[p + 1]);
   if (c == '[') return ParseCsi(p, 0);
   if (c == 'O') return ParseSs3(p, 0);
-  if ((c == 'P' || c == ']') && expectReplies_) return ParseString(p);
+  if ((c == 'P' || c == ']') && ExpectsReplies()) return ParseString(p);
   if (c == kEsc) {
     // Esc Esc [ ... is Alt plus a key in rxvt's form; otherwise the first Esc is a key.
     if (p + 2 >= n) return {0, true};

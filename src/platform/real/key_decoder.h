@@ -53,10 +53,12 @@ class KeyDecoder {
   // take the last lock states reported.
   void SetLockReports(bool on);
   // While the start-up queries wait for their answers, Esc P and Esc ] begin the terminal's
-  // string replies (DCS, OSC); at other times they are Alt+Shift+P and Alt+]. The primary
-  // device attributes, which every terminal answers last, end the wait.
-  void ExpectReplies(bool on) { expectReplies_ = on; }
-  [[nodiscard]] bool ExpectsReplies() const { return expectReplies_; }
+  // string replies (DCS, OSC); at other times they are Alt+Shift+P and Alt+]. Each call with
+  // true awaits one more round of answers (a program the suite handed over to may still get
+  // those to its predecessor's queries); the primary device attributes, which every terminal
+  // answers last, end a round, and false ends them all.
+  void ExpectReplies(bool on) { awaitedRounds_ = on ? awaitedRounds_ + 1 : 0; }
+  [[nodiscard]] bool ExpectsReplies() const { return awaitedRounds_ > 0; }
   [[nodiscard]] std::uint8_t Locks() const { return locks_; }
 
  private:
@@ -95,7 +97,7 @@ class KeyDecoder {
   enum class Discard { kNone, kSequence, kString };
   Discard discard_ = Discard::kNone;
   bool lockReports_ = false;
-  bool expectReplies_ = false;
+  int awaitedRounds_ = 0;
   std::uint8_t locks_ = 0;
   std::deque<KeyEvent> keys_;
   std::deque<TerminalReply> replies_;

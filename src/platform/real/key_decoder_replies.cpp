@@ -21,7 +21,7 @@ void KeyDecoder::DispatchCsiReply(std::string_view params, std::string_view inte
     replies_.push_back({TerminalReply::Kind::kKeyboardFlags, 0, P.Get(0), {}});
   } else if (final == 'c' && intermediates.empty()) {
     replies_.push_back({TerminalReply::Kind::kDeviceAttributes, 0, P.Get(0), {}});
-    expectReplies_ = false;
+    if (awaitedRounds_ > 0) --awaitedRounds_;
   } else if (final == 'y' && intermediates == "$") {
     replies_.push_back({TerminalReply::Kind::kMode, P.Get(0), P.Get(1), {}});
   }

@@ -43,20 +43,20 @@ class RealMachine final : public Machine {
   void Sound(const Tone& tone, MonoTime start) override { audio_->Play(tone, start); }
   std::unique_ptr<PrinterJob> OpenPrinter() override { return OpenSystemPrinter(); }
   FileSystem& Files() override { return files_; }
-  std::optional<std::string> FindProgram(std::string_view name) override {
-    return FindSuiteProgram(name, programDir_);
+  std::optional<std::string> FindProgram(std::string_view name, ProgramKind kind) override {
+    return FindSuiteProgram(name, programDir_, kind);
   }
 
   bool TryHoldClubDirectory() override { return files_.TryHoldDirectory(); }
   std::optional<std::string> TakeHandedOverToken() override { return TakeInheritedToken(); }
   void HandOverToken(const std::string& token) override { token_ = token; }
 
-  void StartProgram(const std::string& path) override {
+  void StartProgram(const std::string& path, ProgramKind kind) override {
     if (token_) PrepareTokenForExec(*token_);
     files_.KeepHoldAcrossExec();
     audio_.reset();
-    terminal_.Release();
-    const int error = ExecProgram(path);
+    terminal_.Release(kind);
+    const int error = ExecProgram(path, programDir_);
     terminal_.Reclaim();
     audio_ = MakeAudio();
     ThrowErrno(error, "start " + path);

@@ -35,6 +35,12 @@ bool ErasesInBackground(std::string_view term) {
 Terminal::Terminal() : setup_(Env("TERM"), Env("COLORTERM")), renderer_(setup_.Colours()) {
   renderer_.SetEraseRuns(ErasesInBackground(Env("TERM")));
   wakeFd_ = signals::Install();
+  if (tty_.HandedOver()) {
+    // The answers to the queries of the program before may arrive now: they are answers,
+    // not keys.
+    decoder_.ExpectReplies(true);
+    repliesUntil_ = MonotonicNow() + kReplyWait;
+  }
   Start();
 }
 
@@ -53,22 +59,28 @@ void Terminal::Start() {
   UpdateEmergencyBytes();
 }
 
-void Terminal::Stop(bool below) {
+void Terminal::Stop(bool below, bool keepRaw) {
   if (!started_) return;
   AwaitReplies();
   std::string bytes = setup_.GiveBack();
   renderer_.Leave(below, bytes);
-  tty_.Restore(bytes);
+  if (keepRaw) {
+    tty_.HandOver(bytes);
+  } else {
+    tty_.Restore(bytes);
+  }
   decoder_.SetLockReports(false);
   decoder_.ExpectReplies(false);
+  asked_ = false;
   started_ = false;
 }
 
-// The answers still on their way are read before the terminal goes to the shell or the next
-// program, which would take them for typed keys (and the next program the device attributes
-// for the end of its own answers). The wait ends with them, or when they no longer count.
+// The answers to this start's queries still on their way are read before the terminal goes to
+// the shell or the next program, which would take them for typed keys (and the next program
+// the device attributes for the end of its own answers). The wait ends with them, or when they
+// no longer count.
 void Terminal::AwaitReplies() {
-  while (decoder_.ExpectsReplies()) {
+  while (asked_ && decoder_.ExpectsReplies()) {
     const MonoTime left = repliesUntil_ - MonotonicNow();
     if (left <= 0) break;
     pollfd p{tty_.Fd(), POLLIN, 0};
@@ -82,8 +94,8 @@ void Terminal::AwaitReplies() {
   }
 }
 
-void Terminal::Release() {
-  Stop(false);
+void Terminal::Release(ProgramKind next) {
+  Stop(false, next == ProgramKind::kSuite);
   signals::Uninstall();
 }
 
@@ -113,6 +125,7 @@ void Terminal::Flush() {
   if (!queries_.empty()) {
     out_ += queries_;
     queries_.clear();
+    asked_ = true;
     renderer_.ForgetColours();  // the colour probe has left the terminal's colours reset
     decoder_.ExpectReplies(true);
     repliesUntil_ = MonotonicNow() + kReplyWait;

@@ -29,14 +29,16 @@ class Terminal {
   // is dropped with a bell. Throws TerminateSignal when the program is asked to end.
   std::optional<KeyEvent> WaitKey(MonoTime deadline);
 
-  // Hands the terminal over to another program: its own modes back, the screen as it is.
-  void Release();
+  // Hands the terminal over to another program, the screen as it is: to one of the suite with
+  // the terminal raw and its signal keys off, to one outside it with the terminal's own modes.
+  void Release(ProgramKind next);
   // Takes it again after a hand-over that failed.
   void Reclaim();
 
  private:
   void Start();
-  void Stop(bool below);
+  // `keepRaw`: for the next program of the suite (Tty::HandOver).
+  void Stop(bool below, bool keepRaw = false);
   void Flush();
   void HandleSignals();
   void HandleReplies();
@@ -51,6 +53,7 @@ class Terminal {
   int wakeFd_ = -1;
   std::string queries_;        // the start-up queries, sent behind the first frame
   MonoTime repliesUntil_ = 0;  // after this, answers that have not come no longer count
+  bool asked_ = false;         // this start's queries have gone out
   bool started_ = false;
   bool afterF2_ = false;  // F2 came while the screen was hidden
   TextPage page_;

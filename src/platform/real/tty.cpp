@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "platform/errors.h"
 
@@ -65,6 +67,47 @@ void SilenceStderr() {
 
 void AtExit() { Tty::EmergencyRestore(); }
 
+std::string ModeText(const termios& mode) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&mode);
+  std::string out;
+  for (std::size_t i = 0; i < sizeof mode; ++i) {
+    out += kHex[bytes[i] >> 4];
+    out += kHex[bytes[i] & 15];
+  }
+  return out;
+}
+
+std::optional<termios> ModeOfText(std::string_view text) {
+  termios mode{};
+  if (text.size() != 2 * sizeof mode) return std::nullopt;
+  auto* bytes = reinterpret_cast<unsigned char*>(&mode);
+  auto digit = [](char c) {
+    return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+  };
+  for (std::size_t i = 0; i < sizeof mode; ++i) {
+    int high = digit(text[2 * i]);
+    int low = digit(text[2 * i + 1]);
+    if (high < 0 || low < 0) return std::nullopt;
+    bytes[i] = static_cast<unsigned char>(high * 16 + low);
+  }
+  return mode;
+}
+
+// The mode the program before handed over, taken when the terminal is as the suite leaves it
+// across a hand-over (raw, signal keys off), so that an old variable in the environment of a
+// program started from a shell changes nothing.
+bool TakeHandedOverMode(termios& current) {
+  const char* text = std::getenv(kTtyModeVariable);
+  if (text == nullptr) return false;
+  std::optional<termios> before = ModeOfText(text);
+  ::unsetenv(kTtyModeVariable);
+  const tcflag_t cooked = ICANON | ECHO | ISIG;
+  if (!before || (current.c_lflag & cooked) != 0) return false;
+  current = *before;
+  return true;
+}
+
 }  // namespace
 
 Tty::Tty() {
@@ -75,6 +118,7 @@ Tty::Tty() {
     fd_ = -1;
     throw RunTimeError{err::kDeviceUnavailable, "not a terminal"};
   }
+  handedOver_ = TakeHandedOverMode(g_saved.mode);
   g_saved.fd = fd_;
   static bool registered = false;
   if (!registered) {
@@ -90,6 +134,7 @@ Tty::~Tty() {
 }
 
 void Tty::EnterRaw() {
+  ::unsetenv(kTtyModeVariable);  // after a hand-over that failed: it was for the next program
   termios raw = g_saved.mode;
   raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL |
                                         IXON | IXOFF);
@@ -110,6 +155,12 @@ void Tty::Restore(std::string_view bytes) {
   while (::tcsetattr(fd_, TCSADRAIN, &g_saved.mode) != 0 && errno == EINTR) {
   }
   g_saved.raw = 0;
+  RestoreStderr();
+}
+
+void Tty::HandOver(std::string_view bytes) {
+  WriteAll(fd_, bytes.data(), bytes.size());
+  ::setenv(kTtyModeVariable, ModeText(g_saved.mode).c_str(), 1);
   RestoreStderr();
 }
 

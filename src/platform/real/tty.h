@@ -10,6 +10,10 @@
 
 namespace bravello {
 
+// The environment variable that hands the terminal's mode from before the suite to the next
+// program of the suite.
+inline constexpr const char* kTtyModeVariable = "BRAVELLO_TTY_MODE";
+
 class Tty {
  public:
   // Opens the controlling terminal; throws RunTimeError 68 when there is none.
@@ -23,7 +27,14 @@ class Tty {
   void EnterRaw();
   // Writes `bytes` and returns the terminal to the mode it had before EnterRaw.
   void Restore(std::string_view bytes);
+  // Writes `bytes` and leaves the terminal raw, its signal keys off, for the next program of
+  // the suite: a key typed while it starts is a key for it, not a signal that ends it. The
+  // mode to give back when the suite is left goes with it (kTtyModeVariable), and the next
+  // program takes it when it finds the terminal raw.
+  void HandOver(std::string_view bytes);
   [[nodiscard]] bool Raw() const;
+  // True when the program before, one of the suite, handed the terminal over to this one.
+  [[nodiscard]] bool HandedOver() const { return handedOver_; }
 
   // Writes everything; a terminal that has gone away is ignored.
   void Write(std::string_view bytes);
@@ -39,6 +50,7 @@ class Tty {
 
  private:
   int fd_ = -1;
+  bool handedOver_ = false;
 };
 
 }  // namespace bravello

@@ -62,6 +62,34 @@ settings, ITEM.004 the manager's password, ITEM.005 the journal, ITEM.099 remove
       of range, or more golfers than the 32767 the system keeps refuse the whole file, with
       the lines and reasons, and nothing is added.
 
+  bravello golfers DIR --find TEXT [--csv]
+      The golfers whose name holds TEXT (in any case, accents left aside: "muller" finds
+      MÜLLER), or whose card number or password is TEXT, as the list above shows them, with
+      their record numbers.
+
+  bravello golfers DIR --removed [--find TEXT] [--csv]
+      The golfers that purges removed (ITEM.099), numbered by their records there.
+
+  bravello golfers DIR reinstate CARD
+  bravello golfers DIR reinstate --record N
+      Puts the removed golfer with that card number (or record N of ITEM.099) back at the end
+      of ITEM.001, its mark for deletion taken off, and out of ITEM.099, the two files changed
+      together as a purge changes them. Refuses, changing nothing, when another golfer has the
+      password now, when ITEM.001 holds the 32767 golfers the system keeps, or when several
+      removed golfers have the card (then name the record).
+
+  bravello history DIR [--card N | --find TEXT] [--since YYYY-MM-DD] [--csv]
+      The events of the journal (ITEM.005), oldest first: every event, or those of the golfer
+      with card N, or of the golfers whose name (now or in the journal) holds TEXT; from a
+      date on. A round still in the golfer's record is marked with its slot. --csv: the
+      journal's columns and inRecord (the slot), one line an event.
+
+  bravello explain DIR --card N
+      How the handicap of the golfer with card N comes from the record's scores, step by step
+      as score entry computes it: each score with its rating and differential, the ones that
+      count, the sum, the average, the factor 0.96, the cap of 36; and whether the record
+      holds what its scores give.
+
   bravello courses DIR
       Lists the courses of ITEM.002: id, name and the six ratings.
 
@@ -91,9 +119,10 @@ settings, ITEM.004 the manager's password, ITEM.005 the journal, ITEM.099 remove
   bravello --version
       Shows the version of the suite.
 
-The commands that change files (init, settings changes, golfers import, courses add and
-remove, backup) refuse while a program of the suite works in DIR, and write each file
-whole through a new one, so that it is always either the old file or the new.
+The commands that change files (init, settings changes, golfers import and reinstate,
+courses add and remove, backup) refuse while a program of the suite works in DIR, and write
+each file whole through a new one, so that it is always either the old file or the new. Each
+change gets its line in the journal ITEM.005 (never a password).
 
 Exit status: 0 done, 1 refused (nothing was changed) or check found a problem, 2 usage
 error.

@@ -26,6 +26,8 @@ int RunGolfers(const Args& args, Console& io);
 int RunCourses(const Args& args, Console& io);
 int RunCheck(const Args& args, Console& io);
 int RunBackup(const Args& args, Console& io);
+int RunHistory(const Args& args, Console& io);
+int RunExplain(const Args& args, Console& io);
 
 // bravello settings DIR --manager-password: the rest of `settings` for that option.
 int RunManagerPassword(const std::string& dir, Console& io);

@@ -34,6 +34,8 @@ int Dispatch(const Args& argv, Console& io) {
   if (command == "courses") return RunCourses(args, io);
   if (command == "check") return RunCheck(args, io);
   if (command == "backup") return RunBackup(args, io);
+  if (command == "history") return RunHistory(args, io);
+  if (command == "explain") return RunExplain(args, io);
   Usage("unknown command '" + std::string(command) + "'");
 }
 

@@ -1,5 +1,6 @@
 // bravello golfers DIR [--csv]: the golfer records in file order.
 // bravello golfers DIR import FILE.csv: appends the golfers of a CSV file, all or none.
+// (--find, --removed: golfer_lookup_command.cpp; reinstate: reinstate_command.cpp.)
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "data/golfer_file.h"
 #include "data/journal_events.h"
 #include "golfer_csv.h"
+#include "golfer_list.h"
 #include "journal_command.h"
 #include "kit/numtext.h"
 #include "platform/cp437.h"
@@ -26,12 +28,6 @@ constexpr std::size_t kListedProblems = 20;
 // The golfer file's bytes, nothing when it is missing.
 std::string GolferFileBytes(FileSystem& files) {
   return files.Exists(kGolferFileName) ? files.ReadAll(kGolferFileName) : std::string();
-}
-
-// Every whole record of the golfer file in file order; none when it is missing.
-std::vector<GolferRecord> ReadGolfers(FileSystem& files) {
-  if (!files.Exists(kGolferFileName)) return {};
-  return ReadAllGolferRecords(*OpenGolferRecords(files, kGolferFileName, OpenMode::kReadOnly));
 }
 
 void WarnOfShape(FileSystem& files, std::ostream& err) {
@@ -54,31 +50,6 @@ std::string Left(std::string codes, std::size_t width) {
 }
 std::string Right(const std::string& text, std::size_t width) {
   return std::string(width - std::min(width, text.size()), ' ') + text;
-}
-
-void List(const std::vector<GolferRecord>& golfers, std::ostream& out) {
-  if (golfers.empty()) {
-    out << "No golfers.\n";
-    return;
-  }
-  out << Right("No.", 6) << ' ' << Left("Password", 8) << ' ' << Left("Last name", 18) << ' '
-      << Left("First name", 12) << ' ' << Left("Started", 10) << ' ' << Right("Card", 6) << ' '
-      << "Mark" << ' ' << "Scores" << ' ' << "Handicap" << '\n';
-  int n = 0;
-  for (const GolferRecord& g : golfers) {
-    out << Right(std::to_string(++n), 6) << ' ' << Left(LowerPassword(g.password), 8) << ' '
-        << Left(g.lastName.Text(), 18) << ' ' << Left(g.firstName.Text(), 12) << ' '
-        << Left(g.startDate.Text(), 10) << ' ' << Right(std::to_string(g.cardNumber), 6) << ' '
-        << "  " << Left(std::string(1, g.deleteMark), 2) << ' '
-        << Right(std::to_string(g.totalScores), 6) << ' '
-        << Right(FormatMask("##.#", g.handicap), 8) << '\n';
-  }
-}
-
-void ListCsv(const std::vector<GolferRecord>& golfers, std::ostream& out) {
-  out << GolferCsvHeader() << '\n';
-  int n = 0;
-  for (const GolferRecord& g : golfers) out << GolferCsvLine(++n, g) << '\n';
 }
 
 std::string ReadTextFile(const std::string& path) {
@@ -185,7 +156,45 @@ int Import(const std::string& dir, const std::string& path, Console& io) {
   return kOk;
 }
 
+// Golfer i's record number: as given, else its place.
+int RecordNumber(const std::vector<int>& numbers, std::size_t i) {
+  return i < numbers.size() ? numbers[i] : static_cast<int>(i + 1);
+}
+
 }  // namespace
+
+std::vector<GolferRecord> ReadGolfers(FileSystem& files, std::string_view name) {
+  if (!files.Exists(name)) return {};
+  return ReadAllGolferRecords(*OpenGolferRecords(files, name, OpenMode::kReadOnly));
+}
+
+void List(const std::vector<GolferRecord>& golfers, std::ostream& out,
+          const std::vector<int>& numbers) {
+  if (golfers.empty()) {
+    out << "No golfers.\n";
+    return;
+  }
+  out << Right("No.", 6) << ' ' << Left("Password", 8) << ' ' << Left("Last name", 18) << ' '
+      << Left("First name", 12) << ' ' << Left("Started", 10) << ' ' << Right("Card", 6) << ' '
+      << "Mark" << ' ' << "Scores" << ' ' << "Handicap" << '\n';
+  for (std::size_t i = 0; i < golfers.size(); ++i) {
+    const GolferRecord& g = golfers[i];
+    out << Right(std::to_string(RecordNumber(numbers, i)), 6) << ' '
+        << Left(LowerPassword(g.password), 8) << ' ' << Left(g.lastName.Text(), 18) << ' '
+        << Left(g.firstName.Text(), 12) << ' ' << Left(g.startDate.Text(), 10) << ' '
+        << Right(std::to_string(g.cardNumber), 6) << ' ' << "  "
+        << Left(std::string(1, g.deleteMark), 2) << ' ' << Right(std::to_string(g.totalScores), 6)
+        << ' ' << Right(FormatMask("##.#", g.handicap), 8) << '\n';
+  }
+}
+
+void ListCsv(const std::vector<GolferRecord>& golfers, std::ostream& out,
+             const std::vector<int>& numbers) {
+  out << GolferCsvHeader() << '\n';
+  for (std::size_t i = 0; i < golfers.size(); ++i) {
+    out << GolferCsvLine(RecordNumber(numbers, i), golfers[i]) << '\n';
+  }
+}
 
 int RunGolfers(const Args& args, Console& io) {
   if (args.empty()) Usage("golfers: no directory given");
@@ -194,6 +203,10 @@ int RunGolfers(const Args& args, Console& io) {
   if (args.size() >= 2 && args[1] == "import") {
     if (args.size() != 3) Usage("golfers: import takes one CSV file");
     return Import(dir, args[2], io);
+  }
+  if (args.size() >= 2 && args[1] == "reinstate") return RunReinstate(args, io);
+  for (const std::string& a : args) {
+    if (a == "--find" || a == "--removed") return RunGolferLookup(args, io);
   }
   bool csv = false;
   for (std::size_t i = 1; i < args.size(); ++i) {

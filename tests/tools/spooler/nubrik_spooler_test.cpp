@@ -33,10 +33,12 @@ class SpoolingMachine final : public Machine {
   void Sound(const Tone& tone, MonoTime start) override { h_.Sound(tone, start); }
   std::unique_ptr<PrinterJob> OpenPrinter() override { return OpenSystemPrinter(); }
   FileSystem& Files() override { return h_.Files(); }
-  std::optional<std::string> FindProgram(std::string_view name) override {
-    return h_.FindProgram(name);
+  std::optional<std::string> FindProgram(std::string_view name, ProgramKind kind) override {
+    return h_.FindProgram(name, kind);
   }
-  void StartProgram(const std::string& path) override { h_.StartProgram(path); }
+  void StartProgram(const std::string& path, ProgramKind kind) override {
+    h_.StartProgram(path, kind);
+  }
 
  private:
   HeadlessMachine& h_;
