@@ -71,18 +71,27 @@ TEST(LateAnswersEndToEnd, AHandOverBeforeTheAnswersLeavesNoneForTheNextProgram) 
   EXPECT_TRUE(s.WaitForRow(2, "M A N A G E R ' S    M E N U")) << s.Screen();
 }
 
-// Answers that never come hold the way out no longer than the program waits for them.
-TEST(LateAnswersEndToEnd, AnswersThatNeverComeDelayTheEndOnlyBriefly) {
+// Answers later than the program waits for them delay its way out only as long as that wait,
+// and the program handed over to takes them for answers still, its own ones too.
+TEST(LateAnswersEndToEnd, AnswersLaterThanTheWaitDelayAHandOverBrieflyAndStayAnswers) {
   TempDir club;
   WriteDefaultSettings(club);
-  PtySession s(kProgramDir + "/MARDEK", club.Path());
+  PtySession s(kProgramDir + "/MARDEK", club.Path(),
+               {"CUPS_SERVER=" + club.File("no-cupsd.sock"), "BRAVELLO_PRINTER_DEVICE="});
   s.HoldAnswers(true);
   ASSERT_TRUE(s.WaitForRow(3, "Continue  Player Module  Course Module")) << s.Screen();
-  ShutDown(s);
-  std::optional<int> status = s.WaitExit(6);
-  ASSERT_TRUE(status) << "still waiting for the answers";
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
-  EXPECT_TRUE(s.Sane());
+  ASSERT_TRUE(Asked(s, 1));
+  s.Type("r");
+  ASSERT_TRUE(s.WaitForRow(2, "C O U R S E S", 6)) << "still waiting for the answers";
+  ASSERT_TRUE(Asked(s, 2));
+  s.HoldAnswers(false);
+  s.Drain(0.3);
+  EXPECT_FALSE(s.Vt().Shows("improper selection")) << s.Screen();
+  s.Send("\x1b[21~");  // F10
+  ASSERT_TRUE(s.WaitForRow(3, "Continue  Player Module  Course Module")) << s.Screen();
+  ASSERT_TRUE(Asked(s, 3));
+  s.Type("c");
+  EXPECT_TRUE(s.WaitForRow(2, "M A N A G E R ' S    M E N U")) << s.Screen();
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ bool ErasesInBackground(std::string_view term) {
 Terminal::Terminal() : setup_(Env("TERM"), Env("COLORTERM")), renderer_(setup_.Colours()) {
   renderer_.SetEraseRuns(ErasesInBackground(Env("TERM")));
   wakeFd_ = signals::Install();
-  if (tty_.HandedOver()) {
+  if (tty_.AnswersDue()) {
     // The answers to the queries of the program before may arrive now: they are answers,
     // not keys.
     decoder_.ExpectReplies(true);
@@ -65,7 +65,7 @@ void Terminal::Stop(bool below, bool keepRaw) {
   std::string bytes = setup_.GiveBack();
   renderer_.Leave(below, bytes);
   if (keepRaw) {
-    tty_.HandOver(bytes);
+    tty_.HandOver(bytes, decoder_.ExpectsReplies());
   } else {
     tty_.Restore(bytes);
   }
