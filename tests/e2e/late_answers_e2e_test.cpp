@@ -71,6 +71,24 @@ TEST(LateAnswersEndToEnd, AHandOverBeforeTheAnswersLeavesNoneForTheNextProgram) 
   EXPECT_TRUE(s.WaitForRow(2, "M A N A G E R ' S    M E N U")) << s.Screen();
 }
 
+// Esc pressed on the course module's first frame, just before the terminal's answers: it
+// leaves, as it does once they are in.
+TEST(LateAnswersEndToEnd, AnEscTypedJustBeforeTheAnswersIsEsc) {
+  TempDir club;
+  WriteDefaultSettings(club);
+  PtySession s(kProgramDir + "/MARDEK", club.Path(),
+               {"CUPS_SERVER=" + club.File("no-cupsd.sock"), "BRAVELLO_PRINTER_DEVICE="});
+  ASSERT_TRUE(s.WaitForRow(3, "Continue  Player Module  Course Module")) << s.Screen();
+  ASSERT_TRUE(Asked(s, 1));
+  s.HoldAnswers(true);
+  s.Type("r");
+  ASSERT_TRUE(s.WaitForRow(2, "C O U R S E S")) << s.Screen();
+  ASSERT_TRUE(Asked(s, 2));
+  s.Send("\x1b");
+  s.HoldAnswers(false);
+  EXPECT_TRUE(s.WaitForRow(3, "Continue  Player Module  Course Module")) << s.Screen();
+}
+
 // Answers later than the program waits for them delay its way out only as long as that wait,
 // and the program handed over to takes them for answers still, its own ones too.
 TEST(LateAnswersEndToEnd, AnswersLaterThanTheWaitDelayAHandOverBrieflyAndStayAnswers) {
