@@ -41,29 +41,26 @@ function(bravello_program target)
   endif()
 endfunction()
 
-# A module (MARDEK, PELWIN): the library of every source of `dir` but main.cpp (for the
-# scenario tests) on the shared library, and the program of its main.cpp.
-function(bravello_module lib dir exe)
+# A program of the sources of `dir`: every one but main.cpp in the library `lib` (for the
+# scenario tests) on `base`, and the program `exe` of its main.cpp.
+function(bravello_program_of_library lib dir exe base)
   file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   list(FILTER srcs EXCLUDE REGEX ".*/main\\.cpp$")
   add_library(${lib} STATIC ${srcs})
-  target_link_libraries(${lib} PUBLIC bravello_core)
+  target_link_libraries(${lib} PUBLIC ${base})
   bravello_target(${lib})
   add_executable(${exe} ${dir}/main.cpp)
   target_link_libraries(${exe} PRIVATE ${lib} bravello_launch)
   bravello_program(${exe})
 endfunction()
 
-# A helper program (VESKAL, TALBEN, NUBRIK), called from its folder under src/tools: the library
-# of the folder's sources but main.cpp (for the scenario tests) on the helpers' screens, and the
-# program of its main.cpp.
+# A module (MARDEK, PELWIN) of the folder `dir`, on the shared library.
+function(bravello_module lib dir exe)
+  bravello_program_of_library(${lib} ${dir} ${exe} bravello_core)
+endfunction()
+
+# A helper program (VESKAL, TALBEN, NUBRIK), called from its folder under src/tools, on the
+# helpers' screens.
 function(bravello_tool_program lib exe)
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  list(FILTER srcs EXCLUDE REGEX ".*/main\\.cpp$")
-  add_library(${lib} STATIC ${srcs})
-  target_link_libraries(${lib} PUBLIC bravello_tool)
-  bravello_target(${lib})
-  add_executable(${exe} ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
-  target_link_libraries(${exe} PRIVATE ${lib} bravello_launch)
-  bravello_program(${exe})
+  bravello_program_of_library(${lib} ${CMAKE_CURRENT_SOURCE_DIR} ${exe} bravello_tool)
 endfunction()

@@ -3,6 +3,7 @@
 // what it adds exports and imports again as the same record.
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -11,11 +12,12 @@
 
 #include "cli.h"
 #include "commands.h"
-#include "csv.h"
+#include "data/csv.h"
 #include "data/golfer_file.h"
 #include "data/settings.h"
 #include "entries.h"
 #include "golfer_csv.h"
+#include "golfer_csv_import.h"
 #include "platform/posix_filesystem.h"
 
 namespace bravello::fuzz {
@@ -29,40 +31,60 @@ std::string Bytes(const GolferRecord& r) {
   return std::string(reinterpret_cast<const char*>(b.data()), b.size());
 }
 
-// The record's line, read back, gives the record again.
+tool::CsvImportOptions Options() {
+  tool::CsvImportOptions options;
+  options.today = "01-01-2024";
+  return options;
+}
+
+// The columns of the --csv layout.
+const tool::GolferColumns& FullColumns() {
+  static const tool::GolferColumns columns = [] {
+    std::vector<std::string> problems;
+    return *tool::GolferColumns::FromHeader(tool::GolferCsvNames(), problems);
+  }();
+  return columns;
+}
+
+// A record the import made, exported and imported again, gives the same record.
 void CheckLineRoundTrip(const GolferRecord& r) {
   std::string line = tool::GolferCsvLine(1, r);
-  std::vector<tool::CsvRow> rows;
+  std::vector<CsvRow> rows;
   try {
-    rows = tool::ReadCsv(line);
-  } catch (const tool::CsvError& e) {
+    rows = ReadCsv(line);
+  } catch (const CsvError& e) {
     Broken(kTarget, "an exported line is not CSV: " + e.reason);
   }
   FUZZ_CHECK(kTarget, rows.size() == 1,
              "an exported line reads as " + std::to_string(rows.size()) + " rows");
-  std::string reason;
-  std::optional<GolferRecord> again = tool::GolferFromCsv(rows[0].fields, reason);
-  FUZZ_CHECK(kTarget, again.has_value(), "an exported line does not import: " + reason);
-  FUZZ_CHECK(kTarget, Bytes(*again) == Bytes(r), "an exported line imports as another record");
+  tool::CsvGolfer again = tool::GolferFromCsv(FullColumns(), rows[0].fields, Options());
+  std::string reasons;
+  for (const std::string& p : again.problems) reasons += p + "; ";
+  FUZZ_CHECK(kTarget, again.problems.empty(), "an exported line does not import: " + reasons);
+  FUZZ_CHECK(kTarget, Bytes(again.record) == Bytes(r),
+             "an exported line imports as another record");
 }
 
-// Rows written back as CSV read as the same rows (a row of one empty field is an empty line).
-void CheckCsvRoundTrip(const std::vector<tool::CsvRow>& rows) {
+// Rows written back with their separator read as the same rows.
+void CheckCsvRoundTrip(const std::vector<CsvRow>& rows, char separator) {
   std::string text;
   std::vector<std::vector<std::string>> kept;
-  for (const tool::CsvRow& row : rows) {
-    if (row.fields.size() == 1 && row.fields[0].empty()) continue;
+  for (const CsvRow& row : rows) {
     for (std::size_t k = 0; k < row.fields.size(); ++k)
-      text += (k ? "," : "") + tool::CsvField(row.fields[k]);
+      text += (k ? std::string(1, separator) : "") + CsvField(row.fields[k], separator);
     text += "\n";
     kept.push_back(row.fields);
   }
-  std::vector<tool::CsvRow> again;
+  std::vector<CsvRow> again;
   try {
-    again = tool::ReadCsv(text);
-  } catch (const tool::CsvError& e) {
+    again = ReadCsv(text, separator);
+  } catch (const CsvError& e) {
     Broken(kTarget, "written rows are not CSV: " + e.reason);
   }
+  // A row of empty fields only is written as nothing but separators, which is no row.
+  std::erase_if(kept, [](const std::vector<std::string>& f) {
+    return std::all_of(f.begin(), f.end(), [](const std::string& x) { return x.empty(); });
+  });
   FUZZ_CHECK(kTarget, again.size() == kept.size(),
              "written rows read back as another number of rows");
   for (std::size_t i = 0; i < kept.size(); ++i) {
@@ -115,7 +137,7 @@ std::string Read(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void CheckImport(std::string_view text, const std::vector<tool::CsvRow>* rows) {
+void CheckImport(std::string_view text, const std::vector<CsvRow>* rows, char separator) {
   static Workplace w;
   Write(w.club / "ITEM.001", w.golfers);
   Write(w.csv, text);
@@ -138,17 +160,28 @@ void CheckImport(std::string_view text, const std::vector<tool::CsvRow>* rows) {
   FUZZ_CHECK(kTarget, after.compare(0, w.golfers.size(), w.golfers) == 0,
              "the import changed a golfer");
   std::set<std::string> passwords;
+  std::set<int> cards;
   for (std::size_t at = 0; at < after.size(); at += kGolferRecordSize)
     passwords.insert(after.substr(at, 8));
   FUZZ_CHECK(kTarget, passwords.size() * kGolferRecordSize == after.size(),
              "the import added a password twice");
+  std::vector<std::string> problems;
+  std::optional<tool::GolferColumns> columns =
+      tool::GolferColumns::FromHeader((*rows)[0].fields, problems);
+  FUZZ_CHECK(kTarget, columns.has_value(), "the import took a header the codec refuses");
+  tool::CsvImportOptions options = Options();
+  options.decimalComma = separator != ',';
   for (std::size_t k = 1; k < rows->size(); ++k) {
-    std::string reason;
-    std::optional<GolferRecord> r = tool::GolferFromCsv((*rows)[k].fields, reason);
-    FUZZ_CHECK(kTarget, r.has_value(), "the import took a line the codec refuses: " + reason);
-    FUZZ_CHECK(kTarget,
-               after.compare(w.golfers.size() + (k - 1) * kGolferRecordSize, kGolferRecordSize,
-                             Bytes(*r)) == 0,
+    tool::CsvGolfer g = tool::GolferFromCsv(*columns, (*rows)[k].fields, options);
+    FUZZ_CHECK(kTarget, g.problems.empty(), "the import took a line the codec refuses");
+    const std::size_t at = w.golfers.size() + (k - 1) * kGolferRecordSize;
+    GolferRecord added = DecodeGolfer(std::span<const std::uint8_t, kGolferRecordSize>(
+        reinterpret_cast<const std::uint8_t*>(after.data()) + at, kGolferRecordSize));
+    FUZZ_CHECK(kTarget, added.cardNumber >= 1 && cards.insert(added.cardNumber).second,
+               "the import gave a card number twice, or one below 1");
+    if (!g.cardGiven) g.record.cardNumber = added.cardNumber;
+    if (added.startDate != g.record.startDate) g.record.startDate = added.startDate;  // today
+    FUZZ_CHECK(kTarget, Bytes(added) == Bytes(g.record),
                "line " + std::to_string(k + 1) + " was added as another record");
   }
 }
@@ -157,24 +190,32 @@ void CheckImport(std::string_view text, const std::vector<tool::CsvRow>* rows) {
 
 void CsvImportInput(Input bytes) {
   std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  std::optional<std::vector<tool::CsvRow>> rows;
+  std::optional<std::vector<CsvRow>> rows;
+  char separator = ',';
   try {
-    rows = tool::ReadCsv(text);
-  } catch (const tool::CsvError& e) {
+    std::istringstream in{std::string(text)};
+    CsvReader reader(in);
+    std::vector<CsvRow> all;
+    while (std::optional<CsvRow> row = reader.Next()) all.push_back(std::move(*row));
+    separator = reader.Separator();
+    rows = std::move(all);
+  } catch (const CsvError& e) {
     FUZZ_CHECK(kTarget, e.line >= 1 && !e.reason.empty(), "a CSV error without its line or reason");
   }
   if (rows) {
-    CheckCsvRoundTrip(*rows);
-    for (const tool::CsvRow& row : *rows) {
-      std::string reason;
-      if (std::optional<GolferRecord> r = tool::GolferFromCsv(row.fields, reason)) {
-        CheckLineRoundTrip(*r);
-      } else {
-        FUZZ_CHECK(kTarget, !reason.empty(), "a line refused without a reason");
-      }
+    CheckCsvRoundTrip(*rows, separator);
+    std::vector<std::string> problems;
+    std::optional<tool::GolferColumns> columns =
+        rows->empty() ? std::nullopt : tool::GolferColumns::FromHeader((*rows)[0].fields, problems);
+    FUZZ_CHECK(kTarget, columns.has_value() || rows->empty() || !problems.empty(),
+               "a header refused without a reason");
+    for (std::size_t k = 1; columns && k < rows->size(); ++k) {
+      tool::CsvGolfer g = tool::GolferFromCsv(*columns, (*rows)[k].fields, Options());
+      if (!g.cardGiven) g.record.cardNumber = 1;  // as the import gives one
+      if (g.problems.empty()) CheckLineRoundTrip(g.record);
     }
   }
-  CheckImport(text, rows ? &*rows : nullptr);
+  CheckImport(text, rows ? &*rows : nullptr, separator);
 }
 
 }  // namespace bravello::fuzz

@@ -30,6 +30,10 @@ inline constexpr std::string_view kRemovedFileName = "ITEM.099";
 // commit and put in place of ITEM.099 by it.
 inline constexpr std::string_view kNewRemovedFileName = "ITEM.099.new";
 
+// ITEM.001 as an import writes it anew: its records and the new ones, put in place of ITEM.001
+// once complete.
+inline constexpr std::string_view kNewGolferFileName = "ITEM.001.new";
+
 // The member list in CSV for other programs, written by the card and list printer.
 inline constexpr std::string_view kMemberCsvName = "MEMBERS.CSV";
 

@@ -5,14 +5,21 @@
 
 namespace bravello {
 
-std::optional<std::string> ReadManagerPasswordHash(FileSystem& files) {
-  if (!files.Exists(kManagerPasswordFileName)) return std::nullopt;
-  std::string text = files.ReadAll(kManagerPasswordFileName);
+ManagerPassword ReadManagerPassword(FileSystem& files) {
+  using State = ManagerPassword::State;
+  std::string text;
+  try {
+    if (!files.Exists(kManagerPasswordFileName)) return {};
+    text = files.ReadAll(kManagerPasswordFileName);
+  } catch (const RunTimeError& e) {
+    return {State::kDamaged, {}, "cannot be read (" + std::string(ErrorText(e.number)) + ")"};
+  }
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
     text.pop_back();
   }
-  if (text.empty()) return std::nullopt;
-  return text;
+  if (text.empty()) return {State::kDamaged, {}, "is empty"};
+  if (!IsWellFormedPasswordHash(text)) return {State::kDamaged, {}, "holds no yescrypt hash"};
+  return {State::kSet, std::move(text), {}};
 }
 
 void SetManagerPassword(FileSystem& files, std::string_view password) {
@@ -30,8 +37,8 @@ void SetManagerPassword(FileSystem& files, std::string_view password) {
 }
 
 bool IsManagerPassword(FileSystem& files, std::string_view password) {
-  std::optional<std::string> hash = ReadManagerPasswordHash(files);
-  return hash && VerifyPassword(password, *hash);
+  const ManagerPassword stored = ReadManagerPassword(files);
+  return stored.state == ManagerPassword::State::kSet && VerifyPassword(password, stored.hash);
 }
 
 }  // namespace bravello

@@ -1,34 +1,29 @@
 #include "data/member_list.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cmath>
 #include <tuple>
 
+#include "data/csv.h"
 #include "data/golfer_file.h"
+#include "kit/numtext.h"
+#include "platform/cp437.h"
 #include "platform/filesystem.h"
 
 namespace bravello {
 
 namespace {
 
-std::string CsvField(std::string_view value) {
-  bool quote = value.find_first_of(",\"\r\n") != std::string_view::npos ||
-               (!value.empty() && (value.front() == ' ' || value.back() == ' '));
-  if (!quote) return std::string(value);
-  std::string out = "\"";
-  for (char c : value) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  out += '"';
-  return out;
+// A text field: the codes as UTF-8, kept from being taken for a formula.
+std::string TextField(std::string_view codes) {
+  return CsvField(SpreadsheetText(Cp437ToUtf8(codes)));
 }
 
+// Two decimals rounded as the screens round them (half away from zero).
 std::string Decimals2(float value) {
-  char buf[48];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 2);
-  if (ec != std::errc()) return "0.00";
-  return std::string(buf, end);
+  if (!std::isfinite(value)) return "";
+  std::string text = FormatMask("#.##", value);
+  return text.substr(text.find_first_not_of("% "));
 }
 
 }  // namespace
@@ -55,11 +50,12 @@ void SortMembers(std::vector<GolferRecord>& members, MemberOrder order) {
 }
 
 std::string MemberCsv(const std::vector<GolferRecord>& members) {
-  std::string out = "cardNumber,lastName,firstName,handicap,totalScores,startDate,marked\r\n";
+  std::string out(kUtf8ByteOrderMark);
+  out += "cardNumber,lastName,firstName,handicap,totalScores,startDate,marked\r\n";
   for (const GolferRecord& r : members) {
-    out += std::to_string(r.cardNumber) + ',' + CsvField(r.lastName.Trimmed()) + ',' +
-           CsvField(r.firstName.Trimmed()) + ',' + Decimals2(r.handicap) + ',' +
-           std::to_string(r.totalScores) + ',' + CsvField(r.startDate.Trimmed()) + ',' +
+    out += std::to_string(r.cardNumber) + ',' + TextField(r.lastName.Trimmed()) + ',' +
+           TextField(r.firstName.Trimmed()) + ',' + Decimals2(r.handicap) + ',' +
+           std::to_string(r.totalScores) + ',' + TextField(r.startDate.Trimmed()) + ',' +
            (r.deleteMark == '*' ? "*" : "") + "\r\n";
   }
   return out;

@@ -23,8 +23,10 @@ void SortMembers(std::vector<GolferRecord>& members, MemberOrder order);
 
 // The CSV text: a header line, then one line per golfer with cardNumber, lastName, firstName,
 // handicap (two decimals), totalScores, startDate and marked ("*" when marked for deletion,
-// else empty); no passwords. Lines end with CR LF; a field holding a comma, a double quote or
-// a leading or trailing blank is quoted, its double quotes doubled.
+// else empty); no passwords. In UTF-8 behind a byte order mark, so that spreadsheets take it as
+// UTF-8; lines end with CR LF; a field holding a comma, a double quote or a leading or trailing
+// blank is quoted, its double quotes doubled; a text a spreadsheet would take for a formula has
+// an apostrophe in front.
 std::string MemberCsv(const std::vector<GolferRecord>& members);
 // Writes MEMBERS.CSV through a new file renamed into place; returns where it is.
 std::string WriteMemberCsv(FileSystem& files, const std::vector<GolferRecord>& members);

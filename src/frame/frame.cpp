@@ -90,9 +90,7 @@ void StartProgram(Module& m, std::string_view name) {
   // An authenticated manager goes on being one in the next program that asks for the manager's
   // password: never at the kiosk, never in a program outside the suite.
   if (m.managerAuthenticated && next && next->guardedByManagerPassword) {
-    if (std::optional<std::string> hash = ReadManagerPasswordHash(m.files())) {
-      m.machine().HandOverToken(*hash);
-    }
+    m.machine().HandOverAuthentication();
   }
   throw HandOverSignal{*path, kind};
 }

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "data/manager_password.h"
 #include "data/program_names.h"
@@ -15,11 +16,13 @@ namespace bravello {
 
 namespace {
 
-void DrawGate(Kit& kit) {
+// The gate's box; `note` on its fourth row when there is one.
+void DrawGate(Kit& kit, std::string_view note) {
   kit.screen.SetColour(kLightCyan, kBlue);
   kit.screen.ClearScreen();
   DrawBox(kit, 9, 15, 14, 65, kYellow, kBlue, kBlack, " M A N A G E R : ");
   PutCentred(kit, 10, 17, 63, kLightGreen, kBlue, " The records need the manager's password. ");
+  if (!note.empty()) PutCentred(kit, 12, 17, 63, kLightRed, kBlue, note);
   PutCentred(kit, 13, 17, 63, kLightGreen, kBlue, " <Esc> = Player's module ");
   kit.screen.SetColour(kBrightWhite, kBlue);
   kit.screen.MoveCursor(11, 19);
@@ -29,24 +32,27 @@ void DrawGate(Kit& kit) {
 }  // namespace
 
 void PassManagerGate(Module& m) {
+  using State = ManagerPassword::State;
   if (m.managerAuthenticated) return;
-  std::optional<std::string> hash = ReadManagerPasswordHash(m.files());
-  if (!hash) {
+  const ManagerPassword stored = ReadManagerPassword(m.files());
+  if (!m.handedOverAuthentication) {
+    m.handedOverAuthentication = m.machine().TakeHandedOverAuthentication();
+  }
+  if (stored.state == State::kNone ||
+      (stored.state == State::kSet && *m.handedOverAuthentication)) {
     m.managerAuthenticated = true;
     return;
   }
-  if (!m.handedOverToken) m.handedOverToken = m.machine().TakeHandedOverToken().value_or("");
-  if (!m.handedOverToken->empty() && *m.handedOverToken == *hash) {
-    m.managerAuthenticated = true;
-    return;
-  }
+  // An ITEM.004 without a hash keeps the gate shut: no password opens it.
+  const std::string_view note =
+      stored.state == State::kDamaged ? " ITEM.004 is damaged: no password opens it. " : "";
   const int fg = m.kit.screen.Foreground();
   const int bg = m.kit.screen.Background();
   for (int attempt = 1; attempt <= kManagerPasswordTries; ++attempt) {
-    DrawGate(m.kit);
+    DrawGate(m.kit, note);
     std::optional<std::string> typed = ReadSecret(m.kit, "Password: ", kManagerPasswordMaximum);
     if (!typed) break;
-    bool right = VerifyPassword(*typed, *hash);
+    bool right = stored.state == State::kSet && VerifyPassword(*typed, stored.hash);
     typed->assign(typed->size(), '\0');
     if (right) {
       m.managerAuthenticated = true;

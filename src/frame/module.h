@@ -76,10 +76,10 @@ struct Module {
   CourseRecord courseBuffer;
   std::int16_t coursePosition = 0;
 
-  // The manager's password check: passed in this run, and the token (if any) handed over by
-  // the program that started this one ("" when none came).
+  // The manager's password check: passed in this run, and whether the program that started
+  // this one handed over its authentication (taken from the machine at the first check).
   bool managerAuthenticated = false;
-  std::optional<std::string> handedOverToken;
+  std::optional<bool> handedOverAuthentication;
 
   // A line of the journal could not be written in this run (message 11 was shown).
   bool journalFailed = false;

@@ -107,12 +107,12 @@ class Machine {
   // write its files at once. False while another program holds it.
   virtual bool TryHoldClubDirectory() { return true; }
 
-  // The manager's authentication handed over by the program that started this one: taken
-  // once, at most, and never from the environment alone (the real machine inherits it on a
-  // descriptor that only a running program of the suite can pass on).
-  virtual std::optional<std::string> TakeHandedOverToken() { return std::nullopt; }
-  // The token to hand to the program that the next StartProgram starts.
-  virtual void HandOverToken(const std::string& token) { (void)token; }
+  // True when the program that started this one handed over the manager's authentication, made
+  // in this very run of the suite: true once at most, and never from anything a reader of the
+  // club files could make, nor across a fresh start (platform/real/handover_token.h).
+  virtual bool TakeHandedOverAuthentication() { return false; }
+  // The program that the next StartProgram starts gets the manager's authentication.
+  virtual void HandOverAuthentication() {}
 };
 
 }  // namespace bravello

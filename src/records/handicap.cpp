@@ -4,7 +4,9 @@
 #include <bit>
 #include <cmath>
 
+#include "data/golfer_rules.h"
 #include "frame/module.h"
+#include "kit/numtext.h"
 
 namespace bravello {
 
@@ -12,10 +14,10 @@ namespace {
 
 // The single-precision constant nearest 0.96.
 const float kFactor = std::bit_cast<float>(0x3F75C28FU);
-constexpr float kCap = 36.0F;
+constexpr float kCap = kHighestHandicap;
 
 std::int16_t ToInt16(float value) {
-  if (std::isnan(value)) return 0;
+  if (std::isnan(value)) return 32767;
   float r = std::nearbyint(value);  // the default rounding: halves to the even neighbour
   return static_cast<std::int16_t>(std::clamp(r, -32768.0F, 32767.0F));
 }
@@ -68,6 +70,31 @@ float Handicap(const ScoreSlots& scores, const RatingSlots& ratings, int n,
     }
   }
   return w.handicap;
+}
+
+std::optional<float> HandicapOfScores(const GolferRecord& record) {
+  if (record.totalScores < 1 || record.totalScores > kScoreSlots) return std::nullopt;
+  ScoreSlots differentials{};
+  std::int16_t sum = 0;
+  return Handicap(record.scores, record.ratings, record.totalScores, differentials, sum);
+}
+
+float LowestHandicap() {
+  ScoreSlots scores{};
+  RatingSlots ratings{};
+  scores[1] = kNineHoleScoreLow;
+  ratings[1] = kEighteenHoleRatingHigh;
+  ScoreSlots differentials{};
+  std::int16_t sum = 0;
+  return Handicap(scores, ratings, 1, differentials, sum);
+}
+
+std::string HandicapRangeText() {
+  auto plain = [](float v) {
+    std::string t = JoinedNumber(v);
+    return t[0] == ' ' ? t.substr(1) : t;
+  };
+  return plain(LowestHandicap()) + " to " + plain(kHighestHandicap);
 }
 
 float ComputeHandicap(Module& m, int n) {

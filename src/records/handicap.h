@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "data/golfer_record.h"
 
@@ -39,11 +41,23 @@ struct HandicapSteps {
 // precision rounded half to even, sorted ascending; the sum of the k smallest as a 16-bit
 // integer, divided by k in single precision, times the single nearest 0.96, capped at 36.0
 // with no lower bound. Leaves the sorted differentials and their sum in the given places.
-// Values beyond 16 bits (only from a damaged file) are held at the 16-bit limits. With `steps`,
-// also fills in each step.
+// Values beyond 16 bits (only from a damaged file) are held at the 16-bit limits, and a
+// difference that is not a number (a rating that is none) at the upper one, so that a damaged
+// slot never lowers a handicap. With `steps`, also fills in each step.
 float Handicap(const ScoreSlots& scores, const RatingSlots& ratings, int n,
                ScoreSlots& differentials, std::int16_t& differentialSum,
                HandicapSteps* steps = nullptr);
+
+// The handicap the rule gives over the record's slots 1 to totalScores; nothing when it holds
+// no scores (or a count outside 1 to 20).
+std::optional<float> HandicapOfScores(const GolferRecord& record);
+
+// The range of the handicaps the rule gives from scores and ratings within the limits of 9 or
+// 18 holes: from the lowest differential (28 on a rating of 84) to the cap.
+float LowestHandicap();
+constexpr float kHighestHandicap = 36.0F;
+// "-53.76 to 36", for messages.
+std::string HandicapRangeText();
 
 // The same over the module's score list and rating list, with its differentials.
 float ComputeHandicap(Module& m, int n);

@@ -1,5 +1,6 @@
 #include "records/score_lists.h"
 
+#include "data/golfer_rules.h"
 #include "frame/module.h"
 
 namespace bravello {
@@ -24,23 +25,23 @@ void StoreScoreLists(Module& m, GolferRecord& r) {
 
 std::string SetScoreLimits(Module& m) {
   if (NineHoles(m)) {
-    m.scoreLow = 28;
-    m.scoreHigh = 68;
+    m.scoreLow = kNineHoleScoreLow;
+    m.scoreHigh = kNineHoleScoreHigh;
     return " Limits ->  Low: 28   High: 68 ";
   }
-  m.scoreLow = 54;
-  m.scoreHigh = 134;
+  m.scoreLow = kEighteenHoleScoreLow;
+  m.scoreHigh = kEighteenHoleScoreHigh;
   return " Limits ->  Low: 54   High: 134 ";
 }
 
 std::string SetRatingLimits(Module& m) {
   if (NineHoles(m)) {
-    m.ratingLow = 26;
-    m.ratingHigh = 44;
+    m.ratingLow = static_cast<int>(kNineHoleRatingLow);
+    m.ratingHigh = static_cast<int>(kNineHoleRatingHigh);
     return " Limits ->  Low: 26   High: 44 ";
   }
-  m.ratingLow = 64;
-  m.ratingHigh = 84;
+  m.ratingLow = static_cast<int>(kEighteenHoleRatingLow);
+  m.ratingHigh = static_cast<int>(kEighteenHoleRatingHigh);
   return " Limits ->  Low: 64   High: 84 ";
 }
 

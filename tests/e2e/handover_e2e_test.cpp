@@ -2,13 +2,17 @@
 // may press while one program replaces another, the terminal's modes once the suite is left,
 // and programs planted in the club directory.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 
+#include "data/manager_password.h"
 #include "harness/club.h"
 #include "harness/headless_machine.h"
+#include "platform/posix_filesystem.h"
 #include "pty_session.h"
 
 namespace bravello::test {
@@ -121,6 +125,68 @@ TEST(HandOverEndToEnd, AProgramPlantedInTheClubDirectoryNeverRunsInTheSuitesPlac
   s.Type(" ");
   ASSERT_TRUE(s.WaitForRow(3, kManagersMainMenu)) << s.Screen();
   EXPECT_FALSE(s.Ended());
+}
+
+// The manager's module behind its password, with the records of the hand-overs in a directory
+// of the test's own.
+struct GatedClub {
+  GatedClub() {
+    WriteDefaultSettings(club);
+    PosixFileSystem files(club.Path());
+    SetManagerPassword(files, "Fore!2026");
+  }
+  [[nodiscard]] std::vector<std::string> Env() const {
+    std::vector<std::string> env = NoPrinter(club);
+    env.push_back("XDG_RUNTIME_DIR=" + runtime.Path());
+    return env;
+  }
+  TempDir club;
+  TempDir runtime;
+};
+
+constexpr std::string_view kGate = "The records need the manager's password.";
+
+// A descriptor of the suite's name holding what a reader of the club files knows (ITEM.004's
+// hash) opens nothing: the manager's module asks for its password.
+TEST(HandOverEndToEnd, AForgedHandOverOpensNothing) {
+  GatedClub gated;
+  std::string hash = gated.club.Read("ITEM.004");
+  hash.pop_back();  // the line end
+  PtySession s(kProgramDir + "/MARDEK", gated.club.Path(), gated.Env(), kRows, kCols, {}, [&] {
+    int fd = ::memfd_create("bravello-manager", MFD_ALLOW_SEALING);
+    if (fd < 0 || ::write(fd, hash.data(), hash.size()) != static_cast<ssize_t>(hash.size())) {
+      ::_exit(125);
+    }
+    ::setenv("BRAVELLO_MANAGER_FD", std::to_string(fd).c_str(), 1);
+  });
+  ASSERT_TRUE(s.WaitForText(kGate)) << s.Screen();
+  EXPECT_EQ(s.Row(3).find(kManagersMainMenu), std::string::npos) << s.Screen();
+}
+
+// Once the password is typed, the programs the manager's menus start do not ask again, nor
+// does the manager's module when they hand back; the player's module gets nothing, and the
+// manager's module asks again after it.
+TEST(HandOverEndToEnd, TheManagersAuthenticationGoesOnThroughTheSuiteOnly) {
+  GatedClub gated;
+  PtySession s(kProgramDir + "/MARDEK", gated.club.Path(), gated.Env());
+  ASSERT_TRUE(s.WaitForText(kGate)) << s.Screen();
+  Settle(s);
+  s.Type("Fore!2026\r");
+  ASSERT_TRUE(s.WaitForRow(3, kManagersMainMenu)) << s.Screen();
+  s.Type("c");
+  ASSERT_TRUE(s.WaitForRow(2, "M A N A G E R ' S    M E N U")) << s.Screen();
+  s.Type("s");
+  ASSERT_TRUE(s.WaitForRow(2, "S E T T I N G S   E D I T O R")) << s.Screen();
+  Settle(s);
+  s.Send("\x1b");
+  ASSERT_TRUE(s.WaitForRow(3, kManagersMainMenu)) << s.Screen();
+  EXPECT_NE(s.Executable().find("MARDEK"), std::string::npos) << s.Executable();
+  Settle(s);
+  s.Type("p");
+  ASSERT_TRUE(s.WaitForRow(3, kPlayersMainMenu)) << s.Screen();
+  Settle(s);
+  s.Send(kHotKey);
+  ASSERT_TRUE(s.WaitForText(kGate)) << s.Screen();
 }
 
 }  // namespace

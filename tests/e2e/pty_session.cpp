@@ -39,7 +39,8 @@ Clock::time_point After(double seconds) {
 
 PtySession::PtySession(const std::string& program, const std::string& directory,
                        const std::vector<std::string>& env, int rows, int cols,
-                       const std::vector<std::string>& args)
+                       const std::vector<std::string>& args,
+                       const std::function<void()>& beforeExec)
     : vt_(rows, cols) {
   winsize ws{};
   ws.ws_row = static_cast<unsigned short>(rows);
@@ -53,7 +54,7 @@ PtySession::PtySession(const std::string& program, const std::string& directory,
   if (::pipe2(pidPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   shell_ = ::fork();
   if (shell_ < 0) throw std::runtime_error("fork failed");
-  if (shell_ == 0) RunAsJob(program, args, directory, env, pidPipe[1]);
+  if (shell_ == 0) RunAsJob(program, args, directory, env, pidPipe[1], beforeExec);
   ::close(pidPipe[1]);
   if (::read(pidPipe[0], &pid_, sizeof pid_) != sizeof pid_)
     throw std::runtime_error("the program did not start");
@@ -65,7 +66,7 @@ PtySession::PtySession(const std::string& program, const std::string& directory,
 // foreground job in a process group of its own. Ends as the program ends.
 void PtySession::RunAsJob(const std::string& program, const std::vector<std::string>& args,
                           const std::string& directory, const std::vector<std::string>& env,
-                          int pidFd) {
+                          int pidFd, const std::function<void()>& beforeExec) {
   ::close(master_);  // the terminal's side stays with the test alone, which can close it
   ::setsid();
   ::ioctl(slave_, TIOCSCTTY, 0);
@@ -100,6 +101,7 @@ void PtySession::RunAsJob(const std::string& program, const std::vector<std::str
     ::signal(SIGTTOU, SIG_DFL);
     ::signal(SIGHUP, SIG_DFL);
     if (::chdir(directory.c_str()) != 0) ::_exit(126);
+    if (beforeExec) beforeExec();
     ::execv(program.c_str(), argv.data());
     ::_exit(127);
   }

@@ -20,9 +20,11 @@ class PtySession {
  public:
   // Starts `program` with `args` in `directory` on a terminal of the size, with the environment
   // of the tests, TERM=xterm-256color, and `env` ("NAME=value"; "NAME=" alone removes NAME).
+  // `beforeExec` runs in the program's process just before it starts the program.
   PtySession(const std::string& program, const std::string& directory,
              const std::vector<std::string>& env = {}, int rows = kRows, int cols = kCols,
-             const std::vector<std::string>& args = {});
+             const std::vector<std::string>& args = {},
+             const std::function<void()>& beforeExec = {});
   ~PtySession();
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
@@ -102,7 +104,7 @@ class PtySession {
   void Answer(std::string_view bytes);
   [[noreturn]] void RunAsJob(const std::string& program, const std::vector<std::string>& args,
                              const std::string& directory, const std::vector<std::string>& env,
-                             int pidFd);
+                             int pidFd, const std::function<void()>& beforeExec);
   [[nodiscard]] char State() const;  // the program's process state (R, S, T, ...)
 
   VtModel vt_;

@@ -294,7 +294,7 @@ TEST(RealFiles, BravelloOnAFullDisk) {
   csv += "\n";
   for (int n = 1; n <= 40; ++n) {
     csv += std::to_string(n) + ",N" + std::to_string(100 + n) + ",LAST,FIRST,01-15-2026," +
-           std::to_string(n) + ",A, ,0,0,0,0";
+           std::to_string(100 + n) + ",A, ,0,0,0,0";
     for (int i = 1; i <= 20; ++i) csv += ",0,0";
     csv += "\n";
   }

@@ -1,6 +1,9 @@
+#include "frame/manager_gate.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "counting_menu.h"
@@ -75,9 +78,8 @@ TEST_F(GatedClub, EscStartsThePlayersModuleAndF10AsksAgain) {
 }
 
 TEST_F(GatedClub, AuthenticationPassesToTheSuiteButNotToTheKiosk) {
-  std::string hash = *ReadManagerPasswordHash(p.machine.Posix());
   // Handed over by an authenticated program: no prompt.
-  p.machine.inheritedToken = hash;
+  p.machine.handedOverAuthentication = true;
   struct StartsTwo {
     int entries = 0;
     void operator()(Module& m) {
@@ -86,30 +88,19 @@ TEST_F(GatedClub, AuthenticationPassesToTheSuiteButNotToTheKiosk) {
     }
   } starts;
   p.Run(std::ref(starts));
-  ASSERT_EQ(p.machine.startedWithToken.size(), 1U);
-  EXPECT_EQ(p.machine.startedWithToken[0], hash);
+  EXPECT_EQ(p.machine.startedAuthenticated, std::vector<bool>{true});
 
   Program q(kMardek, p.dir);
   q.module.managerAuthenticated = true;
   StartsTwo kiosk;
   kiosk.entries = 1;
   q.Run(std::ref(kiosk));
-  ASSERT_EQ(q.machine.startedWithToken.size(), 1U);
-  EXPECT_EQ(q.machine.startedWithToken[0], "");
-
-  // A token from before the password changed opens nothing.
-  Program r(kMardek, p.dir);
-  r.machine.inheritedToken = "$y$stale";
-  r.machine.Esc();
-  CountingMenu menuR;
-  r.Run(std::ref(menuR));
-  EXPECT_EQ(menuR.entries, 0);
+  EXPECT_EQ(q.machine.startedAuthenticated, std::vector<bool>{false});
 }
 
-// The token goes only to the programs that ask for the manager's password: never to one outside
-// the suite, such as the player's exit programs.
+// The authentication goes only to the programs that ask for the manager's password: never to
+// one outside the suite, such as the player's exit programs.
 TEST_F(GatedClub, AuthenticationPassesOnlyToTheProgramsThatAskForIt) {
-  const std::string hash = *ReadManagerPasswordHash(p.machine.Posix());
   const struct {
     const char* program;
     bool handed;
@@ -121,9 +112,51 @@ TEST_F(GatedClub, AuthenticationPassesOnlyToTheProgramsThatAskForIt) {
     Program q(kMardek, p.dir);
     q.module.managerAuthenticated = true;
     q.Run([&](Module& m) { StartProgram(m, c.program); });
-    ASSERT_EQ(q.machine.startedWithToken.size(), 1U);
-    EXPECT_EQ(q.machine.startedWithToken[0], c.handed ? hash : "");
+    EXPECT_EQ(q.machine.startedAuthenticated, std::vector<bool>{c.handed});
   }
+}
+
+// An ITEM.004 that is there but holds no hash keeps the gate shut: no password opens it, not
+// even one handed over, until a new one is set; the gate says that the file is damaged.
+TEST_F(GatedClub, ADamagedPasswordFileOpensToNoPassword) {
+  const struct {
+    const char* name;
+    std::function<void()> spoil;
+  } cases[] = {
+      {"empty", [&] { p.dir.Write("ITEM.004", ""); }},
+      {"blank line", [&] { p.dir.Write("ITEM.004", "\n"); }},
+      {"in the clear", [&] { p.dir.Write("ITEM.004", "Fore!2026\n"); }},
+      {"only the prefix", [&] { p.dir.Write("ITEM.004", "$y$*\n"); }},
+      {"cut short", [&] { p.dir.Write("ITEM.004", p.dir.Read("ITEM.004").substr(0, 30)); }},
+      {"unreadable",
+       [&] {
+         std::filesystem::remove(p.dir.File("ITEM.004"));
+         std::filesystem::create_directory(p.dir.File("ITEM.004"));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(p.dir.File("ITEM.004"));
+    SetManagerPassword(p.machine.Posix(), "Fore!2026");
+    c.spoil();
+    Program q(kMardek, p.dir);
+    q.machine.handedOverAuthentication = true;
+    std::string note;
+    q.machine.Then([&] { note = q.Row(12); });
+    for (int i = 0; i < kManagerPasswordTries; ++i) {
+      q.machine.Type("Fore!2026").Enter().Press(Key(' '));
+    }
+    CountingMenu gated;
+    q.Run(std::ref(gated));
+    EXPECT_EQ(gated.entries, 0);
+    EXPECT_NE(note.find("ITEM.004 is damaged: no password opens it."), std::string::npos) << note;
+    ASSERT_EQ(q.machine.started.size(), 1U);
+    EXPECT_EQ(q.machine.started[0], p.dir.File("PELWIN"));
+  }
+  // A new password opens it again.
+  std::filesystem::remove_all(p.dir.File("ITEM.004"));
+  SetManagerPassword(p.machine.Posix(), "Fore!2026");
+  EXPECT_TRUE(IsManagerPassword(p.machine.Posix(), "Fore!2026"));
 }
 
 // Every way from the kiosk into the manager's module arrives without authentication and meets
@@ -159,7 +192,7 @@ TEST_F(GatedClub, EveryWayFromThePlayersModuleMeetsThePrompt) {
     kiosk.Run(PlayerMainMenu);
     ASSERT_EQ(kiosk.machine.started.size(), 1U);
     EXPECT_EQ(kiosk.machine.started[0], dir.File("MARDEK"));
-    EXPECT_EQ(kiosk.machine.startedWithToken[0], "");
+    EXPECT_EQ(kiosk.machine.startedAuthenticated, std::vector<bool>{false});
 
     Program manager(kMardek, dir);
     std::string prompt;

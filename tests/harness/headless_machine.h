@@ -76,9 +76,9 @@ class HeadlessMachine final : public Machine {
   std::vector<SoundedTone> tones;
   std::string printed;
   int printJobs = 0;
-  std::vector<std::string> started;           // paths of programs started
-  std::vector<ProgramKind> startedKinds;      // and their kinds
-  std::vector<std::string> startedWithToken;  // the token handed to each ("" none)
+  std::vector<std::string> started;        // paths of programs started
+  std::vector<ProgramKind> startedKinds;   // and their kinds
+  std::vector<bool> startedAuthenticated;  // each handed the manager's authentication
   int presents = 0;
 
   // --- Settings of the machine.
@@ -86,7 +86,7 @@ class HeadlessMachine final : public Machine {
   std::optional<int> printerFailure;                // error number thrown while a job is written
   LocalDateTime epoch{2026, 12, 22, 10, 30, 0, 0};  // the local time when the clock reads 0
   std::vector<std::string> programDirectories;      // searched after the club directory
-  std::optional<std::string> inheritedToken;        // handed over by the program before
+  bool handedOverAuthentication = false;            // by the program before
   std::optional<int> startFailure;  // the next StartProgram fails with this error (exec refused)
   int holdBusyFor = 0;              // attempts to hold the club directory that fail first
   int holdAttempts = 0;
@@ -109,15 +109,12 @@ class HeadlessMachine final : public Machine {
     if (startFailure) throw RunTimeError{*std::exchange(startFailure, std::nullopt), path};
     started.push_back(path);
     startedKinds.push_back(kind);
-    startedWithToken.push_back(pendingToken_.value_or(""));
-    pendingToken_.reset();
+    startedAuthenticated.push_back(std::exchange(handOver_, false));
   }
-  std::optional<std::string> TakeHandedOverToken() override {
-    std::optional<std::string> t = std::move(inheritedToken);
-    inheritedToken.reset();
-    return t;
+  bool TakeHandedOverAuthentication() override {
+    return std::exchange(handedOverAuthentication, false);
   }
-  void HandOverToken(const std::string& token) override { pendingToken_ = token; }
+  void HandOverAuthentication() override { handOver_ = true; }
   bool TryHoldClubDirectory() override {
     ++holdAttempts;
     return holdBusyFor-- <= 0;
@@ -135,7 +132,7 @@ class HeadlessMachine final : public Machine {
 
   PosixFileSystem files_;
   FileSystem* filesOverride_ = nullptr;
-  std::optional<std::string> pendingToken_;
+  bool handOver_ = false;
   std::string clubDirectory_;
   std::deque<Item> script_;
   MonoTime now_ = 0;

@@ -27,6 +27,9 @@ struct KitBench {
   [[nodiscard]] std::string Text(int row, int col, int length) const {
     return TextAt(kit.screen.Page(0), row, col, length);
   }
+  [[nodiscard]] TextRows Block(int top, int left, int bottom, int right) const {
+    return TextBlock(kit.screen.Page(0), top, left, bottom, right);
+  }
   [[nodiscard]] const Cell& At(int row, int col) const { return kit.screen.Page(0).At(row, col); }
 
   std::string lastFailure;  // why the last Run stopped early

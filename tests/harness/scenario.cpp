@@ -12,6 +12,12 @@ std::string TextAt(const TextPage& page, int row, int col, int length) {
   return out;
 }
 
+TextRows TextBlock(const TextPage& page, int top, int left, int bottom, int right) {
+  TextRows out;
+  for (int r = top; r <= bottom; ++r) out.push_back(TextAt(page, r, left, right - left + 1));
+  return out;
+}
+
 std::string PageDump(const TextPage& page) {
   std::string out;
   for (int r = 1; r <= kRows; ++r) {

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "frame/module.h"
 #include "frame/profiles.h"
@@ -14,6 +15,10 @@ namespace bravello::test {
 // The text of a row (80 characters, code page 437) or of part of one.
 std::string RowText(const TextPage& page, int row);
 std::string TextAt(const TextPage& page, int row, int col, int length);
+// The rows top..bottom between columns left and right, one text a row: a block of the screen
+// to compare at once with TextRows{...}.
+using TextRows = std::vector<std::string>;
+TextRows TextBlock(const TextPage& page, int top, int left, int bottom, int right);
 // Row 1..25 joined with line ends, trailing blanks removed: for failure messages.
 std::string PageDump(const TextPage& page);
 
@@ -30,6 +35,9 @@ class Program {
   [[nodiscard]] std::string Row(int row) const { return RowText(Screen(), row); }
   [[nodiscard]] std::string Text(int row, int col, int length) const {
     return TextAt(Screen(), row, col, length);
+  }
+  [[nodiscard]] TextRows Block(int top, int left, int bottom, int right) const {
+    return TextBlock(Screen(), top, left, bottom, right);
   }
   [[nodiscard]] const Cell& At(int row, int col) const { return Screen().At(row, col); }
   [[nodiscard]] std::string Dump() const { return PageDump(Screen()); }

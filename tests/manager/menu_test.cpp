@@ -130,10 +130,11 @@ TEST(ManagersMenu, DrawsTheChoiceHelpAndTheCountInTheRightNumber) {
   EXPECT_EQ(Title(p), kManagersTitle);
   EXPECT_EQ(p.Text(3, 3, 59), "Add  Browse  Change  Correct  View  Delete  Print  Settings");
   EXPECT_EQ(p.Text(10, 12, 16), "\xdd Choice Help: \xde");
-  EXPECT_EQ(p.Text(11, 11, 57), " A - Add golfers             B - Browse golf records     ");
-  EXPECT_EQ(p.Text(12, 11, 57), " C - Change records          R - Correct scores/ratings  ");
-  EXPECT_EQ(p.Text(13, 11, 57), " V - View golfer's records   D - Delete marked records   ");
-  EXPECT_EQ(p.Text(14, 11, 57), " P - Print cards / list      S - Change default settings ");
+  EXPECT_EQ(p.Block(11, 11, 14, 67),
+            (TextRows{" A - Add golfers             B - Browse golf records     ",
+                      " C - Change records          R - Correct scores/ratings  ",
+                      " V - View golfer's records   D - Delete marked records   ",
+                      " P - Print cards / list      S - Change default settings "}));
 }
 
 TEST(ManagersMenu, OperationsThatNeedRecordsGiveMessageSixOnAnEmptyFile) {

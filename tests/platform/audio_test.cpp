@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "harness/headless_machine.h"
+#include "harness/null_machine.h"
 #include "kit/kit.h"
 #include "platform/posix_filesystem.h"
 #include "platform/real/clock.h"
@@ -21,10 +22,9 @@ namespace bravello::test {
 namespace {
 
 // A machine that keeps real time and sounds its tones through the audio backend.
-class SoundingMachine final : public Machine {
+class SoundingMachine final : public NullMachine {
  public:
   SoundingMachine(Audio& audio, const std::string& dir) : audio_(audio), files_(dir) {}
-  void Present(const TextPage&, const CursorState&) override {}
   std::optional<KeyEvent> WaitKey(MonoTime deadline) override {
     std::this_thread::sleep_for(std::chrono::microseconds(std::max<MonoTime>(0, deadline - Now())));
     return std::nullopt;
@@ -33,12 +33,7 @@ class SoundingMachine final : public Machine {
   LocalDateTime LocalNow() override { return LocalClockNow(); }
   double Random() override { return 0.5; }
   void Sound(const Tone& tone, MonoTime start) override { audio_.Play(tone, start); }
-  std::unique_ptr<PrinterJob> OpenPrinter() override { return nullptr; }
   FileSystem& Files() override { return files_; }
-  std::optional<std::string> FindProgram(std::string_view, ProgramKind) override {
-    return std::nullopt;
-  }
-  void StartProgram(const std::string&, ProgramKind) override {}
 
  private:
   Audio& audio_;

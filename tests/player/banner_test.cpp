@@ -20,10 +20,9 @@ TEST(BannerTest, TheStandsAsGivenOverBravAndEllo) {
   KitBench b(kPlayersKit);
   DrawBanner(b.kit);
   // THE, centred between 33 and 49: from column 33, its top line over the box's top edge.
-  EXPECT_EQ(b.Text(6, 33, 15), std::string(15, '\xDF'));
-  EXPECT_EQ(b.Text(7, 33, 15), Blocks(" ^#^  # #  #^^ "));
-  EXPECT_EQ(b.Text(8, 33, 15), Blocks("  #   #^#  #^  "));
-  EXPECT_EQ(b.Text(9, 33, 15), Blocks("  ^   ^ ^  ^^^ "));
+  EXPECT_EQ(b.Block(6, 33, 9, 47),
+            (TextRows{std::string(15, '\xDF'), Blocks(" ^#^  # #  #^^ "), Blocks("  #   #^#  #^  "),
+                      Blocks("  ^   ^ ^  ^^^ ")}));
   EXPECT_EQ(b.At(6, 33).fg, 7);
   EXPECT_EQ(b.At(7, 34).fg, 9);
   EXPECT_EQ(b.At(7, 34).bg, 6);
@@ -35,14 +34,12 @@ TEST(BannerTest, TheStandsAsGivenOverBravAndEllo) {
   EXPECT_EQ(b.At(11, 50).ch, 219);
 
   // BRAV centred between 15 and 37 (from column 16), ELLO between 44 and 65 (from 44).
-  EXPECT_EQ(b.Text(12, 16, 20), std::string(20, '\xDF'));
-  EXPECT_EQ(b.Text(12, 44, 20), std::string(20, '\xDF'));
-  EXPECT_EQ(b.Text(13, 16, 20), Blocks(" #^#  #^#  #^#  # # "));
-  EXPECT_EQ(b.Text(14, 16, 20), Blocks(" #^#  ##^  #^#  # # "));
-  EXPECT_EQ(b.Text(15, 16, 20), Blocks(" ^^   ^ ^  ^ ^   ^  "));
-  EXPECT_EQ(b.Text(13, 44, 20), Blocks(" #^^  #    #    #^# "));
-  EXPECT_EQ(b.Text(14, 44, 20), Blocks(" #^   #    #    # # "));
-  EXPECT_EQ(b.Text(15, 44, 20), Blocks(" ^^^  ^^^  ^^^  ^^^ "));
+  EXPECT_EQ(b.Block(12, 16, 15, 35),
+            (TextRows{std::string(20, '\xDF'), Blocks(" #^#  #^#  #^#  # # "),
+                      Blocks(" #^#  ##^  #^#  # # "), Blocks(" ^^   ^ ^  ^ ^   ^  ")}));
+  EXPECT_EQ(b.Block(12, 44, 15, 63),
+            (TextRows{std::string(20, '\xDF'), Blocks(" #^^  #    #    #^# "),
+                      Blocks(" #^   #    #    # # "), Blocks(" ^^^  ^^^  ^^^  ^^^ ")}));
   // The E of ELLO is the E of THE.
   for (int row = 7; row <= 9; ++row) EXPECT_EQ(b.Text(row + 6, 45, 3), b.Text(row, 44, 3));
 }

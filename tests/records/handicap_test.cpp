@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "kit/numtext.h"
@@ -92,6 +93,32 @@ TEST(HandicapTest, AverageIsTakenInSinglePrecision) {
   for (int i = 0; i < 5; ++i) rounds[static_cast<std::size_t>(i)] = Slot{71, 70.0F};
   rounds[5] = Slot{72, 70.0F};
   EXPECT_EQ(Bits(HandicapFor(rounds, 16)), 0x3f8f5c28U);
+}
+
+// A rating that is no number (a damaged file) gives the largest differential, as a difference
+// beyond 16 bits does: never a 0 that would lower the handicap.
+TEST(HandicapTest, ARatingThatIsNoNumberNeverLowersTheHandicap) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  ScoreSlots d{};
+  EXPECT_EQ(HandicapFor({{90, nan}}, 1, &d), 36.0F);
+  EXPECT_EQ(d[1], 32767);
+  EXPECT_EQ(FormatMask("##.##", HandicapFor({{90, nan}, {90, 70.0F}}, 2)), "19.20");
+  EXPECT_EQ(HandicapFor({{90, 1e30F}}, 1), -32768 * std::bit_cast<float>(0x3F75C28FU));
+}
+
+TEST(HandicapTest, TheRangeOfTheRuleAndTheHandicapOfARecord) {
+  EXPECT_EQ(FormatMask("###.##", LowestHandicap()), "-53.76");  // 28 on 84: -56 x 0.96
+  EXPECT_EQ(HandicapRangeText(), "-53.76 to 36");
+  GolferRecord r;
+  EXPECT_EQ(HandicapOfScores(r), std::nullopt);
+  r.totalScores = 2;
+  r.scores[1] = 90;
+  r.ratings[1] = 70.0F;
+  r.scores[2] = 85;
+  r.ratings[2] = 70.5F;
+  EXPECT_EQ(HandicapOfScores(r), HandicapFor({{90, 70.0F}, {85, 70.5F}}, 2));
+  r.totalScores = 21;
+  EXPECT_EQ(HandicapOfScores(r), std::nullopt);
 }
 
 TEST(HandicapTest, LeavesTheDifferentialsSorted) {

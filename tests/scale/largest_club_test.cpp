@@ -17,6 +17,7 @@
 #include "harness/scenario.h"
 #include "manager/main_menu.h"
 #include "player/main_menu.h"
+#include "records/handicap.h"
 
 namespace bravello::test {
 namespace {
@@ -37,7 +38,9 @@ GolferRecord GolferNumber(int i) {
   r.totalScores = 1;
   r.scores[1] = static_cast<std::int16_t>(80 + i % 20);
   r.ratings[1] = 70.5F;
-  r.handicap = 9.6F;
+  r.lastScore = r.scores[1];
+  r.lastRating = r.ratings[1];
+  r.handicap = *HandicapOfScores(r);
   return r;
 }
 

@@ -2,11 +2,18 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <limits>
 
+#include "data/course_record.h"
+#include "data/golfer_file.h"
 #include "data/settings.h"
+#include "harness/club.h"
 #include "platform/posix_filesystem.h"
+#include "records/handicap.h"
 #include "tool_fixture.h"
 
 namespace bravello::test {
@@ -23,6 +30,14 @@ class CheckTest : public ::testing::Test {
     tree.Write("club/" + name, bytes);
   }
   CommandRun Check() { return Bravello({"check", Club()}); }
+  void WriteRecords(const std::vector<GolferRecord>& golfers) {
+    std::string bytes;
+    for (const GolferRecord& g : golfers) {
+      GolferBytes b = EncodeGolfer(g);
+      bytes.append(reinterpret_cast<const char*>(b.data()), b.size());
+    }
+    Write("ITEM.001", bytes);
+  }
   TempTree tree;
 };
 
@@ -77,7 +92,10 @@ TEST_F(CheckTest, FindsAndNamesEachFault) {
        {"ITEM.001: record 7: the password is blank: no look-up finds the golfer\n"}},
       {"zeroed record",
        [&] { Write("ITEM.001", golfers + std::string(186, '\0')); },
-       {"ITEM.001: record 7: the password is not one the modules can type or store\n"}},
+       {"ITEM.001: record 7: the password is not one the modules can type or store\n",
+        "ITEM.001: record 7: the card number is 0, below 1\n",
+        "ITEM.001: record 7: the start date \"          \" is not a date as mm-dd-yyyy\n",
+        ": 3 problems found.\n"}},
       {"score count",
        [&] { Write("ITEM.001", withByte(golfers, 186 + 54, 21)); },
        {"ITEM.001: record 2: totalScores is 21, outside 0 to 20\n"}},
@@ -90,6 +108,17 @@ TEST_F(CheckTest, FindsAndNamesEachFault) {
        },
        {"ITEM.002: records 1 and 2: \"HAR\" before \"DUN\": out of courseId order, so the modules "
         "cannot find some courses\n"}},
+      {"course id with a control code",
+       [&] { Write("ITEM.002", withByte(courses, 113, '\x1b')); },
+       {"ITEM.002: records 1 and 2: \"DUN\" before \"\u2190AR\""}},
+      {"course rating that is no number",
+       [&] {
+         std::string c = courses;
+         const float nan = std::numeric_limits<float>::quiet_NaN();
+         std::memcpy(c.data() + 113 + 89 + 4, &nan, 4);
+         Write("ITEM.002", c);
+       },
+       {"ITEM.002: record 2: course \"HAR\": rating 2 is nan, not a number\n"}},
       {"course id twice",
        [&] { Write("ITEM.002", courses + courses.substr(339)); },
        {"ITEM.002: records 4 and 5: the course id \"PIN\" twice\n"}},
@@ -107,7 +136,17 @@ TEST_F(CheckTest, FindsAndNamesEachFault) {
        {"ITEM.003: no such file"}},
       {"password in the clear",
        [&] { Write("ITEM.004", "Fore!2026\n"); },
-       {"ITEM.004: holds no yescrypt hash: no password opens the manager's module\n"}},
+       {"ITEM.004: holds no yescrypt hash: no password opens the manager's module until "
+        "bravello settings DIR --manager-password sets one\n"}},
+      {"password file empty",
+       [&] { Write("ITEM.004", ""); },
+       {"ITEM.004: is empty: no password opens the manager's module"}},
+      {"only the hash's prefix",
+       [&] { Write("ITEM.004", "$y$*\n"); },
+       {"ITEM.004: holds no yescrypt hash: no password opens"}},
+      {"parameters the library refuses",
+       [&] { Write("ITEM.004", "$y$zz$abcdefgh$" + std::string(43, 'a') + "\n"); },
+       {"ITEM.004: holds a hash no password can match: no password opens"}},
       {"purge cut off",
        [&] { Write("ITEM.010", first); },
        {"purge: ITEM.010 left by a purge cut off before its renames (ITEM.001 is whole); MARDEK "
@@ -129,7 +168,7 @@ TEST_F(CheckTest, FindsAndNamesEachFault) {
          Write("ITEM.002", courses.substr(113) + courses.substr(0, 113));
        },
        {"ITEM.001: records 1 and 7 have the same password",
-        "ITEM.002: records 3 and 4: \"PIN\" before \"DUN\"", ": 2 problems found.\n"}},
+        "ITEM.002: records 3 and 4: \"PIN\" before \"DUN\"", ": 2 problems found"}},
   };
   const auto sound = tree.Snapshot("club");
   for (const Case& c : cases) {
@@ -147,8 +186,7 @@ TEST_F(CheckTest, FindsAndNamesEachFault) {
       EXPECT_NE(run.out.find(m), std::string::npos) << c.name << ": " << m << "\n" << run.out;
     }
     if (c.messages.size() == 1) {
-      EXPECT_NE(run.out.find(": 1 problem found.\n"), std::string::npos) << c.name << "\n"
-                                                                         << run.out;
+      EXPECT_NE(run.out.find(": 1 problem found"), std::string::npos) << c.name << "\n" << run.out;
     }
     EXPECT_TRUE(tree.Snapshot("club") == spoiled) << c.name << ": check changed a file";
   }
@@ -226,9 +264,128 @@ TEST_F(CheckTest, ManyFaultsOfOneFileAreCountedInFull) {
   Write("ITEM.001", golfers + std::string(30 * 186, '\0'));
   CommandRun run = Check();
   EXPECT_EQ(run.status, 1);
-  // 30 unstorable passwords and one group of 30 records sharing one.
-  EXPECT_NE(run.out.find("ITEM.001: and 11 more problems\n"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find(": 31 problems found.\n"), std::string::npos) << run.out;
+  // 30 records of an unstorable password, card number 0 and no date, and one group of 30
+  // records sharing a password.
+  EXPECT_NE(run.out.find("ITEM.001: and 71 more problems\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(": 91 problems found"), std::string::npos) << run.out;
+}
+
+// A golfer with one round of 90 on 70.0, as the modules leave it, and what becomes of it when
+// one field holds what the modules never write.
+TEST_F(CheckTest, FindsInARecordWhatTheModulesNeverWrite) {
+  GolferRecord sound = MakeGolfer("ACE", "Palmer", "Arnold", 7);
+  sound.totalScores = 1;
+  sound.scores[1] = sound.lastScore = 90;
+  sound.ratings[1] = sound.lastRating = 70.0F;
+  sound.handicap = *HandicapOfScores(sound);
+  std::filesystem::remove(tree.Path("club/ITEM.005"));  // files written here have no lines
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* name;
+    std::function<void(GolferRecord&)> spoil;
+    std::vector<std::string> messages;  // after "ITEM.001: record 1: "
+  };
+  const std::vector<Case> cases = {
+      {"ISO date",
+       [](GolferRecord& r) { r.startDate.Set("2021-04-01"); },
+       {"the start date \"2021-04-01\" is not a date as mm-dd-yyyy"}},
+      {"US date",
+       [](GolferRecord& r) { r.startDate.Set("3/2/2023"); },
+       {"the start date \"3/2/2023  \" is not a date as mm-dd-yyyy"}},
+      {"no such day",
+       [](GolferRecord& r) { r.startDate.Set("02-30-2024"); },
+       {"the start date \"02-30-2024\" is not"}},
+      {"markup date",
+       [](GolferRecord& r) { r.startDate.Set("<script>"); },
+       {"the start date \"<script>  \" is not"}},
+      {"score of 300",
+       [](GolferRecord& r) { r.scores[1] = r.lastScore = 300; },
+       {"score 1 is 300, outside 28 to 68 or 54 to 134",
+        "lastScore is 300, neither 0 nor within 28 to 68 or 54 to 134",
+        "the handicap is 19.199999 where the scores give 36 (36.00)"}},
+      {"rating of 12.3",
+       [](GolferRecord& r) {
+         r.ratings[1] = 12.3F;
+         r.handicap = *HandicapOfScores(r);
+       },
+       {"rating 1 is 12.3, outside 26 to 44 or 64 to 84"}},
+      {"rating no number",
+       [&](GolferRecord& r) {
+         r.ratings[1] = nan;
+         r.handicap = *HandicapOfScores(r);
+       },
+       {"rating 1 is nan, not a number"}},
+      {"contradicting handicap",
+       [](GolferRecord& r) { r.handicap = 2.5F; },
+       {"the handicap is 2.5 where the scores give 19.199999 (19.20)"}},
+      {"handicap no number",
+       [&](GolferRecord& r) { r.handicap = nan; },
+       {"the handicap is nan, not a number"}},
+      {"handicap infinite",
+       [&](GolferRecord& r) { r.handicap = -inf; },
+       {"the handicap is -inf, not a number"}},
+      {"absurd handicap",
+       [](GolferRecord& r) { r.handicap = 3e38F; },
+       {"the handicap is 3e+38, outside -53.76 to 36, the handicaps scores can give"}},
+      {"absurd handicap without scores",
+       [](GolferRecord& r) {
+         r = MakeGolfer("ACE", "Palmer", "Arnold", 7);
+         r.handicap = 37;
+       },
+       {"the handicap is 37, outside -53.76 to 36"}},
+      {"card number",
+       [](GolferRecord& r) { r.cardNumber = -32768; },
+       {"the card number is -32768, below 1"}},
+  };
+  for (const Case& c : cases) {
+    GolferRecord spoiled = sound;
+    c.spoil(spoiled);
+    WriteRecords({spoiled});
+    CommandRun run = Check();
+    EXPECT_EQ(run.status, 1) << c.name;
+    for (const std::string& m : c.messages) {
+      EXPECT_NE(run.out.find("ITEM.001: record 1: " + m), std::string::npos)
+          << c.name << ": " << m << "\n"
+          << run.out;
+    }
+    EXPECT_NE(run.out.find(": " + std::to_string(c.messages.size()) +
+                           (c.messages.size() == 1 ? " problem found." : " problems found.")),
+              std::string::npos)
+        << c.name << "\n"
+        << run.out;
+  }
+  // A handicap brought over from another system, with no scores behind it, is no problem.
+  GolferRecord brought = MakeGolfer("ACE", "Palmer", "Arnold", 7);
+  brought.handicap = 12.3F;
+  WriteRecords({sound, brought});
+  EXPECT_NE(Check().out.find("records 1 and 2 have the same password"), std::string::npos);
+  StorePassword(brought, "BOB");
+  brought.cardNumber = 8;
+  WriteRecords({sound, brought});
+  EXPECT_EQ(Check().status, 0) << Check().out;
+}
+
+TEST_F(CheckTest, WarningsLeaveTheExitStatus) {
+  std::filesystem::remove(tree.Path("club/ITEM.005"));  // files written here have no lines
+  GolferRecord a = MakeGolfer("ACE", "Palmer", "Arnold", 7);
+  GolferRecord b = MakeGolfer("BOB", "Jones", "Bobby", 7);
+  WriteRecords({a, b});
+  PosixFileSystem files(Club());
+  Settings s = ReadStoredSettings(files).settings;
+  s.hotKeyLetter = '5';
+  s.holesPerRound = "12";
+  WriteSettingsFile(files, *EncodeSettings(s));
+  CommandRun run = Check();
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(run.out,
+            "ITEM.001: warning: records 1 and 2 have the same card number 7 (the modules give such "
+            "numbers after a purge)\n"
+            "ITEM.003: warning: the hot-key letter is code 53, not a letter A to Z: no key "
+            "combination of a keyboard makes it\n"
+            "ITEM.003: warning: the holes per round are \"12\", neither 9 nor 18: score entry "
+            "takes the limits of 18 holes\n" +
+                Club() + ": no problems found.\n");
 }
 
 TEST_F(CheckTest, ChecksWhileAProgramWorksThereAndSaysSo) {

@@ -8,6 +8,7 @@
 #include "data/golfer_file.h"
 #include "data/golfer_record.h"
 #include "platform/posix_filesystem.h"
+#include "records/handicap.h"
 #include "tool_fixture.h"
 
 namespace bravello::test {
@@ -102,39 +103,84 @@ TEST_F(GolfersCommandTest, CsvHasTheHeaderAndOneLineARecordInFileOrder) {
   EXPECT_EQ(
       table.out,
       "   No. Password Last name          First name   Started      Card Mark Scores Handicap\n"
-      "     1 Z9       O'Neill, Jr.       Ann \"Bo\"     04-01-2024      7   *       2     12.5\n"
-      "     2 AB       M\u00fcller                          04-01-2024  32767           0      "
-      "0.0\n");
+      "     1 Z9       O'Neill, Jr.       Ann \"Bo\"     04-01-2024      7   *       2    12.50\n"
+      "     2 AB       M\u00fcller                          04-01-2024  32767           0     "
+      "0.00\n");
+}
+
+// The handicap the suite's rule gives for the slots, as the modules store it.
+float RuleHandicap(const std::vector<std::pair<int, float>>& slots) {
+  GolferRecord r;
+  r.totalScores = static_cast<std::int16_t>(slots.size());
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    r.scores[i + 1] = static_cast<std::int16_t>(slots[i].first);
+    r.ratings[i + 1] = slots[i].second;
+  }
+  return HandicapOfScores(r).value_or(0.0F);
 }
 
 TEST_F(GolfersCommandTest, ExportThenImportGivesByteIdenticalRecords) {
   // Records with everything a CSV can trip on: quotes, commas, code page 437 letters and box
-  // characters, a control code's glyph, leading blanks, odd reals, extreme numbers.
+  // characters, a control code's glyph, leading blanks, texts a spreadsheet takes for formulas,
+  // odd reals, every limit the modules keep.
+  const std::vector<std::pair<int, float>> twenty(20, {134, 84.0F});
+  const std::vector<std::pair<int, float>> three = {{28, 26.0F}, {68, 44.0F}, {85, 70.3F}};
+  const std::vector<std::pair<int, float>> one = {{54, 64.0F}};
+  const std::string kMinus5 = "\x91\x99";  // "-5" raised
   std::vector<std::string> images = {
-      RecordImage(kZ9, "\"Quoted\", Esq.", "  lead", -32768, '*', 20, 36.0F,
-                  std::vector<std::pair<int, float>>(20, {32767, 84.0F})),
-      RecordImage(kAB, "\x81\xC9\xCD\xBB\x01\x7F", "\xE1\xAB", 1, ' ', 3, 0.1F,
-                  {{72, 1e-7F}, {0, std::numeric_limits<float>::max()}, {-1, -0.0F}}),
-      RecordImage("\xA5", "", "", 0, ' ', 0, 0, {}),
+      RecordImage(kZ9, "\"Quoted\", Esq.", "  lead", 32767, '*', 20, RuleHandicap(twenty), twenty),
+      RecordImage(kAB, "\x81\xC9\xCD\xBB\x01\x7F", "\xE1\xAB", 1, ' ', 3, RuleHandicap(three),
+                  three),
+      RecordImage(kMinus5, "=HYPERLINK(\"x\")", "@Sum", 2, ' ', 1, RuleHandicap(one), one),
+      RecordImage("\xA5", "'+1", "-", 3, ' ', 0, -12.25F, {}),
   };
   std::string file;
   for (const std::string& i : images) file += i;
   tree.Write("club/ITEM.001", file);
   CommandRun exported = Bravello({"golfers", Club(), "--csv"});
   ASSERT_EQ(exported.status, 0) << exported.err;
+  // A spreadsheet shows those texts as they are, and calculates nothing.
+  EXPECT_NE(exported.out.find(",'-5,\"'=HYPERLINK(\"\"x\"\")\",'@Sum,"), std::string::npos)
+      << exported.out;
+  EXPECT_NE(exported.out.find(",''+1,'-,"), std::string::npos) << exported.out;
 
   ASSERT_EQ(Bravello({"init", tree.Path("other")}).status, 0);
   tree.Write("out.csv", exported.out);
   CommandRun imported = Bravello({"golfers", tree.Path("other"), "import", tree.Path("out.csv")});
   ASSERT_EQ(imported.status, 0) << imported.err;
-  EXPECT_EQ(imported.out, "Added 3 golfers to " + tree.Path("other") + ": records 1 to 3.\n");
+  EXPECT_EQ(imported.out, "Added 4 golfers to " + tree.Path("other") + ": records 1 to 4.\n");
   EXPECT_EQ(tree.Read("other/ITEM.001"), file);
+}
+
+// A damaged record exports as it stands, and the import refuses it naming what is wrong, as
+// check does: export and import agree.
+TEST_F(GolfersCommandTest, ADamagedRecordExportsAndIsRefusedByName) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  tree.Write("club/ITEM.001",
+             RecordImage(kZ9, "Nan", "Rating", -32768, ' ', 2, nan, {{-32768, nan}, {300, 0}}));
+  CommandRun exported = Bravello({"golfers", Club(), "--csv"});
+  ASSERT_EQ(exported.status, 0) << exported.err;
+  EXPECT_NE(exported.out.find(",-32768,A,,2,nan,-32768,nan,-32768,nan,300,0,"), std::string::npos)
+      << exported.out;
+  ASSERT_EQ(Bravello({"init", tree.Path("other")}).status, 0);
+  tree.Write("out.csv", exported.out);
+  CommandRun run = Bravello({"golfers", tree.Path("other"), "import", tree.Path("out.csv")});
+  EXPECT_EQ(run.status, 1);
+  for (const char* m :
+       {"line 2: cardNumber -32768 is outside 1 to 32767",
+        "handicap \"nan\" is not a finite number", "lastScore -32768 is neither 0",
+        "score1 -32768 is outside 28 to 68 or 54 to 134", "rating1 \"nan\" is not a finite number",
+        "score2 is given without rating2"}) {
+    EXPECT_NE(run.err.find(m), std::string::npos) << m << "\n" << run.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(tree.Path("other/ITEM.001")));
 }
 
 TEST_F(GolfersCommandTest, ImportAppendsOverAPartialRecordAndReadsCrLfAndQuotedLines) {
   std::string existing = RecordImage(kAB, "First", "", 1, ' ', 0, 0, {});
   tree.Write("club/ITEM.001", existing + std::string(100, 'x'));
-  std::string csv = Header() + "\n" + Row("9,Z9,\"Two\r\nLines?\",x,01-01-2025,2,A,,1,4.5,80,70");
+  std::string csv =
+      Header() + "\n" + Row("9,Z9,\"Two\r\nLines?\",x,01-01-2025,2,A,,1,9.6,80,70,80,70", 38);
   // The quoted field holds a line end, which the screen's character set cannot store.
   CommandRun bad = Import(csv);
   EXPECT_EQ(bad.status, 1);
@@ -142,7 +188,7 @@ TEST_F(GolfersCommandTest, ImportAppendsOverAPartialRecordAndReadsCrLfAndQuotedL
 
   std::string good = Header();
   good.replace(good.size() - 1, 1, "\r\n");
-  good += Row("9,Z9,\"Two, Words\",x,01-01-2025,2,A,,1,4.5,80,70");
+  good += Row("9,Z9,\"Two, Words\",x,01-01-2025,2,A,,1,9.6,80,70,80,70", 38);
   CommandRun run = Import(good);
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.err.find("partial record at the end of ITEM.001 (100 bytes) is written over"),
@@ -156,7 +202,9 @@ TEST_F(GolfersCommandTest, ImportAppendsOverAPartialRecordAndReadsCrLfAndQuotedL
   EXPECT_EQ(added.password.Text(), kZ9 + "      ");
   EXPECT_EQ(added.lastName.Trimmed(), "Two, Words");
   EXPECT_EQ(added.totalScores, 1);
-  EXPECT_EQ(added.handicap, 4.5F);
+  // "9.6" as a person writes it: the rule's own single (9.5999994) is stored.
+  EXPECT_EQ(added.handicap, *HandicapOfScores(added));
+  EXPECT_NE(added.handicap, 9.6F);
   EXPECT_EQ(added.lastRating, 70.0F);
 }
 
@@ -168,29 +216,38 @@ TEST_F(GolfersCommandTest, ImportRefusesTheWholeFileNamingEachBadLine) {
     std::string line;
     std::string message;
   };
+  // Each line is sound but for the field named: first names, dates and cards are given.
   const std::vector<Case> cases = {
-      {Row("0,AB,Dup,,x,1,A,,0,0,0,0"), "line 3: the password is already the password of record 1"},
-      {Row("0,GOOD,Again,,x,1,A,,0,0,0,0"),
+      {Row("0,AB,Dup,F,,,A,,0,0,0,0"), "line 3: the password is already the password of record 1"},
+      {Row("0,GOOD,Again,F,,,A,,0,0,0,0"),
        "line 3: the password is already the password on line 2"},
-      {Row("0,lower,L,,x,1,A,,0,0,0,0"), "line 3: the password holds a lower-case letter"},
-      {Row("0,,L,,x,1,A,,0,0,0,0"), "line 3: the password is empty"},
-      {Row("0,NINECHARS,L,,x,1,A,,0,0,0,0"), "line 3: the password has more than 8 characters"},
-      {Row("0,\u00b1,L,,x,1,A,,0,0,0,0"),
+      {Row("0,lower,L,F,,,A,,0,0,0,0"), "line 3: the password holds a lower-case letter"},
+      {Row("0,,L,F,,,A,,0,0,0,0"), "line 3: the password is empty"},
+      {Row("0,NINECHARS,L,F,,,A,,0,0,0,0"), "line 3: the password has more than 8 characters"},
+      {Row("0,\u00b1,L,F,,,A,,0,0,0,0"),
        "line 3: the password holds a character that cannot be stored"},
-      {Row("0,P1," + std::string(19, 'L') + ",,x,1,A,,0,0,0,0"),
+      {Row("0,P1," + std::string(19, 'L') + ",F,,,A,,0,0,0,0"),
        "line 3: lastName has 19 characters, more than 18"},
-      {Row("0,P1,L,Thirteen-long,x,1,A,,0,0,0,0"),
+      {Row("0,P1,L,Thirteen-long,,,A,,0,0,0,0"),
        "line 3: firstName has 13 characters, more than 12"},
-      {Row("0,P1,L,,01-01-20255,1,A,,0,0,0,0"), "line 3: startDate has 11 characters"},
-      {Row("0,P1,L,\u20ac,x,1,A,,0,0,0,0"), "line 3: firstName holds \"\u20ac\", not a character"},
-      {Row("0,P1,L,,x,32768,A,,0,0,0,0"), "line 3: cardNumber 32768 is outside -32768 to 32767"},
-      {Row("0,P1,L,,x,1,AB,,0,0,0,0"), "line 3: addMark is more than one character"},
-      {Row("0,P1,L,,x,1,A,,21,0,0,0"), "line 3: totalScores 21 is outside 0 to 20"},
-      {Row("0,P1,L,,x,1,A,,-1,0,0,0"), "line 3: totalScores -1 is outside 0 to 20"},
-      {Row("0,P1,L,,x,1,A,,0,abc,0,0"), "line 3: handicap \"abc\" is not a number"},
-      {Row("0,P1,L,,x,1,A,,0,inf,0,0"), "line 3: handicap \"inf\" is not a number"},
-      {Row("0,P1,L,,x,1,A,,0,0,7.5,0"), "line 3: lastScore \"7.5\" is not a whole number"},
-      {Row("0,P1,L,,x,1,A,,0,0,0,0", 39), "line 3: has 51 fields, not 52"},
+      {Row("0,P1,L,,,,A,,0,0,0,0"), "line 3: firstName is empty"},
+      {Row("0,P1,,F,,,A,,0,0,0,0"), "line 3: lastName is empty"},
+      {Row("0,P1,L,F,01-01-20255,,A,,0,0,0,0"),
+       "line 3: startDate \"01-01-20255\" is not a date written mm-dd-yyyy or yyyy-mm-dd"},
+      {Row("0,P1,L,\u20ac,,,A,,0,0,0,0"), "line 3: firstName holds \"\u20ac\", not a character"},
+      {Row("0,P1,L,F,,32768,A,,0,0,0,0"), "line 3: cardNumber 32768 is outside 1 to 32767"},
+      {Row("0,P1,L,F,,5,A,,0,0,0,0"), "line 3: cardNumber 5 is already the card number on line 2"},
+      {Row("0,P1,L,F,,1,A,,0,0,0,0"),
+       "line 3: cardNumber 1 is already the card number of record 1"},
+      {Row("0,P1,L,F,,,AB,,0,0,0,0"), "line 3: addMark \"AB\" is neither A nor empty"},
+      {Row("0,P1,L,F,,,A,x,0,0,0,0"), "line 3: deleteMark \"x\" is neither * nor empty"},
+      {Row("0,P1,L,F,,,A,,21,0,0,0"), "line 3: totalScores 21 is not the 0 rounds of the slots"},
+      {Row("0,P1,L,F,,,A,,-1,0,0,0"), "line 3: totalScores -1 is not the 0 rounds of the slots"},
+      {Row("0,P1,L,F,,,A,,0,abc,0,0"), "line 3: handicap \"abc\" is not a number"},
+      {Row("0,P1,L,F,,,A,,0,inf,0,0"), "line 3: handicap \"inf\" is not a finite number"},
+      {Row("0,P1,L,F,,,A,,0,0,7.5,0"), "line 3: lastScore \"7.5\" is not a whole number"},
+      {Row("0,P1,L,F,,,A,,0,0,0,0", 41),
+       "line 3: field 53 \"0\" is beyond the header's 52 columns"},
       {"0,\"P1,L\n", "line 3: a quoted field is never closed"},
   };
   for (const Case& c : cases) {
@@ -203,7 +260,7 @@ TEST_F(GolfersCommandTest, ImportRefusesTheWholeFileNamingEachBadLine) {
   }
   // Several bad lines are all named.
   CommandRun many =
-      Import(Header() + Row("0,x,,,,1,A,,0,0,0,0") + good + Row("0,AB,,,,1,A,,0,0,0,0"));
+      Import(Header() + Row("0,x,L,F,,,A,,0,0,0,0") + good + Row("0,AB,L,F,,,A,,0,0,0,0"));
   EXPECT_NE(many.err.find("line 2: the password holds a lower-case letter"), std::string::npos);
   EXPECT_NE(many.err.find("line 4: the password is already"), std::string::npos) << many.err;
 
@@ -236,7 +293,7 @@ TEST_F(GolfersCommandTest, ImportFillsTheFileUpToTheLimitAndNoFurther) {
   tree.Write("club/ITEM.001", file);
 
   CommandRun two =
-      Import(Header() + Row("0,NEW1,A,,x,1,A,,0,0,0,0") + Row("0,NEW2,B,,x,1,A,,0,0,0,0"));
+      Import(Header() + Row("0,NEW1,A,B,,,A,,0,0,0,0") + Row("0,NEW2,B,C,,,A,,0,0,0,0"));
   EXPECT_EQ(two.status, 1);
   EXPECT_NE(two.err.find("line 3: the golfer file would hold more than the 32767 golfers the "
                          "system keeps (it holds 32766)"),
@@ -244,12 +301,12 @@ TEST_F(GolfersCommandTest, ImportFillsTheFileUpToTheLimitAndNoFurther) {
       << two.err;
   EXPECT_EQ(Golfers().size(), file.size());
 
-  CommandRun one = Import(Header() + Row("0,NEW1,A,,x,1,A,,0,0,0,0"));
+  CommandRun one = Import(Header() + Row("0,NEW1,A,B,,,A,,0,0,0,0"));
   ASSERT_EQ(one.status, 0) << one.err;
   EXPECT_NE(one.out.find("records 32767 to 32767"), std::string::npos) << one.out;
   EXPECT_EQ(Golfers().size(), 32767 * 186u);
 
-  CommandRun full = Import(Header() + Row("0,NEW2,B,,x,1,A,,0,0,0,0"));
+  CommandRun full = Import(Header() + Row("0,NEW2,B,C,,,A,,0,0,0,0"));
   EXPECT_EQ(full.status, 1);
   EXPECT_NE(full.err.find("line 2: the golfer file would hold more than the 32767"),
             std::string::npos)
@@ -258,7 +315,7 @@ TEST_F(GolfersCommandTest, ImportFillsTheFileUpToTheLimitAndNoFurther) {
 }
 
 TEST_F(GolfersCommandTest, ImportWaitsForNoProgramAndForAWholeGolferFile) {
-  const std::string csv = Header() + Row("0,NEW,A,,x,1,A,,0,0,0,0");
+  const std::string csv = Header() + Row("0,NEW,A,B,,,A,,0,0,0,0");
   {
     PosixFileSystem program(Club());
     ASSERT_TRUE(program.TryHoldDirectory());
@@ -289,12 +346,26 @@ TEST_F(GolfersCommandTest, ImportWaitsForNoProgramAndForAWholeGolferFile) {
   EXPECT_TRUE(std::filesystem::is_empty(tree.Path("plain")));
 }
 
+// The demo club's second golfer has a handicap of 13.68 (the single 13.6800003): --csv writes
+// the shortest form that reads back as that single, the listing two decimals as the screens.
+TEST_F(GolfersCommandTest, NumbersAsPeopleWriteThem) {
+  ASSERT_EQ(Bravello({"init", tree.Path("demo"), "--demo"}).status, 0);
+  CommandRun csv = Bravello({"golfers", tree.Path("demo"), "--csv"});
+  EXPECT_NE(csv.out.find("\n2,BIRDIE,Okafor,Daniel,05-17-2023,2,A,,13,13.68,"), std::string::npos)
+      << csv.out;
+  CommandRun list = Bravello({"golfers", tree.Path("demo")});
+  EXPECT_NE(list.out.find("      2          13    13.68\n"), std::string::npos) << list.out;
+  tree.Write("club/ITEM.001", RecordImage(kAB, "Near", "Five", 1, ' ', 0, 24.96F, {}));
+  EXPECT_NE(Bravello({"golfers", Club()}).out.find("    24.96\n"), std::string::npos);
+}
+
 TEST_F(GolfersCommandTest, UsageErrors) {
   for (const std::vector<std::string>& args :
        std::vector<std::vector<std::string>>{{"golfers"},
                                              {"golfers", Club(), "--json"},
                                              {"golfers", Club(), "import"},
                                              {"golfers", Club(), "import", "a.csv", "b.csv"},
+                                             {"golfers", Club(), "import", "a.csv", "--fast"},
                                              {"golfers", "--csv"}}) {
     EXPECT_EQ(Bravello(args).status, 2) << args.back();
   }

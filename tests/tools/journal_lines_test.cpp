@@ -165,7 +165,9 @@ std::vector<Operation> Operations() {
          dir.Write("new.csv", csv);
          Command({"golfers", dir.Path(), "import", dir.File("new.csv")});
        },
-       {"bravello\t-\timport\t12\tM\u00dcLLER\tDOROTH\u00c9E\t\t\t\t\t03-04-2025\t\t9.6"}},
+       // The line's "9.6" agrees with its round, whose handicap by the rule is the single
+       // 9.5999994: that one is stored.
+       {"bravello\t-\timport\t12\tM\u00dcLLER\tDOROTH\u00c9E\t\t\t\t\t03-04-2025\t\t9.599999"}},
   };
 }
 

@@ -101,6 +101,7 @@ TEST(NubrikTest, WritesTheMemberListAsCsvAndSaysWhere) {
   EXPECT_TRUE(Shows(said, "(4 golfers) is written to:")) << said;
   EXPECT_TRUE(Shows(said, p.dir.File("MEMBERS.CSV"))) << said;
   EXPECT_EQ(p.dir.Read("MEMBERS.CSV"),
+            "\xEF\xBB\xBF"  // UTF-8, as spreadsheets see it
             "cardNumber,lastName,firstName,handicap,totalScores,startDate,marked\r\n"
             "3,NICKLAUS,JACK,3.20,20,01-15-2026,*\r\n"
             "12,O'BRIEN,SEAN,15.00,4,03-02-2025,\r\n"
@@ -113,6 +114,16 @@ TEST(NubrikTest, CsvQuotesWhatWouldBreakAField) {
   GolferRecord odd = MakeGolfer("X", "SMITH, JR", "A\"B", 1);
   EXPECT_EQ(MemberCsv({odd}).substr(MemberCsv({}).size()),
             "1,\"SMITH, JR\",\"A\"\"B\",0.00,0,01-15-2026,\r\n");
+}
+
+TEST(NubrikTest, CsvIsUtf8AndHoldsNoFormulas) {
+  GolferRecord m = MakeGolfer("X", "M\x81LLER", "=1+2", 1);
+  m.handicap = -7.675F;  // the single is -7.67500019: two decimals as the screens round them
+  GolferRecord at = MakeGolfer("Y", "@SUM", "-", 2);
+  at.handicap = 24.96F;
+  EXPECT_EQ(MemberCsv({m, at}).substr(MemberCsv({}).size()),
+            "1,M\u00fcLLER,'=1+2,-7.68,0,01-15-2026,\r\n"
+            "2,'@SUM,'-,24.96,0,01-15-2026,\r\n");
 }
 
 TEST(NubrikTest, EmptyGolferFileShowsMessageSix) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "harness/club.h"
+#include "harness/faulty_files.h"
 #include "harness/scenario.h"
 #include "kit/screen.h"
 #include "platform/errors.h"
@@ -29,25 +30,14 @@ struct ToolRun : Program {
   void Prepare() { MakeExecutable(dir, "MARDEK"); }
 };
 
-// The club directory with a disk that is full for every whole-file write.
-class FullDisk final : public FileSystem {
+// The club directory on a disk that is full: every write fails with error 61 before any of its
+// bytes is written.
+class FullDisk final : public HookedFileSystem {
  public:
-  explicit FullDisk(FileSystem& files) : files_(files) {}
-  std::unique_ptr<FileHandle> Open(std::string_view name, OpenMode mode) override {
-    return files_.Open(name, mode);
-  }
-  bool Exists(std::string_view name) override { return files_.Exists(name); }
-  void Rename(std::string_view from, std::string_view to) override { files_.Rename(from, to); }
-  void Replace(std::string_view from, std::string_view to) override { files_.Replace(from, to); }
-  void Remove(std::string_view name) override { files_.Remove(name); }
-  void SyncDirectory() override { files_.SyncDirectory(); }
-  std::string ReadAll(std::string_view name) override { return files_.ReadAll(name); }
-  void WriteAtomically(std::string_view name, std::string_view) override {
-    throw RunTimeError{err::kDiskFull, std::string(name)};
-  }
-
- private:
-  FileSystem& files_;
+  explicit FullDisk(FileSystem& files)
+      : HookedFileSystem(files, [](const FileOp& op) {
+          if (op.kind == FileOpKind::kWrite) throw RunTimeError{err::kDiskFull, op.name};
+        }) {}
 };
 
 // True when `text` stands somewhere in `row`.

@@ -319,7 +319,7 @@ TEST(VeskalTest, ManagersPasswordIsSetTypedTwiceAndRemovedAfterAConfirmation) {
   // Two different passwords change nothing.
   p.machine.Type("p").Type("fairway").Then([&] { masked = p.Row(15); }).Enter().Type("fairwax\r");
   p.machine.Then([&] { refused = p.NoteLine(); }).Press(Key(' '));
-  p.machine.Then([&] { EXPECT_FALSE(ReadManagerPasswordHash(files)); });
+  p.machine.Then([&] { EXPECT_FALSE(files.Exists(kManagerPasswordFileName)); });
   // The same twice sets it; Esc at the first prompt then keeps it.
   p.machine.Type("p").Type("fairway\r").Type("fairway\r").Idle(1.5).Then([&] {
     shown = p.Row(13);
@@ -333,7 +333,7 @@ TEST(VeskalTest, ManagersPasswordIsSetTypedTwiceAndRemovedAfterAConfirmation) {
   EXPECT_FALSE(Shows(masked, "fairway"));
   EXPECT_TRUE(Shows(refused, "The two passwords differ")) << refused;
   EXPECT_TRUE(Shows(shown, "Manager's Password: set")) << shown;
-  EXPECT_FALSE(ReadManagerPasswordHash(files));
+  EXPECT_FALSE(files.Exists(kManagerPasswordFileName));
   EXPECT_TRUE(p.WentToManager()) << p.Dump();
 }
 

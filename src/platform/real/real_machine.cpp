@@ -1,6 +1,7 @@
 #include "platform/real/real_machine.h"
 
 #include <random>
+#include <utility>
 
 #include "platform/errors.h"
 #include "platform/posix_filesystem.h"
@@ -48,15 +49,16 @@ class RealMachine final : public Machine {
   }
 
   bool TryHoldClubDirectory() override { return files_.TryHoldDirectory(); }
-  std::optional<std::string> TakeHandedOverToken() override { return TakeInheritedToken(); }
-  void HandOverToken(const std::string& token) override { token_ = token; }
+  bool TakeHandedOverAuthentication() override { return std::exchange(handedOver_, false); }
+  void HandOverAuthentication() override { handOver_ = true; }
 
   void StartProgram(const std::string& path, ProgramKind kind) override {
-    if (token_) PrepareTokenForExec(*token_);
+    if (std::exchange(handOver_, false)) PrepareAuthenticationForExec();
     files_.KeepHoldAcrossExec();
     audio_.reset();
     terminal_.Release(kind);
     const int error = ExecProgram(path, programDir_);
+    WithdrawAuthentication();
     terminal_.Reclaim();
     audio_ = MakeAudio();
     ThrowErrno(error, "start " + path);
@@ -71,7 +73,9 @@ class RealMachine final : public Machine {
   std::unique_ptr<Audio> audio_;
   std::mt19937_64 random_;
   bool seeded_ = false;
-  std::optional<std::string> token_;
+  // Taken at once, so that nothing of it is passed on by accident.
+  bool handedOver_ = TakeInheritedAuthentication();
+  bool handOver_ = false;
   std::string terminalName_;
 };
 

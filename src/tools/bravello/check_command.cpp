@@ -7,7 +7,7 @@ namespace bravello::tool {
 
 namespace {
 
-// At most this many problems are listed for one file.
+// At most this many problems (and as many warnings) are listed for one file.
 constexpr std::size_t kListedPerFile = 20;
 
 }  // namespace
@@ -30,8 +30,14 @@ int RunCheck(const Args& args, Console& io) {
       io.out << file.file << ": and " << file.problems.size() - kListedPerFile
              << " more problems\n";
     }
-    for (const std::string& w : file.warnings) io.out << file.file << ": warning: " << w << '\n';
     found += file.problems.size();
+    for (std::size_t i = 0; i < file.warnings.size() && i < kListedPerFile; ++i) {
+      io.out << file.file << ": warning: " << file.warnings[i] << '\n';
+    }
+    if (file.warnings.size() > kListedPerFile) {
+      io.out << file.file << ": and " << file.warnings.size() - kListedPerFile
+             << " more warnings\n";
+    }
   }
   if (found == 0) {
     io.out << dir << ": no problems found.\n";

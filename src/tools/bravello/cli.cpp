@@ -49,18 +49,38 @@ settings, ITEM.004 the manager's password, ITEM.005 the journal, ITEM.099 remove
       never taken from the command line.
 
   bravello golfers DIR [--csv]
-      Lists the golfer records (ITEM.001) in file order. With --csv, a header line and one
-      line a record: recordNumber,password,lastName,firstName,startDate,cardNumber,addMark,
-      deleteMark,totalScores,handicap,lastScore,lastRating,score1,rating1,...,score20,
-      rating20; the plain password, texts in UTF-8 without trailing blanks, quoted where they
-      hold a comma or a quote, reals in their shortest exact form.
+      Lists the golfer records (ITEM.001) in file order, handicaps with two decimals as the
+      screens show them. With --csv, a header line and one line a record:
+      recordNumber,password,lastName,firstName,startDate,cardNumber,addMark,deleteMark,
+      totalScores,handicap,lastScore,lastRating,score1,rating1,...,score20,rating20; the plain
+      password, texts in UTF-8 without trailing blanks, quoted where they hold a comma, a
+      quote or a leading or trailing blank, and with an apostrophe in front where they begin
+      with = + - or @ (so that a spreadsheet takes no text for a formula); reals in the
+      shortest form that reads back as the same value, the handicap the scores give as the
+      screens show it (13.68).
 
-  bravello golfers DIR import FILE.csv
-      Appends the golfers of a CSV file in the layout of --csv (recordNumber is ignored).
-      Every line is checked first: a password that is empty, longer than 8 characters, holds
-      a lower-case letter or is already in use, a text too long for its field, a number out
-      of range, or more golfers than the 32767 the system keeps refuse the whole file, with
-      the lines and reasons, and nothing is added.
+  bravello golfers DIR import FILE.csv [--dry-run] [--keep-handicaps] [--transliterate]
+      Appends the golfers of a CSV file as spreadsheets write it: a UTF-8 byte order mark is
+      skipped; the separator (comma, semicolon or tab) is the first one on the header line;
+      with semicolons or tabs a real may have a decimal comma. The header line names the
+      columns, in any order and any case, with the names of --csv; only password, lastName
+      and firstName are needed, and an empty field counts as a missing one. A missing start
+      date is today's; a missing card number the next one above every number given before
+      (also to removed golfers); missing scores none; a missing handicap the one the suite's
+      rule gives from the scores (0 without scores). Dates are mm-dd-yyyy or yyyy-mm-dd.
+      A line is refused when a field holds what the modules never write: a password that is
+      empty, longer than 8 characters, holds a lower-case letter or is already in use; an
+      empty name or one too long; a card number outside 1 to 32767 or already given; a score
+      outside 28 to 134 or a rating outside 26 to 44 and 64 to 84 (9 and 18 holes); rounds
+      that do not fill the slots from score1 on, or a totalScores that is not their number;
+      a handicap that is not a number or outside -53.76 to 36, or that differs from what
+      the line's scores give (a handicap without scores is taken as it is). Every bad field
+      of a line is named, for up to 20 lines, then how many more; one bad line, or more
+      golfers than the 32767 the system keeps, refuses the whole file and nothing is added.
+        --dry-run          checks and lists what would be added, changing nothing
+        --keep-handicaps   stores a handicap that differs from what the scores give
+        --transliterate    takes the nearest character of code page 437 (l for ł, o for ő)
+                           for one outside it, instead of refusing the line
 
   bravello golfers DIR --find TEXT [--csv]
       The golfers whose name holds TEXT (in any case, accents left aside: "muller" finds
@@ -104,9 +124,16 @@ settings, ITEM.004 the manager's password, ITEM.005 the journal, ITEM.099 remove
 
   bravello check DIR
       Reads every club file and reports what is wrong: partial records, more golfers or
-      courses than the modules keep, passwords no look-up can find or held twice, a course
-      file out of courseId order, a settings file that does not load, an ITEM.004 without a
-      yescrypt hash, the leftovers of an interrupted purge. Exit status 0 when all is well.
+      courses than the modules keep, passwords no look-up can find or held twice, card
+      numbers below 1, start dates not as mm-dd-yyyy, scores and ratings of the rounds held
+      outside the limits of both 9 and 18 holes, handicaps that are no numbers, outside what
+      scores can give or not what the record's scores give by the suite's rule, course
+      ratings that are neither 0 nor within the limits, a course file out of courseId order,
+      a settings file that does not load, an ITEM.004 without a yescrypt hash, the leftovers
+      of an interrupted purge or import. As warnings, which leave the exit status as it is:
+      card numbers held twice (the modules' own add gives such numbers after a purge), a
+      hot-key letter outside A to Z, holes per round other than 9 or 18. Texts are shown in
+      UTF-8, a control code as its glyph. Exit status 0 when no problem is found.
 
   bravello backup DIR DEST
       Copies the club files (ITEM.001, .002, .003, .004, .005 and .099, and an interrupted purge's

@@ -1,17 +1,27 @@
 #include "club_check.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
-#include <utility>
+#include <type_traits>
 
 #include "cli.h"
 #include "club_entries.h"
+#include "data/club_files.h"
 #include "data/course_list.h"
+#include "data/golfer_append.h"
 #include "data/golfer_file.h"
+#include "data/golfer_rules.h"
 #include "data/manager_password.h"
 #include "data/purge_files.h"
+#include "data/settings_edit.h"
+#include "golfer_csv.h"
 #include "journal_check.h"
+#include "kit/numtext.h"
+#include "platform/cp437.h"
 #include "platform/errors.h"
+#include "platform/password_hash.h"
+#include "records/handicap.h"
 #include "setting_names.h"
 #include "settings_file.h"
 
@@ -19,7 +29,30 @@ namespace bravello::tool {
 
 namespace {
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+// A text of the files in quotes, as UTF-8 with every code as its glyph: a control code
+// reaches the terminal as a picture, never as a command.
+std::string Quoted(const std::string& codes) { return "\"" + Cp437ToUtf8(codes) + "\""; }
+
+// "19.20", as the screens show a handicap.
+std::string TwoDecimals(float value) {
+  std::string text = FormatMask("##.##", value);
+  return text.substr(text.find_first_not_of(' '));
+}
+
+void CheckScore(std::string_view what, int score, bool zeroAllowed, std::vector<std::string>& out) {
+  if ((zeroAllowed && score == 0) || IsPlayableScore(score)) return;
+  out.push_back(std::string(what) + " is " + std::to_string(score) + ", " +
+                (zeroAllowed ? "neither 0 nor within " : "outside ") + PlayableScoresText());
+}
+
+void CheckRating(std::string_view what, float rating, bool zeroAllowed,
+                 std::vector<std::string>& out) {
+  if ((zeroAllowed && rating == 0) || IsPlayableRating(rating)) return;
+  out.push_back(std::string(what) + " is " + ShortestReal(rating) + ", " +
+                (!std::isfinite(rating) ? std::string("not a number")
+                 : zeroAllowed          ? "neither 0 nor within " + PlayableRatingsText()
+                                        : "outside " + PlayableRatingsText()));
+}
 
 std::string PartialRecord(std::size_t bytes, std::size_t recordSize, std::string_view after) {
   std::size_t tail = bytes % recordSize;
@@ -41,7 +74,12 @@ std::string Numbers(const std::vector<std::size_t>& numbers) {
 FileProblems Checked(std::string_view file, auto&& check) {
   FileProblems p{std::string(file), {}, {}};
   try {
-    check(p.problems);
+    if constexpr (std::is_invocable_v<decltype(check), std::vector<std::string>&,
+                                      std::vector<std::string>&>) {
+      check(p.problems, p.warnings);
+    } else {
+      check(p.problems);
+    }
   } catch (const RunTimeError& e) {
     p.problems.push_back(std::string("cannot be read: ") + ErrorText(e.number));
   }
@@ -60,8 +98,42 @@ std::vector<CourseRecord> CoursesInFileOrder(const std::string& bytes) {
 
 }  // namespace
 
+std::vector<std::string> RecordProblems(const GolferRecord& g) {
+  std::vector<std::string> out;
+  const bool countOk = g.totalScores >= 0 && g.totalScores <= kScoreSlots;
+  if (!countOk) {
+    out.push_back("totalScores is " + std::to_string(g.totalScores) + ", outside 0 to " +
+                  std::to_string(kScoreSlots));
+  }
+  if (!IsStoredDate(g.startDate.Text())) {
+    out.push_back("the start date " + Quoted(g.startDate.Text()) + " is not a date as mm-dd-yyyy");
+  }
+  const int rounds = countOk ? g.totalScores : 0;
+  for (int i = 1; i <= rounds; ++i) {
+    const auto slot = static_cast<std::size_t>(i);
+    CheckScore("score " + std::to_string(i), g.scores[slot], false, out);
+    CheckRating("rating " + std::to_string(i), g.ratings[slot], false, out);
+  }
+  if (rounds > 0) {
+    CheckScore("lastScore", g.lastScore, true, out);
+    CheckRating("lastRating", g.lastRating, true, out);
+  }
+  const float h = g.handicap;
+  if (!std::isfinite(h)) {
+    out.push_back("the handicap is " + ShortestReal(h) + ", not a number");
+  } else if (h < LowestHandicap() || h > kHighestHandicap) {
+    out.push_back("the handicap is " + ShortestReal(h) + ", outside " + HandicapRangeText() +
+                  ", the handicaps scores can give");
+  } else if (std::optional<float> given = HandicapOfScores(g); given && *given != h) {
+    out.push_back("the handicap is " + ShortestReal(h) + " where the scores give " +
+                  ShortestReal(*given) + " (" + TwoDecimals(*given) + ")");
+  }
+  return out;
+}
+
 FileProblems CheckGolferFile(FileSystem& files) {
-  return Checked(kGolferFileName, [&](std::vector<std::string>& out) {
+  return Checked(kGolferFileName, [&](std::vector<std::string>& out,
+                                      std::vector<std::string>& warnings) {
     if (!files.Exists(kGolferFileName)) return;
     std::unique_ptr<RecordFile> file =
         OpenGolferRecords(files, kGolferFileName, OpenMode::kReadOnly);
@@ -70,14 +142,16 @@ FileProblems CheckGolferFile(FileSystem& files) {
         !p.empty()) {
       out.push_back(p);
     }
-    std::vector<GolferRecord> golfers = ReadAllGolferRecords(*file);
-    if (golfers.size() > static_cast<std::size_t>(kMaxGolfers)) {
-      out.push_back("holds " + std::to_string(golfers.size()) + " golfers, more than the " +
+    const std::int64_t count = GolferRecordsIn(file->Length());
+    file.reset();
+    if (count > kMaxGolfers) {
+      out.push_back("holds " + std::to_string(count) + " golfers, more than the " +
                     std::to_string(kMaxGolfers) + " the modules keep: they refuse the file");
     }
     std::map<std::string, std::vector<std::size_t>> holders;
-    for (std::size_t n = 1; n <= golfers.size(); ++n) {
-      const GolferRecord& g = golfers[n - 1];
+    std::map<int, std::vector<std::size_t>> cards;
+    ForEachGolferRecord(files, kGolferFileName, [&](std::int64_t number, const GolferRecord& g) {
+      const auto n = static_cast<std::size_t>(number);
       const std::string record = "record " + std::to_string(n) + ": ";
       std::string plain = LowerPassword(g.password);
       if (plain.empty()) {
@@ -86,15 +160,24 @@ FileProblems CheckGolferFile(FileSystem& files) {
         out.push_back(record + "the password is not one the modules can type or store");
       }
       holders[g.password.Text()].push_back(n);
-      if (g.totalScores < 0 || g.totalScores > kScoreSlots) {
-        out.push_back(record + "totalScores is " + std::to_string(g.totalScores) +
-                      ", outside 0 to " + std::to_string(kScoreSlots));
+      if (g.cardNumber < kLowestCardNumber) {
+        out.push_back(record + "the card number is " + std::to_string(g.cardNumber) + ", below " +
+                      std::to_string(kLowestCardNumber));
+      } else {
+        cards[g.cardNumber].push_back(n);
       }
-    }
+      for (const std::string& p : RecordProblems(g)) out.push_back(record + p);
+    });
     for (const auto& [password, numbers] : holders) {
       if (numbers.size() > 1) {
         out.push_back("records " + Numbers(numbers) +
                       " have the same password: a look-up finds only one of them");
+      }
+    }
+    for (const auto& [card, numbers] : cards) {
+      if (numbers.size() > 1) {
+        warnings.push_back("records " + Numbers(numbers) + " have the same card number " +
+                           std::to_string(card) + " (the modules give such numbers after a purge)");
       }
     }
   });
@@ -132,30 +215,56 @@ FileProblems CheckCourseFile(FileSystem& files) {
                       ": out of courseId order, so the modules cannot find some courses");
       }
     }
+    for (std::size_t n = 1; n <= courses.size(); ++n) {
+      const CourseRecord& c = courses[n - 1];
+      for (int k = 1; k <= kCourseRatings; ++k) {
+        const float rating = c.courseRatings[static_cast<std::size_t>(k)];
+        if (IsCourseRating(rating)) continue;
+        out.push_back("record " + std::to_string(n) + ": course " + Quoted(CourseKey(c)) +
+                      ": rating " + std::to_string(k) + " is " + ShortestReal(rating) + ", " +
+                      (std::isfinite(rating) ? "neither 0 nor within " + PlayableRatingsText()
+                                             : std::string("not a number")));
+      }
+    }
   });
 }
 
 FileProblems CheckSettingsFile(FileSystem& files) {
-  std::vector<std::string> warnings;
-  FileProblems p = Checked(kSettingsFileName, [&](std::vector<std::string>& out) {
-    try {
-      const Settings s = DecodeSettingsRaw(ReadSettingsRaw(files, std::string(kSettingsFileName)),
-                                           std::string(kSettingsFileName));
-      if (std::string w = HotKeyNotice(s.hotKeyLetter); !w.empty()) warnings.push_back(w);
-    } catch (const Refusal& r) {
-      // The messages begin with the file's name.
-      out.push_back(r.message.substr(kSettingsFileName.size() + 2));
-    }
-  });
-  p.warnings = std::move(warnings);
-  return p;
+  return Checked(
+      kSettingsFileName, [&](std::vector<std::string>& out, std::vector<std::string>& warnings) {
+        Settings s;
+        try {
+          s = DecodeSettingsRaw(ReadSettingsRaw(files, std::string(kSettingsFileName)),
+                                std::string(kSettingsFileName));
+        } catch (const Refusal& r) {
+          // The messages begin with the file's name.
+          out.push_back(r.message.substr(kSettingsFileName.size() + 2));
+          return;
+        }
+        if (!IsHotKeyLetter(s.hotKeyLetter)) {
+          warnings.push_back("the hot-key letter is code " + std::to_string(s.hotKeyLetter) +
+                             ", not a letter A to Z: no key combination of a keyboard makes it");
+        } else if (std::string w = HotKeyNotice(s.hotKeyLetter); !w.empty()) {
+          warnings.push_back(w);
+        }
+        if (!IsHolesPerRound(s.holesPerRound)) {
+          warnings.push_back("the holes per round are " + Quoted(s.holesPerRound) +
+                             ", neither 9 nor 18: score entry takes the limits of 18 holes");
+        }
+      });
 }
 
 FileProblems CheckManagerPasswordFile(FileSystem& files) {
   return Checked(kManagerPasswordFileName, [&](std::vector<std::string>& out) {
-    std::optional<std::string> hash = ReadManagerPasswordHash(files);
-    if (hash && !hash->starts_with("$y$")) {
-      out.push_back("holds no yescrypt hash: no password opens the manager's module");
+    const ManagerPassword stored = ReadManagerPassword(files);
+    if (stored.state == ManagerPassword::State::kDamaged ||
+        (stored.state == ManagerPassword::State::kSet && !IsUsablePasswordHash(stored.hash))) {
+      const std::string problem = stored.state == ManagerPassword::State::kDamaged
+                                      ? stored.problem
+                                      : "holds a hash no password can match";
+      out.push_back(problem +
+                    ": no password opens the manager's module until bravello settings DIR "
+                    "--manager-password sets one");
     }
   });
 }
@@ -170,6 +279,10 @@ FileProblems CheckPurgeLeftovers(FileSystem& files) {
     if (std::optional<std::string> leftovers = DescribePurgeLeftovers(files)) {
       out.push_back(*leftovers + "; MARDEK or PELWIN " + std::string(PurgeRecoveryWords(files)) +
                     " when it starts");
+    }
+    if (files.Exists(kNewGolferFileName)) {
+      out.push_back(std::string(kNewGolferFileName) + " is left from an import that was cut " +
+                    "off; ITEM.001 is whole without it, and the next import replaces it");
     }
   });
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/golfer_record.h"
 #include "platform/filesystem.h"
 #include "platform/posix_filesystem.h"
 
@@ -12,29 +13,40 @@ namespace bravello::tool {
 
 struct FileProblems {
   std::string file;                   // "ITEM.001", or "purge" for the purge's leftovers
-  std::vector<std::string> problems;  // one sentence each
+  std::vector<std::string> problems;  // one sentence each, in UTF-8
   std::vector<std::string> warnings;  // what works but may surprise; not counted as problems
 };
 
 // ITEM.001: a partial record at the end, more golfers than the system keeps, passwords that
-// no look-up can find, passwords held by more than one record, score counts outside 0 to 20.
+// no look-up can find, passwords held by more than one record, and in each record what the
+// modules never write (see RecordProblems). Warnings: card numbers held by more than one
+// record (the modules' own add gives such numbers after a purge).
 FileProblems CheckGolferFile(FileSystem& files);
 // ITEM.099: a partial record at the end.
 FileProblems CheckRemovedFile(FileSystem& files);
-// ITEM.002: a partial record at the end, more courses than the modules keep, and courses out
-// of courseId order or sharing an id.
+// ITEM.002: a partial record at the end, more courses than the modules keep, courses out of
+// courseId order or sharing an id, ratings that are neither 0 nor within the limits.
 FileProblems CheckCourseFile(FileSystem& files);
-// ITEM.003: missing, fewer than 18 values, or a field that does not decode; a warning for a
-// hot-key letter that many terminals also send for another key.
+// ITEM.003: missing, fewer than 18 values, or a field that does not decode. Warnings: a hot-key
+// letter outside A to Z or one that many terminals also send for another key, holes per round
+// other than 9 or 18.
 FileProblems CheckSettingsFile(FileSystem& files);
 // ITEM.004: a file that holds something other than a yescrypt hash.
 FileProblems CheckManagerPasswordFile(FileSystem& files);
-// The leftovers of an interrupted purge, and what the next start of a module does with them.
+// The leftovers of an interrupted purge, and what the next start of a module does with them;
+// the leftover of an interrupted import (ITEM.001.new).
 FileProblems CheckPurgeLeftovers(FileSystem& files);
 // "completes the purge" or "rolls the purge back": what the next start of MARDEK or PELWIN
 // does with the leftovers as they are.
 std::string_view PurgeRecoveryWords(FileSystem& files);
 // ITEM.005, the journal: journal_check.h.
+
+// What is wrong with one golfer record, in sentences: a score count outside 0 to 20, a start
+// date not in the form mm-dd-yyyy, scores and ratings of the rounds it holds outside the
+// limits of both 9 and 18 holes (or no numbers), a last score or rating neither 0 nor within
+// them, a handicap that is no number, outside what the scores can give, or not what the
+// record's scores give by the suite's rule.
+std::vector<std::string> RecordProblems(const GolferRecord& record);
 
 // The entries that are not regular files or have other names too (club_entries.h), then all of
 // the above in that order, each but for a file that is not a regular file.

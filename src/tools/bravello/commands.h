@@ -29,6 +29,9 @@ int RunBackup(const Args& args, Console& io);
 int RunHistory(const Args& args, Console& io);
 int RunExplain(const Args& args, Console& io);
 
+// bravello golfers DIR import FILE.csv [OPTIONS]: the arguments after "import".
+int RunImport(const std::string& dir, const Args& args, Console& io);
+
 // bravello settings DIR --manager-password: the rest of `settings` for that option.
 int RunManagerPassword(const std::string& dir, Console& io);
 

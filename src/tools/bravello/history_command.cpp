@@ -6,7 +6,7 @@
 
 #include "club_dir.h"
 #include "commands.h"
-#include "csv.h"
+#include "data/csv.h"
 #include "data/journal.h"
 #include "data/journal_rounds.h"
 #include "golfer_list.h"

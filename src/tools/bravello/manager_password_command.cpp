@@ -80,7 +80,7 @@ int RunManagerPassword(const std::string& dir, Console& io) {
     if (!same) Refuse("the two passwords differ; nothing was changed");
   }
 
-  bool wasSet = ReadManagerPasswordHash(*files).has_value();
+  const bool wasSet = ReadManagerPassword(*files).state != ManagerPassword::State::kNone;
   SetManagerPassword(*files, password);
   if (!password.empty() || wasSet) {
     JournalCommand(*files,

@@ -30,7 +30,7 @@ void Wipe(std::optional<std::string>& secret) {
 
 void EditManagerPassword(Module& m, const std::function<void()>& redraw, int row, int col) {
   Kit& kit = m.kit;
-  const bool isSet = ReadManagerPasswordHash(m.files()).has_value();
+  const bool isSet = ReadManagerPassword(m.files()).state != ManagerPassword::State::kNone;
   redraw();
   ShowNote(kit, isSet ? " Enter alone removes the password;  Esc keeps it as it is. "
                       : " Esc keeps the club without a manager's password. ");

@@ -20,6 +20,15 @@ namespace bravello {
 
 namespace {
 
+std::string ManagerPasswordText(ManagerPassword::State state) {
+  switch (state) {
+    case ManagerPassword::State::kSet: return "set (ITEM.004)";
+    case ManagerPassword::State::kDamaged: return "damaged (ITEM.004)";
+    case ManagerPassword::State::kNone: break;
+  }
+  return "none";
+}
+
 constexpr int kPromptRow = 15;
 constexpr int kPromptCol = 6;
 
@@ -47,17 +56,17 @@ void DrawEditor(Editor& e) {
   DrawToolHeader(
       kit, "S E T T I N G S   E D I T O R",
       {"Club", "Location", "Holes", "Rating", "Key", "Exit", "Notice", "Password", "Save"});
-  DrawFieldBox(kit, 5, 6, 74, " Club Settings ",
-               {{'C', "Club Name", s.clubName},
-                {'L', "Club Location", s.clubLocation},
-                {'H', "Holes per Round", s.holesPerRound},
-                {'R', "Default Rating", s.defaultRating},
-                {'K', "Manager's Hot Key", HotKeyText(s.hotKeyLetter)},
-                {'E', "Player's Exit", std::string(ExitProgram(s))},
-                {'N', "Notice", s.noticeText},
-                {'P', "Manager's Password",
-                 ReadManagerPasswordHash(e.m.files()) ? "set (ITEM.004)" : "none"}},
-               18);
+  DrawFieldBox(
+      kit, 5, 6, 74, " Club Settings ",
+      {{'C', "Club Name", s.clubName},
+       {'L', "Club Location", s.clubLocation},
+       {'H', "Holes per Round", s.holesPerRound},
+       {'R', "Default Rating", s.defaultRating},
+       {'K', "Manager's Hot Key", HotKeyText(s.hotKeyLetter)},
+       {'E', "Player's Exit", std::string(ExitProgram(s))},
+       {'N', "Notice", s.noticeText},
+       {'P', "Manager's Password", ManagerPasswordText(ReadManagerPassword(e.m.files()).state)}},
+      18);
   if (!e.note.empty()) {
     ShowNote(kit, e.note);
     e.note.clear();
