@@ -349,7 +349,7 @@ TEST(KeyDecoderTest, KeysTypedAroundTheAnswersStayKeys) {
               {"Alt+X", "\x1bx", ExtKey(45, kAlt)}};
   const std::string libvtermAnswers = "\x1b[?2026;0$y\x1bP1$r38:5:231m\x1b\\\x1b[?1;2c";
   for (const auto& k : keys) {
-    for (const std::string answers : {std::string(kXtermAnswers), libvtermAnswers}) {
+    for (const std::string& answers : {std::string(kXtermAnswers), libvtermAnswers}) {
       for (bool before : {true, false}) {
         for (std::size_t piece : {0, 1, 2, 5}) {
           KeyDecoder d;
