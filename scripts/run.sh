@@ -9,6 +9,7 @@ cmake --build --preset release -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
 bin="$root/build/release/bin"
 demo="$root/demo-club"
 # The first time: a new club directory with the demo club's golfers and courses.
-[ -e "$demo/ITEM.003" ] || "$bin/bravello" init "$demo" --demo
+# Run without a terminal for its input, init asks for no manager's password: the demo has none.
+[ -e "$demo/ITEM.003" ] || "$bin/bravello" init "$demo" --demo </dev/null
 cd "$demo"
 exec "$bin/MARDEK"

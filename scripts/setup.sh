@@ -8,6 +8,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libvterm-dev libsdl2-dev libcups2-dev libcrypt-dev
   libncurses-dev
+  libcairo2-dev fonts-dejavu-core poppler-utils
   cups cups-client cups-bsd
   xvfb xterm xdotool xfonts-base
 )

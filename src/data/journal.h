@@ -56,7 +56,8 @@ enum class JournalEvent {
   kCourseRemove,            // item: the course id; old: name and ratings
   kManagerPasswordSet,      // set or changed
   kManagerPasswordRemoved,  //
-  kManagerPasswordRefused,  // a round of wrong answers at the manager's password
+  kManagerPasswordRefused,  // a round of wrong answers at the manager's password (new: the
+                            // wrong answers in a row so far)
 };
 
 // "score-correction" and so on: the event as the journal names it.

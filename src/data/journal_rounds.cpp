@@ -7,12 +7,6 @@ namespace bravello {
 
 namespace {
 
-struct Round {
-  std::size_t entry;  // the score line it came in by
-  int score;
-  float rating;
-};
-
 // The slot a correction names, 1-20; nothing for another text.
 std::optional<int> SlotOf(const std::string& item) {
   int slot = 0;
@@ -25,9 +19,9 @@ std::optional<int> SlotOf(const std::string& item) {
 
 }  // namespace
 
-std::vector<std::optional<int>> RoundsInRecord(const std::vector<JournalEntry>& golferEntries,
-                                               const GolferRecord& record) {
-  std::deque<Round> slots;  // slots[0] is slot 1
+std::vector<JournalRound> FollowRounds(const std::vector<JournalEntry>& golferEntries) {
+  std::vector<JournalRound> rounds;
+  std::deque<std::size_t> slots;  // indices into rounds; slots[0] is slot 1
   for (std::size_t i = 0; i < golferEntries.size(); ++i) {
     const JournalEntry& e = golferEntries[i];
     switch (e.event) {
@@ -35,14 +29,15 @@ std::vector<std::optional<int>> RoundsInRecord(const std::vector<JournalEntry>& 
       case JournalEvent::kImport: slots.clear(); break;
       case JournalEvent::kScore:
         if (!e.score || !e.rating) break;
-        slots.push_front(Round{i, *e.score, *e.rating});
+        rounds.push_back(JournalRound{i, *e.score, *e.rating, std::nullopt});
+        slots.push_front(rounds.size() - 1);
         if (slots.size() > static_cast<std::size_t>(kScoreSlots)) slots.pop_back();
         break;
       case JournalEvent::kScoreCorrection:
       case JournalEvent::kRatingCorrection:
         if (std::optional<int> slot = SlotOf(e.item);
             slot && static_cast<std::size_t>(*slot) <= slots.size()) {
-          Round& r = slots[static_cast<std::size_t>(*slot - 1)];
+          JournalRound& r = rounds[slots[static_cast<std::size_t>(*slot - 1)]];
           if (e.score) r.score = *e.score;
           if (e.rating) r.rating = *e.rating;
         }
@@ -50,15 +45,18 @@ std::vector<std::optional<int>> RoundsInRecord(const std::vector<JournalEntry>& 
       default: break;
     }
   }
+  for (std::size_t s = 0; s < slots.size(); ++s) rounds[slots[s]].slot = static_cast<int>(s + 1);
+  return rounds;
+}
+
+std::vector<std::optional<int>> RoundsInRecord(const std::vector<JournalEntry>& golferEntries,
+                                               const GolferRecord& record) {
   std::vector<std::optional<int>> out(golferEntries.size());
   const int held = record.totalScores < 0 ? 0 : record.totalScores;
-  for (std::size_t s = 0; s < slots.size(); ++s) {
-    const auto slot = static_cast<std::size_t>(s + 1);
-    const Round& r = slots[s];
-    if (static_cast<int>(slot) <= held && record.scores[slot] == r.score &&
-        record.ratings[slot] == r.rating) {
-      out[r.entry] = static_cast<int>(slot);
-    }
+  for (const JournalRound& r : FollowRounds(golferEntries)) {
+    if (!r.slot || *r.slot > held) continue;
+    const auto slot = static_cast<std::size_t>(*r.slot);
+    if (record.scores[slot] == r.score && record.ratings[slot] == r.rating) out[r.entry] = *r.slot;
   }
   return out;
 }

@@ -1,6 +1,7 @@
 // Where the rounds of a golfer's journal lines stand in the golfer's record now.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -9,13 +10,25 @@
 
 namespace bravello {
 
-// For each entry of one golfer's lines (in the journal's order), the slot (1-20) of `record`
-// that holds the round of a `score` line now, or nothing (another event, or a round that has
-// left the record). The rounds are followed through the lines: each new one takes slot 1 and
-// moves the others on, the twenty-first drops out, a correction changes the round in its slot,
-// an add or an import starts the record afresh. A round counts as in the record only when that
-// slot of the record holds its score and rating (as corrected), so a record changed where the
-// journal did not see it marks nothing it does not hold.
+// One round of a golfer's lines: the score line it came in by, its score and rating as
+// corrected since, and the slot (1-20) it holds by the lines, or nothing once it has left.
+struct JournalRound {
+  std::size_t entry = 0;
+  int score = 0;
+  float rating = 0;
+  std::optional<int> slot;
+};
+
+// The rounds of one golfer's lines (in the journal's order), oldest first, followed through
+// the lines: each new one takes slot 1 and moves the others on, the twenty-first drops out, a
+// correction changes the round in its slot, an add or an import starts the record afresh.
+std::vector<JournalRound> FollowRounds(const std::vector<JournalEntry>& golferEntries);
+
+// For each entry of one golfer's lines, the slot of `record` that holds the round of a `score`
+// line now, or nothing (another event, or a round that has left the record). A round counts as
+// in the record only when the slot FollowRounds gives it holds its score and rating (as
+// corrected), so a record changed where the journal did not see it marks nothing it does not
+// hold.
 std::vector<std::optional<int>> RoundsInRecord(const std::vector<JournalEntry>& golferEntries,
                                                const GolferRecord& record);
 

@@ -5,6 +5,7 @@
 #include "data/golfer_file.h"
 #include "data/manager_password.h"
 #include "data/purge_files.h"
+#include "data/restore_files.h"
 #include "frame/club_hold.h"
 #include "frame/manager_gate.h"
 #include "frame/profiles.h"
@@ -71,7 +72,9 @@ void StartUp(Module& m) {
   if (p.armedAtStartUp.Overlaps(kHotKeyTraps)) DefineHotKeys(m);
   m.traps.Arm(p.armedAtStartUp);
   if (!p.readsClubFiles) return;
-  // A purge cut off by a crash is completed or rolled back before anything reads the files.
+  // A restore or a purge cut off by a crash is completed or rolled back before anything reads
+  // the files (the restore first: the files it puts in place may be a purge's).
+  RecoverInterruptedRestore(m.files());
   RecoverInterruptedPurge(m.files());
   LoadSettings(m);
   EnsureRemovedFile(m.files());

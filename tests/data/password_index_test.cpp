@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "data/golfer_file.h"
-#include "error_of.h"
+#include "harness/error_of.h"
 #include "fake_machine.h"
 #include "frame/golfers.h"
 #include "platform/errors.h"

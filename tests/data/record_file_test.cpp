@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "data/golfer_file.h"
-#include "error_of.h"
+#include "harness/error_of.h"
 #include "harness/file_faults.h"
 #include "platform/errors.h"
 #include "temp_club.h"

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "fault_sweep.h"
+#include "harness/club.h"
 #include "manager/main_menu.h"
 
 namespace bravello::test {

@@ -11,22 +11,16 @@
 
 namespace bravello::test {
 
-namespace {
-
-const std::vector<std::string> kPrograms = {"MARDEK", "PELWIN", "SIVREL"};
-
-void MakeProgram(const TempDir& dir, const std::string& name) {
-  std::ofstream(dir.File(name)) << "#!/bin/sh\n";
-  ::chmod(dir.File(name).c_str(), 0755);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 ClubFiles Snapshot(const TempDir& dir) {
   ClubFiles files;
   for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
     std::string name = entry.path().filename().string();
-    if (std::find(kPrograms.begin(), kPrograms.end(), name) != kPrograms.end()) continue;
+    if (std::find(kStandInPrograms.begin(), kStandInPrograms.end(), name) !=
+        kStandInPrograms.end()) {
+      continue;
+    }
     files[name] = dir.Read(name);
   }
   return files;
@@ -41,27 +35,6 @@ std::vector<KeyEvent> Keys(std::string_view text) {
 std::vector<KeyEvent> operator+(std::vector<KeyEvent> a, const std::vector<KeyEvent>& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
-}
-
-void MakeFaultClub(const TempDir& dir) {
-  WriteDefaultSettings(dir);
-  GolferRecord ace = MakeGolfer("ACE", "PALMER", "ARNOLD", 1);
-  ace.totalScores = 2;
-  ace.scores[1] = 85;
-  ace.ratings[1] = 71.5F;
-  ace.scores[2] = 90;
-  ace.ratings[2] = 70.0F;
-  ace.handicap = 13.44F;
-  GolferRecord bob = MakeGolfer("BOB", "HOPE", "BOB", 2);
-  bob.deleteMark = '*';
-  WriteGolfers(dir, {bob, ace, MakeGolfer("CAT", "STEVENS", "CAT", 3)});
-  std::string removed;
-  GolferBytes old = EncodeGolfer(MakeGolfer("OLD", "GONE", "LONG", 9));
-  removed.assign(reinterpret_cast<const char*>(old.data()), old.size());
-  dir.Write("ITEM.099", removed);
-  WriteCourses(dir, {MakeCourse("AUG", "AUGUSTA", {70.1F, 71.2F, 72.3F, 73.4F, 74.5F, 75.6F}),
-                     MakeCourse("PINE", "PINEHURST", {68.8F, 69.0F, 69.2F, 69.4F, 69.6F, 69.8F})});
-  for (const std::string& name : kPrograms) MakeProgram(dir, name);
 }
 
 RunResult RunWithFault(const Scenario& scenario, const Fault& fault) {

@@ -43,10 +43,6 @@ struct RunResult {
   std::vector<std::string> log;      // every file operation, described
 };
 
-// Makes the club: default settings, three golfers (one marked) in ITEM.001, an older removed
-// golfer in ITEM.099, two courses, and the programs the modules start.
-void MakeFaultClub(const TempDir& dir);
-
 // Runs the scenario over a new club with the fault (at 0: none).
 RunResult RunWithFault(const Scenario& scenario, const Fault& fault);
 

@@ -18,6 +18,7 @@
 #include "data/golfer_file.h"
 #include "fault_sweep.h"
 #include "harness/club.h"
+#include "harness/error_of.h"
 #include "in_child.h"
 #include "manager/main_menu.h"
 #include "platform/errors.h"
@@ -83,15 +84,6 @@ void Plant(Kind kind, const std::string& path, const Outside& outside) {
       break;
     }
   }
-}
-
-int ErrorOf(const std::function<void()>& operation) {
-  try {
-    operation();
-  } catch (const RunTimeError& e) {
-    return e.number;
-  }
-  return 0;
 }
 
 // Every way the file layer opens, creates or replaces a club file refuses an entry that is not

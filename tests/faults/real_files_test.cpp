@@ -81,6 +81,17 @@ std::string Unchanged(const TempDir& dir, const ClubFiles& before) {
   return out;
 }
 
+// Fills the disk of the directory with a file FILLER, a page at a time; true when it is full.
+bool FillDisk(const TempDir& dir) {
+  int filler = ::open(dir.File("FILLER").c_str(), O_WRONLY | O_CREAT, 0644);
+  std::string page(4096, 'x');
+  while (::write(filler, page.data(), page.size()) > 0) {
+  }
+  const bool full = errno == ENOSPC;
+  ::close(filler);
+  return full;
+}
+
 void Check(const ChildOutcome& outcome) {
   if (outcome.skipped) GTEST_SKIP() << outcome.text;
   EXPECT_EQ(outcome.text, "");
@@ -196,13 +207,7 @@ TEST(RealFiles, FullDisk) {
       ClubFiles before = Snapshot(dir);
       Report r;
       r.Expect(before["ITEM.001"].size() == 4092, "the golfer file is not 4092 bytes");
-      int filler = ::open(dir.File("FILLER").c_str(), O_WRONLY | O_CREAT, 0644);
-      std::string page(4096, 'x');
-      while (::write(filler, page.data(), page.size()) > 0) {
-      }
-      bool full = errno == ENOSPC;
-      ::close(filler);
-      r.Expect(full, "the disk did not fill up");
+      r.Expect(FillDisk(dir), "the disk did not fill up");
       before["FILLER"] = dir.Read("FILLER");
 
       Seen seen = RunModule(c.program, dir, c.keys, 1);
@@ -250,13 +255,8 @@ TEST(RealFiles, FullDiskBeforeTheJournal) {
     Check(InChild([&] {
       MountSmallFileSystem(dir.Path(), 64 * 1024);
       MakeFaultClub(dir);
-      int filler = ::open(dir.File("FILLER").c_str(), O_WRONLY | O_CREAT, 0644);
-      std::string page(4096, 'x');
-      while (::write(filler, page.data(), page.size()) > 0) {
-      }
       Report r;
-      r.Expect(errno == ENOSPC, "the disk did not fill up");
-      ::close(filler);
+      r.Expect(FillDisk(dir), "the disk did not fill up");
       const std::vector<GolferRecord> before = ReadGolfers(dir);
 
       Program p(c.program, dir);
@@ -302,11 +302,7 @@ TEST(RealFiles, BravelloOnAFullDisk) {
   Check(InChild([&] {
     MountSmallFileSystem(dir.Path(), 64 * 1024);
     MakeFaultClub(dir);
-    int filler = ::open(dir.File("FILLER").c_str(), O_WRONLY | O_CREAT, 0644);
-    std::string page(4096, 'x');
-    while (::write(filler, page.data(), page.size()) > 0) {
-    }
-    ::close(filler);
+    FillDisk(dir);
     ClubFiles before = Snapshot(dir);
     Report r;
     auto bravello = [&](const std::string& args) {

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "counting_menu.h"
+#include "data/journal.h"
 #include "data/manager_password.h"
 #include "frame/frame.h"
 #include "harness/club.h"
@@ -137,6 +138,7 @@ TEST_F(GatedClub, ADamagedPasswordFileOpensToNoPassword) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove_all(p.dir.File("ITEM.004"));
+    std::filesystem::remove(p.dir.File("ITEM.007"));
     SetManagerPassword(p.machine.Posix(), "Fore!2026");
     c.spoil();
     Program q(kMardek, p.dir);
@@ -157,6 +159,64 @@ TEST_F(GatedClub, ADamagedPasswordFileOpensToNoPassword) {
   std::filesystem::remove_all(p.dir.File("ITEM.004"));
   SetManagerPassword(p.machine.Posix(), "Fore!2026");
   EXPECT_TRUE(IsManagerPassword(p.machine.Posix(), "Fore!2026"));
+}
+
+// Guessing at the kiosk: each wrong answer is counted in ITEM.007, and after each failed round
+// the prompt takes no answer (not even the right one) until the wait is over, also in a new
+// start of the program; the wait is shown counting down, each failed round is journalled, and
+// the right answer clears the count.
+TEST_F(GatedClub, GuessingIsSlowedAfterEachFailedRoundAcrossStarts) {
+  Program first(kMardek, p.dir);
+  for (int i = 0; i < kManagerPasswordTries; ++i) {
+    first.machine.Type("guess").Enter().Press(Key(' '));
+  }
+  first.Run(std::ref(menu));
+  EXPECT_EQ(menu.entries, 0);
+  ASSERT_EQ(first.machine.started.size(), 1U);
+  EXPECT_EQ(p.dir.Read("ITEM.007").substr(0, 2), "3 ");
+  JournalContents journal = ReadJournal(p.machine.Posix());
+  ASSERT_EQ(journal.entries.size(), 1U);
+  EXPECT_EQ(journal.entries[0].event, JournalEvent::kManagerPasswordRefused);
+  EXPECT_EQ(journal.entries[0].newValue, "3");
+
+  // The next start, 10 seconds on: 20 seconds to wait; the right password typed meanwhile is
+  // not taken.
+  Program next(kMardek, p.dir);
+  next.machine.epoch.second += 10;
+  std::vector<std::string> notes;
+  std::string prompt;
+  next.machine.Then([&] { notes.push_back(next.Row(12)); })
+      .Type("Fore!2026")
+      .Enter()
+      .Idle(5)
+      .Then([&] { notes.push_back(next.Row(12)); })
+      .Idle(20)
+      .Then([&] { prompt = next.Row(11) + next.Row(12); })
+      .Type("Fore!2026")
+      .Enter();
+  CountingMenu opened;
+  next.Run(std::ref(opened));
+  ASSERT_EQ(notes.size(), 2U);
+  EXPECT_NE(notes[0].find("Wrong passwords: the next in 20 seconds."), std::string::npos)
+      << notes[0];
+  EXPECT_NE(notes[1].find("Wrong passwords: the next in 15 seconds."), std::string::npos)
+      << notes[1];
+  EXPECT_NE(prompt.find("Password:"), std::string::npos) << prompt;
+  EXPECT_EQ(prompt.find("Wrong passwords"), std::string::npos) << prompt;
+  EXPECT_EQ(opened.entries, 1);
+  EXPECT_FALSE(p.dir.Exists("ITEM.007"));
+
+  // Six wrong answers in a row: a minute to wait; Esc gives up meanwhile.
+  p.dir.Write("ITEM.007", "6 2026-12-22T10:30:00+00:00\n");
+  Program third(kMardek, p.dir);
+  std::string note;
+  third.machine.Then([&] { note = third.Row(12); }).Esc();
+  CountingMenu none;
+  third.Run(std::ref(none));
+  EXPECT_NE(note.find("the next in 60 seconds."), std::string::npos) << note;
+  EXPECT_EQ(none.entries, 0);
+  ASSERT_EQ(third.machine.started.size(), 1U);
+  EXPECT_EQ(third.machine.started[0], p.dir.File("PELWIN"));
 }
 
 // Every way from the kiosk into the manager's module arrives without authentication and meets

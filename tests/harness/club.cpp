@@ -38,10 +38,11 @@ GolferRecord MakeGolfer(std::string_view password, std::string_view lastName,
   return r;
 }
 
-void WriteGolfers(const TempDir& dir, const std::vector<GolferRecord>& golfers) {
+void WriteGolfers(const TempDir& dir, const std::vector<GolferRecord>& golfers,
+                  std::string_view name) {
   PosixFileSystem files(dir.Path());
-  if (files.Exists(kGolferFileName)) files.Remove(kGolferFileName);
-  auto file = OpenGolferRecords(files, kGolferFileName, OpenMode::kCreateNew);
+  if (files.Exists(name)) files.Remove(name);
+  auto file = OpenGolferRecords(files, name, OpenMode::kCreateNew);
   for (std::size_t i = 0; i < golfers.size(); ++i) {
     WriteGolferRecord(*file, static_cast<std::int64_t>(i + 1), golfers[i]);
   }
@@ -71,6 +72,24 @@ void WriteCourses(const TempDir& dir, const std::vector<CourseRecord>& courses) 
     CourseBytes bytes = EncodeCourse(courses[i]);
     file.Write(static_cast<std::int64_t>(i + 1), bytes);
   }
+}
+
+void MakeFaultClub(const TempDir& dir) {
+  WriteDefaultSettings(dir);
+  GolferRecord ace = MakeGolfer("ACE", "PALMER", "ARNOLD", 1);
+  ace.totalScores = 2;
+  ace.scores[1] = 85;
+  ace.ratings[1] = 71.5F;
+  ace.scores[2] = 90;
+  ace.ratings[2] = 70.0F;
+  ace.handicap = 13.44F;
+  GolferRecord bob = MakeGolfer("BOB", "HOPE", "BOB", 2);
+  bob.deleteMark = '*';
+  WriteGolfers(dir, {bob, ace, MakeGolfer("CAT", "STEVENS", "CAT", 3)});
+  WriteGolfers(dir, {MakeGolfer("OLD", "GONE", "LONG", 9)}, kRemovedFileName);
+  WriteCourses(dir, {MakeCourse("AUG", "AUGUSTA", {70.1F, 71.2F, 72.3F, 73.4F, 74.5F, 75.6F}),
+                     MakeCourse("PINE", "PINEHURST", {68.8F, 69.0F, 69.2F, 69.4F, 69.6F, 69.8F})});
+  for (const std::string& name : kStandInPrograms) MakeExecutable(dir, name);
 }
 
 }  // namespace bravello::test

@@ -23,8 +23,15 @@ void MakeExecutable(const TempDir& dir, const std::string& name);
 // A new golfer as the add dialog makes one, with the password stored raised.
 GolferRecord MakeGolfer(std::string_view password, std::string_view lastName,
                         std::string_view firstName, int cardNumber = 1);
-void WriteGolfers(const TempDir& dir, const std::vector<GolferRecord>& golfers);
+void WriteGolfers(const TempDir& dir, const std::vector<GolferRecord>& golfers,
+                  std::string_view file = "ITEM.001");
 std::vector<GolferRecord> ReadGolfers(const TempDir& dir, std::string_view file = "ITEM.001");
+
+// The small club of the fault, kill-free and journal tests: default settings; ACE (card 1, two
+// rounds, handicap 13.44), BOB (card 2, marked) and CAT (card 3) in ITEM.001, BOB first; an
+// older removed golfer in ITEM.099; two courses; and stand-ins of the programs the modules start.
+void MakeFaultClub(const TempDir& dir);
+inline const std::vector<std::string> kStandInPrograms = {"MARDEK", "PELWIN", "SIVREL"};
 
 CourseRecord MakeCourse(std::string_view id, std::string_view name, std::vector<float> ratings);
 void WriteCourses(const TempDir& dir, const std::vector<CourseRecord>& courses);

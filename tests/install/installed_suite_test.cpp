@@ -156,8 +156,9 @@ TEST_F(InstalledSuite, TheManualListsEveryErrorTheErrorScreenShows) {
   EXPECT_GE(rows, 20);
 }
 
-// The libraries linked are needed; those loaded when printing starts (libcups) and at the
-// first tone (SDL2), without which the programs go on, are recommended.
+// The libraries linked are needed (cairo: bravello's pictures); those loaded when printing
+// starts (libcups) and at the first tone (SDL2), without which the programs go on, are
+// recommended.
 TEST_F(InstalledSuite, ThePackageDependsOnTheLinkedLibrariesAndRecommendsTheLoadedOnes) {
   const char* deb = std::getenv("BRAVELLO_TEST_DEB");
   if (deb == nullptr) GTEST_SKIP() << "installed without a package (no cpack or dpkg-deb)";
@@ -171,6 +172,7 @@ TEST_F(InstalledSuite, ThePackageDependsOnTheLinkedLibrariesAndRecommendsTheLoad
   const std::string depends = field("Depends");
   EXPECT_NE(depends.find("libcrypt1"), std::string::npos) << depends;
   EXPECT_NE(depends.find("libc6"), std::string::npos) << depends;
+  EXPECT_NE(depends.find("libcairo2"), std::string::npos) << depends;
   EXPECT_EQ(depends.find("libcups"), std::string::npos) << depends;
   EXPECT_EQ(depends.find("libsdl2"), std::string::npos) << depends;
   const std::string recommends = field("Recommends");

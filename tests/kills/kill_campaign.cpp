@@ -38,28 +38,31 @@ std::vector<std::string> Split(const std::string& text, char by) {
 std::string Serialize(const Timing& t) {
   std::string writes;
   for (double w : t.writes) writes += std::to_string(w) + kItem;
-  return std::to_string(t.seconds) + kField + writes + kField + JoinItems(t.problems);
+  return std::to_string(t.seconds) + kField + writes + kField + JoinItems(t.problems) + kField +
+         JoinItems(t.journal);
 }
 
 Timing ParseTiming(const std::string& text) {
   std::vector<std::string> f = Split(text, kField);
-  f.resize(3);
+  f.resize(4);
   Timing t;
   t.seconds = std::stod(f[0]);
   for (const std::string& w : Split(f[1], kItem)) t.writes.push_back(std::stod(w));
   t.problems = Split(f[2], kItem);
+  t.journal = Split(f[3], kItem);
   return t;
 }
 
 std::string Serialize(const RunResult& r) {
   return std::to_string(r.index) + kField + r.outcome + kField + r.screen + kField +
          std::to_string(r.stepsDone) + kField + r.leftovers + kField +
-         (r.restartKilled ? "1" : "0") + kField + JoinItems(r.problems);
+         (r.restartKilled ? "1" : "0") + kField + JoinItems(r.problems) + kField +
+         std::to_string(r.journalLines);
 }
 
 RunResult ParseResult(const std::string& text) {
   std::vector<std::string> f = Split(text, kField);
-  f.resize(7);
+  f.resize(8);
   RunResult r;
   r.index = std::stoi(f[0]);
   r.outcome = f[1];
@@ -68,6 +71,7 @@ RunResult ParseResult(const std::string& text) {
   r.leftovers = f[4];
   r.restartKilled = f[5] == "1";
   r.problems = Split(f[6], kItem);
+  r.journalLines = f[7].empty() ? 0 : std::stoi(f[7]);
   return r;
 }
 
@@ -172,7 +176,9 @@ CampaignReport RunCampaign(std::uint64_t seed, int runs, int workers, const Plan
          return Serialize(TimeVariant(static_cast<std::size_t>(v)));
        })) {
     if (!blob.empty() && blob[0] == '\x01') {
-      report.timings.push_back(Timing{0, {}, {blob.substr(1)}});
+      Timing failed;
+      failed.problems.push_back(blob.substr(1));
+      report.timings.push_back(failed);
     } else {
       report.timings.push_back(ParseTiming(blob));
     }
@@ -235,14 +241,16 @@ std::string Summary(const CampaignReport& report) {
     ++row[SignalName(p.signo)];
     if (p.hangUp) ++row["hang-up"];
     ++row[r.outcome.empty() ? "no state" : r.outcome];
+    if (r.journalLines > 0) ++row["journalled"];
+    if (r.outcome == "after" && r.journalLines == 0) ++row["unjournalled"];
     if (!r.leftovers.empty()) ++leftovers[r.leftovers];
     ++screens[r.screen.empty() ? "(blank)" : r.screen];
     ++aims[AimName(p.aim)];
     if (!r.problems.empty()) ++failed;
     if (r.restartKilled) ++restartsKilled;
   }
-  const char* columns[] = {"runs",   "SIGKILL", "SIGTERM", "SIGHUP",  "hang-up",
-                           "before", "after",   "neither", "no state"};
+  const char* columns[] = {"runs",  "SIGKILL", "SIGTERM",  "SIGHUP",     "hang-up",     "before",
+                           "after", "neither", "no state", "journalled", "unjournalled"};
   out << "Runs: " << report.results.size() << ", with problems: " << failed
       << " (hang-up: SIGHUP by closing the terminal, counted under SIGHUP too)\n";
   out << "  operation  ";
@@ -257,6 +265,8 @@ std::string Summary(const CampaignReport& report) {
     }
     out << "\n";
   }
+  out << "(journalled: the operation's lines are in the journal, and the files are as after;\n"
+         " unjournalled: as after, the program ended between its save and its journal line)\n";
   out << "Aimed at:";
   for (const auto& [aim, n] : aims) out << " " << aim << " " << n << ";";
   out << "\nScreens when the signal came:\n";

@@ -149,12 +149,14 @@ std::vector<std::string> CheckClubDirectory(const std::string& dir) {
   int status = 0;
   ::waitpid(pid, &status, 0);
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {};
-  // Every line but the count at the end names a problem.
+  // Every line but the count at the end and the warnings names a problem.
   std::vector<std::string> problems;
   std::size_t from = 0;
   for (std::size_t at; (at = text.find('\n', from)) != std::string::npos; from = at + 1) {
     std::string line = text.substr(from, at - from);
-    if (!line.ends_with(" found.")) problems.push_back("bravello check: " + line);
+    if (!line.ends_with(" found.") && line.find(": warning: ") == std::string::npos) {
+      problems.push_back("bravello check: " + line);
+    }
   }
   if (problems.empty())
     problems.push_back("bravello check ended with wait status " + std::to_string(status) + ": " +

@@ -15,6 +15,7 @@
 #include <random>
 #include <thread>
 
+#include "data/journal.h"
 #include "kill_club.h"
 #include "pty_session.h"
 
@@ -218,6 +219,41 @@ void CompareFiles(const TempDir& dir, const Variant& v, const std::string& today
                        "\n against before: " + RecordDifference(golfers, before.golfers));
 }
 
+// The journal's lines from the event column on (the time and the terminal differ between
+// runs), checking that each is the program's; problems for anything that is not a whole line.
+std::vector<std::string> JournalLines(const TempDir& dir, const std::string& program,
+                                      std::vector<std::string>& problems) {
+  std::vector<std::string> lines;
+  if (!dir.Exists("ITEM.005")) return lines;
+  const JournalContents journal = ParseJournal(dir.Read("ITEM.005"));
+  if (!journal.unreadableLines.empty()) problems.push_back("the journal has unreadable lines");
+  if (journal.unfinishedLastLine) problems.push_back("the journal ends in an unfinished line");
+  for (const JournalEntry& e : journal.entries) {
+    if (e.program != program) problems.push_back("a journal line of " + e.program);
+    JournalEntry rest = e;
+    rest.time = "-";
+    rest.terminal = "-";
+    lines.push_back(FormatJournalLine(rest));
+  }
+  return lines;
+}
+
+// Every line in the journal describes a change that is in the files: the lines are those an
+// uninterrupted run writes (all of them: one append), and only beside the files as after.
+void CheckJournal(const TempDir& dir, const Variant& v, const RunPlan& plan, RunResult& r) {
+  const std::vector<std::string> lines = JournalLines(dir, v.program, r.problems);
+  r.journalLines = static_cast<int>(lines.size());
+  if (lines.empty()) return;
+  if (lines != plan.journal) {
+    r.problems.push_back("the journal holds " + std::to_string(lines.size()) +
+                         " lines, not the operation's " + std::to_string(plan.journal.size()) +
+                         ": " + lines[0]);
+  }
+  if (r.outcome != "after") {
+    r.problems.push_back("the journal has the operation's lines, but the files are " + r.outcome);
+  }
+}
+
 }  // namespace
 
 const char* AimName(Aim aim) {
@@ -276,6 +312,8 @@ Timing TimeVariant(std::size_t variant) {
   if (r.outcome != "after") t.problems.push_back("an uninterrupted run ended " + r.outcome);
   t.problems.insert(t.problems.end(), r.problems.begin(), r.problems.end());
   if (t.writes.empty()) t.problems.push_back("the run wrote nothing");
+  t.journal = JournalLines(dir, v.program, t.problems);
+  if (t.journal.empty()) t.problems.push_back("the run wrote no journal line");
   return t;
 }
 
@@ -328,6 +366,7 @@ RunPlan PlanRun(std::uint64_t seed, int index, const std::vector<Timing>& timing
   p.modernTerminal = pick(2) == 1;
   p.restartWith = pick(2) == 1 ? "PELWIN" : "MARDEK";
   if (pick(2) == 1) p.restartKillAt = uniform(0, 0.04);
+  p.journal = t.journal;
   return p;
 }
 
@@ -397,6 +436,7 @@ RunResult ExecuteRun(const RunPlan& plan) {
   for (const std::string& p : CheckClubDirectory(dir.Path()))
     r.problems.push_back("after the next start: " + p);
   CompareFiles(dir, v, today, r);
+  CheckJournal(dir, v, plan, r);
   return r;
 }
 

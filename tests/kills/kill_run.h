@@ -20,6 +20,7 @@ const char* AimName(Aim aim);
 struct Timing {
   double seconds = 0;
   std::vector<double> writes;
+  std::vector<std::string> journal;   // the journal's lines it wrote, from the event column on
   std::vector<std::string> problems;  // the run did not end in the club's state after it
 };
 
@@ -35,6 +36,7 @@ struct RunPlan {
   // When a purge left files behind: the first start afterwards is itself killed this many
   // seconds after it was started (negative: it is not), and another start completes the work.
   double restartKillAt = -1;
+  std::vector<std::string> journal;  // the lines an uninterrupted run writes (Timing::journal)
 };
 
 struct RunResult {
@@ -44,6 +46,7 @@ struct RunResult {
   int stepsDone = 0;           // steps of the script whose keys were all sent
   std::string leftovers;       // what a purge left before the next start
   bool restartKilled = false;  // the first start afterwards was killed as well
+  int journalLines = 0;        // lines of the operation found in the journal
   std::vector<std::string> problems;
 };
 

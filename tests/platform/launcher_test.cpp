@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "harness/error_of.h"
 #include "harness/headless_machine.h"
 #include "platform/errors.h"
 
@@ -35,15 +36,6 @@ class LauncherTest : public ::testing::Test {
 
   [[nodiscard]] std::string InClub(const std::string& name) const {
     return fs::canonical(club.Path()).string() + "/" + name;
-  }
-  // The error FindSuiteProgram raises, 0 when none.
-  int ErrorOf(const std::string& name, ProgramKind kind) const {
-    try {
-      FindSuiteProgram(name, installed.Path(), kind);
-    } catch (const RunTimeError& e) {
-      return e.number;
-    }
-    return 0;
   }
 
   TempDir club, installed;
@@ -105,7 +97,8 @@ TEST_F(LauncherTest, AClubDirectorysProgramOnlyWhenNoOneButItsOwnerCanChangeIt) 
     fs::remove(installed.File("elsewhere"));
     fs::remove(installed.File("target"));
     c.make();
-    EXPECT_EQ(ErrorOf("SIVREL", ProgramKind::kClub), c.error);
+    EXPECT_EQ(ErrorOf([&] { FindSuiteProgram("SIVREL", installed.Path(), ProgramKind::kClub); }),
+              c.error);
     if (c.error == 0) {
       EXPECT_EQ(FindSuiteProgram("SIVREL", installed.Path(), ProgramKind::kClub), InClub("SIVREL"));
     }

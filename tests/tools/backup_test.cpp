@@ -1,5 +1,10 @@
 // bravello backup: a copy of the club files in a new directory, all or none.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
 
 #include "platform/posix_filesystem.h"
 #include "tool_fixture.h"
@@ -42,13 +47,97 @@ TEST_F(BackupTest, CopiesEveryClubFileByteForByteIntoANewDirectory) {
   EXPECT_EQ(ClubFiles("saved/monday"), ClubFiles("club"));
   EXPECT_EQ(ClubFiles("club").size(), 6u);
 
-  // An empty directory is fine too, and the copy is a club of its own.
-  std::filesystem::create_directory(tree.Path("empty"));
-  ASSERT_EQ(Backup("empty").status, 0);
-  EXPECT_EQ(ClubFiles("empty"), ClubFiles("club"));
-  CommandRun check = Bravello({"check", tree.Path("empty")});
+  // The copy is a club of its own.
+  CommandRun check = Bravello({"check", tree.Path("saved/monday")});
   EXPECT_NE(check.out.find("ITEM.001: ends in 4 bytes of a partial record"), std::string::npos)
       << check.out;
+}
+
+// The directories of `dir`, by name (hidden ones too).
+std::vector<std::string> Entries(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    names.push_back(e.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(BackupTest, IntoAnExistingDirectoryEachBackupGetsADatedOneAndKeepDropsTheOldest) {
+  std::filesystem::create_directory(tree.Path("daily"));
+  tree.Write("daily/notes.txt", "not a backup");
+  std::filesystem::create_directory(tree.Path("daily/2019-01-01_old"));  // not a dated name
+  for (int i = 0; i < 3; ++i) {
+    CommandRun run = Backup("daily");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(
+        run.out.starts_with("Copied ITEM.001, ITEM.002, ITEM.003, ITEM.004, ITEM.005, "
+                            "ITEM.099 from " +
+                            Club() + " to " + tree.Path("daily/")))
+        << run.out;
+  }
+  std::vector<std::string> names = Entries(tree.Path("daily"));
+  ASSERT_EQ(names.size(), 5u);
+  EXPECT_EQ(names[0], "2019-01-01_old");
+  for (int i = 1; i <= 3; ++i) {
+    const std::string& n = names[static_cast<std::size_t>(i)];
+    EXPECT_EQ(n.size() >= 17 && n[4] == '-' && n[10] == '_', true) << n;
+    EXPECT_EQ(ClubFiles("daily/" + n), ClubFiles("club")) << n;
+  }
+  EXPECT_EQ(names[4], "notes.txt");
+
+  // Two more with --keep 2: the two newest stay, the others go; what is not a backup stays.
+  CommandRun kept = Bravello({"backup", Club(), tree.Path("daily"), "--keep", "2"});
+  ASSERT_EQ(kept.status, 0) << kept.err;
+  EXPECT_NE(
+      kept.out.find("Removed the oldest backups beyond 2: " + names[1] + " " + names[2] + ".\n"),
+      std::string::npos)
+      << kept.out;
+  ASSERT_EQ(Bravello({"backup", Club(), tree.Path("daily"), "--keep", "2"}).status, 0);
+  std::vector<std::string> left = Entries(tree.Path("daily"));
+  ASSERT_EQ(left.size(), 4u);
+  EXPECT_EQ(left[0], "2019-01-01_old");
+  EXPECT_EQ(left[3], "notes.txt");
+  EXPECT_GT(left[2], left[1]);
+
+  // --keep with a missing DEST makes it and starts the series.
+  ASSERT_EQ(Bravello({"backup", Club(), tree.Path("series"), "--keep", "3"}).status, 0);
+  ASSERT_EQ(Entries(tree.Path("series")).size(), 1u);
+  EXPECT_EQ(ClubFiles("series/" + Entries(tree.Path("series"))[0]), ClubFiles("club"));
+  for (const char* bad : {"0", "x", ""}) {
+    EXPECT_EQ(Bravello({"backup", Club(), tree.Path("daily"), "--keep", bad}).status, 2) << bad;
+  }
+}
+
+// A staging directory that a killed backup left is removed by the next one; one that a running
+// backup holds is left alone.
+TEST_F(BackupTest, TheNextBackupRemovesAStaleStagingDirectory) {
+  // Stale: an hour old. Held: as old, but a backup holds it. Young: made just now, perhaps by
+  // a backup that has not taken its lock yet.
+  std::filesystem::create_directories(tree.Path("daily/.bravello-new-stale/"));
+  tree.Write("daily/.bravello-new-stale/ITEM.001", "half");
+  std::filesystem::create_directories(tree.Path("daily/.bravello-new-held"));
+  std::filesystem::create_directories(tree.Path("daily/.bravello-new-young"));
+  for (const char* old : {"daily/.bravello-new-stale", "daily/.bravello-new-held"}) {
+    std::filesystem::last_write_time(
+        tree.Path(old), std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  }
+  int held = ::open(tree.Path("daily/.bravello-new-held").c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  ASSERT_EQ(Backup("daily").status, 0);
+  std::vector<std::string> names = Entries(tree.Path("daily"));
+  ASSERT_EQ(names.size(), 3u);
+  EXPECT_EQ(names[0], ".bravello-new-held");
+  EXPECT_EQ(names[1], ".bravello-new-young");
+  ::close(held);
+  // A new DEST is staged beside it: a stale one there goes too.
+  std::filesystem::create_directories(tree.Path("saved/.bravello-new-gone"));
+  std::filesystem::last_write_time(
+      tree.Path("saved/.bravello-new-gone"),
+      std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  ASSERT_EQ(Backup("saved/tuesday").status, 0);
+  EXPECT_EQ(Entries(tree.Path("saved")), std::vector<std::string>{"tuesday"});
 }
 
 TEST_F(BackupTest, AnInterruptedPurgeIsCopiedWithItsFiles) {
@@ -70,8 +159,7 @@ TEST_F(BackupTest, RefusesAnExistingDestinationAndABusyClubWritingNothing) {
     std::string dest;
     const char* message;
   };
-  for (const Case& c : std::vector<Case>{{"full", "is not empty"},
-                                         {"file", "exists and is not a directory"},
+  for (const Case& c : std::vector<Case>{{"file", "exists and is not a directory"},
                                          {"file/below", "cannot create the directory"}}) {
     CommandRun run = Backup(c.dest);
     EXPECT_EQ(run.status, 1) << c.dest;

@@ -21,7 +21,10 @@ namespace {
 
 class CheckTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_EQ(Bravello({"init", Club(), "--demo"}).status, 0); }
+  void SetUp() override {
+    ASSERT_EQ(Bravello({"init", Club(), "--demo"}).status, 0);
+    ASSERT_EQ(Bravello({"settings", Club(), "--manager-password"}, "Fore!2026\n").status, 0);
+  }
   [[nodiscard]] std::string Club() const { return tree.Path("club"); }
   [[nodiscard]] std::string Read(const std::string& name) const {
     return tree.Read("club/" + name);
@@ -46,9 +49,15 @@ TEST_F(CheckTest, ASoundClubHasNoProblems) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, Club() + ": no problems found.\n");
   EXPECT_EQ(run.err, "");
-  // A new club without golfers or a manager's password is sound too.
+  // A new club without golfers or a manager's password is sound too, with a warning.
   ASSERT_EQ(Bravello({"init", tree.Path("new")}).status, 0);
-  EXPECT_EQ(Bravello({"check", tree.Path("new")}).status, 0);
+  run = Bravello({"check", tree.Path("new")});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out,
+            "ITEM.004: warning: no manager's password is set: anybody at the club's terminal "
+            "reaches the manager's module with the hot key; bravello settings DIR "
+            "--manager-password sets one\n" +
+                tree.Path("new") + ": no problems found.\n");
 }
 
 // A hot-key letter that many terminals send for another key too is said, but is no problem.
@@ -144,6 +153,10 @@ TEST_F(CheckTest, FindsAndNamesEachFault) {
       {"only the hash's prefix",
        [&] { Write("ITEM.004", "$y$*\n"); },
        {"ITEM.004: holds no yescrypt hash: no password opens"}},
+      {"failure record damaged",
+       [&] { Write("ITEM.007", "3 yesterday\n"); },
+       {"ITEM.007: does not read as a count of wrong answers and a time: the manager's prompt "
+        "takes it for a failed round just ended, and the right password clears it\n"}},
       {"parameters the library refuses",
        [&] { Write("ITEM.004", "$y$zz$abcdefgh$" + std::string(43, 'a') + "\n"); },
        {"ITEM.004: holds a hash no password can match: no password opens"}},
@@ -175,7 +188,7 @@ TEST_F(CheckTest, FindsAndNamesEachFault) {
     for (const auto& [name, bytes] : sound) {
       if (bytes != "/") tree.Write(name, bytes);
     }
-    for (const char* extra : {"ITEM.004", "ITEM.010", "ITEM.050"}) {
+    for (const char* extra : {"ITEM.004", "ITEM.007", "ITEM.010", "ITEM.050"}) {
       std::filesystem::remove(tree.Path(std::string("club/") + extra));
     }
     c.spoil();
@@ -386,6 +399,14 @@ TEST_F(CheckTest, WarningsLeaveTheExitStatus) {
             "ITEM.003: warning: the holes per round are \"12\", neither 9 nor 18: score entry "
             "takes the limits of 18 holes\n" +
                 Club() + ": no problems found.\n");
+  // Wrong answers at the manager's password are counted: said, but no problem.
+  tree.Write("club/ITEM.007", "4 2026-12-22T10:30:00+01:00\n");
+  run = Check();
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find("ITEM.007: warning: 4 wrong answers at the manager's password since the "
+                         "last right one, the last at 2026-12-22T10:30:00+01:00\n"),
+            std::string::npos)
+      << run.out;
 }
 
 TEST_F(CheckTest, ChecksWhileAProgramWorksThereAndSaysSo) {

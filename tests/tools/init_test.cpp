@@ -7,6 +7,8 @@
 #include "club_dir.h"
 #include "data/course_record.h"
 #include "data/golfer_file.h"
+#include "data/journal.h"
+#include "data/journal_rounds.h"
 #include "data/settings.h"
 #include "new_club.h"
 #include "platform/posix_filesystem.h"
@@ -260,6 +262,55 @@ TEST(InitTest, DemoClubHoldsCoursesInOrderAndGolfersWithConsistentScores) {
   }
   EXPECT_GE(withScores, 3);
   EXPECT_EQ(tree.Read("demo/ITEM.099"), "");
+}
+
+// The demo's journal tells how its golfers came to be: each added on the start date, then its
+// rounds in turn, each line's handicap leading to the next and the last to the record's, every
+// round the record holds found in its slot, older ones gone; the directory's making last.
+TEST(InitTest, DemoClubsJournalLeadsToItsGolfersRecords) {
+  TempTree tree;
+  ASSERT_EQ(Bravello({"init", tree.Path("demo"), "--demo"}).status, 0);
+  const JournalContents journal = ParseJournal(tree.Read("demo/ITEM.005"));
+  ASSERT_TRUE(journal.unreadableLines.empty());
+  ASSERT_FALSE(journal.entries.empty());
+  EXPECT_EQ(journal.entries.back().event, JournalEvent::kInit);
+  EXPECT_EQ(journal.entries.back().newValue, "demo");
+  for (std::size_t i = 1; i < journal.entries.size(); ++i) {
+    EXPECT_LT(journal.entries[i - 1].time.substr(0, 19), journal.entries[i].time.substr(0, 19));
+  }
+
+  std::string golferBytes = tree.Read("demo/ITEM.001");
+  int leftTheRecord = 0;
+  for (std::size_t at = 0; at < golferBytes.size(); at += kGolferRecordSize) {
+    std::array<std::uint8_t, kGolferRecordSize> rec{};
+    std::copy_n(golferBytes.begin() + static_cast<std::ptrdiff_t>(at), kGolferRecordSize,
+                rec.begin());
+    const GolferRecord g = DecodeGolfer(rec);
+    SCOPED_TRACE(g.cardNumber);
+    const std::vector<JournalEntry> lines = EntriesOfCard(journal.entries, g.cardNumber);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front().event, JournalEvent::kAdd);
+    EXPECT_EQ(lines.front().newValue, g.startDate.Trimmed());
+    const std::string start = g.startDate.Trimmed();
+    EXPECT_EQ(lines.front().time.substr(0, 10),
+              start.substr(6, 4) + "-" + start.substr(0, 2) + "-" + start.substr(3, 2));
+    float handicap = 0;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+      EXPECT_EQ(lines[i].event, JournalEvent::kScore);
+      EXPECT_EQ(lines[i].handicapBefore, handicap);
+      handicap = lines[i].handicapAfter.value_or(-1);
+    }
+    EXPECT_EQ(handicap, g.handicap);
+    std::multiset<int> slots;
+    for (const std::optional<int>& slot : RoundsInRecord(lines, g)) {
+      if (slot) slots.insert(*slot);
+    }
+    std::multiset<int> held;
+    for (int i = 1; i <= g.totalScores; ++i) held.insert(i);
+    EXPECT_EQ(slots, held);
+    leftTheRecord += static_cast<int>(lines.size()) - 1 - g.totalScores;
+  }
+  EXPECT_GT(leftTheRecord, 0);
 }
 
 }  // namespace

@@ -20,24 +20,6 @@
 namespace bravello::test {
 namespace {
 
-// ACE (card 1, two rounds), BOB (card 2, marked) and CAT (card 3); two courses.
-void MakeJournalClub(const TempDir& dir) {
-  WriteDefaultSettings(dir);
-  GolferRecord ace = MakeGolfer("ACE", "PALMER", "ARNOLD", 1);
-  ace.totalScores = 2;
-  ace.scores[1] = 85;
-  ace.ratings[1] = 71.5F;
-  ace.scores[2] = 90;
-  ace.ratings[2] = 70.0F;
-  ace.handicap = 13.44F;
-  GolferRecord bob = MakeGolfer("BOB", "HOPE", "BOB", 2);
-  bob.deleteMark = '*';
-  WriteGolfers(dir, {bob, ace, MakeGolfer("CAT", "STEVENS", "CAT", 3)});
-  WriteCourses(dir, {MakeCourse("AUG", "AUGUSTA", {70.1F, 71.2F, 72.3F, 73.4F, 74.5F, 75.6F}),
-                     MakeCourse("PINE", "PINEHURST", {68.8F, 69.0F, 69.2F, 69.4F, 69.6F, 69.8F})});
-  for (const char* program : {"MARDEK", "PELWIN", "SIVREL"}) MakeExecutable(dir, program);
-}
-
 // A program of the suite run over the club with the keys, then F2 (or Esc for the helpers).
 void RunProgram(const TempDir& dir, const Profile& profile, const std::string& keys) {
   Program p(profile, dir);
@@ -176,7 +158,7 @@ class JournalLines : public testing::TestWithParam<Operation> {};
 TEST_P(JournalLines, EachOperationAppendsItsLinesAfterItsChange) {
   const Operation& op = GetParam();
   TempDir dir;
-  MakeJournalClub(dir);
+  MakeFaultClub(dir);
   op.run(dir);
   const std::string bytes = dir.Read("ITEM.005");
   ASSERT_TRUE(bytes.starts_with(JournalHeaderLine())) << bytes;
@@ -210,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(Operations, JournalLines, testing::ValuesIn(Operations(
 // names the journal.
 TEST(JournalFailure, TheChangeStandsAndTheMessageShowsOnceARun) {
   TempDir dir;
-  MakeJournalClub(dir);
+  MakeFaultClub(dir);
   std::filesystem::create_directory(dir.File("ITEM.005"));
   Program p(kMardek, dir);
   std::string message;
@@ -240,7 +222,7 @@ TEST(JournalFailure, TheChangeStandsAndTheMessageShowsOnceARun) {
 
 TEST(JournalFailure, BravelloWarnsAndTheChangeStands) {
   TempDir dir;
-  MakeJournalClub(dir);
+  MakeFaultClub(dir);
   std::filesystem::create_directory(dir.File("ITEM.005"));
   CommandRun run = Bravello({"courses", dir.Path(), "remove", "PINE"});
   EXPECT_EQ(run.status, 0) << run.err;
@@ -256,9 +238,13 @@ TEST(JournalFailure, BravelloWarnsAndTheChangeStands) {
 // changed after the last line (here by hand, as a change whose line could not be written).
 TEST(JournalCheck, NamesWhatIsWrongWithTheJournal) {
   TempDir dir;
-  MakeJournalClub(dir);
+  MakeFaultClub(dir);
   Command({"settings", dir.Path(), "holesPerRound=9"});
-  EXPECT_EQ(Bravello({"check", dir.Path()}).out, dir.Path() + ": no problems found.\n");
+  EXPECT_EQ(Bravello({"check", dir.Path()}).out,
+            "ITEM.004: warning: no manager's password is set: anybody at the club's terminal "
+            "reaches the manager's module with the hot key; bravello settings DIR "
+            "--manager-password sets one\n" +
+                dir.Path() + ": no problems found.\n");
 
   dir.Write("ITEM.005", dir.Read("ITEM.005") + "not a line\n2026-12-22T10:");
   struct stat journal {};

@@ -147,14 +147,7 @@ TEST_F(MemoryCommands, RemovedListsTheRemovedGolfers) {
   gone.deleteMark = '*';
   GolferRecord old = MakeGolfer("OLD", "OLDER", "STILL", 3);
   old.deleteMark = '*';
-  dir.Write("ITEM.099", [&] {
-    std::string bytes;
-    for (const GolferRecord& g : {gone, old}) {
-      GolferBytes b = EncodeGolfer(g);
-      bytes.append(reinterpret_cast<const char*>(b.data()), b.size());
-    }
-    return bytes;
-  }());
+  WriteGolfers(dir, {gone, old}, "ITEM.099");
   CommandRun run = Run({"golfers", "--removed"});
   EXPECT_TRUE(Shows(run.out, "     1 GONE     GONE")) << run.out;
   EXPECT_TRUE(Shows(run.out, "     2 OLD      OLDER")) << run.out;
@@ -266,15 +259,6 @@ TEST_F(MemoryCommands, HistoryShowsAGolfersEventsWithTheRoundsStillInTheRecord) 
   EXPECT_EQ(Run({"history", "--card", "1", "--find", "x"}).status, 2);
 }
 
-std::string RecordBytes(const std::vector<GolferRecord>& golfers) {
-  std::string bytes;
-  for (const GolferRecord& g : golfers) {
-    GolferBytes b = EncodeGolfer(g);
-    bytes.append(reinterpret_cast<const char*>(b.data()), b.size());
-  }
-  return bytes;
-}
-
 TEST_F(MemoryCommands, ReinstatePutsARemovedGolferBackOrSaysWhyNot) {
   GolferRecord ace = MakeGolfer("ACE", "PALMER", "ARNOLD", 1);
   GolferRecord gone = MakeGolfer("GONE", "GONE", "LONG", 9);
@@ -283,7 +267,7 @@ TEST_F(MemoryCommands, ReinstatePutsARemovedGolferBackOrSaysWhyNot) {
   GolferRecord taken = MakeGolfer("ACE", "OLDER", "ACE", 3);
   for (GolferRecord* g : {&gone, &twin1, &twin2, &taken}) g->deleteMark = '*';
   WriteGolfers(dir, {ace});
-  dir.Write("ITEM.099", RecordBytes({gone, twin1, twin2, taken}));
+  WriteGolfers(dir, {gone, twin1, twin2, taken}, "ITEM.099");
 
   struct Refused {
     std::vector<std::string> args;
@@ -306,7 +290,7 @@ TEST_F(MemoryCommands, ReinstatePutsARemovedGolferBackOrSaysWhyNot) {
     EXPECT_EQ(run.status, 1) << r.args[0];
     EXPECT_TRUE(Shows(run.err, r.message)) << run.err;
   }
-  EXPECT_EQ(dir.Read("ITEM.001"), RecordBytes({ace}));
+  EXPECT_EQ(ReadGolfers(dir), std::vector<GolferRecord>{ace});
   EXPECT_EQ(Run({"golfers", "reinstate", "x"}).status, 2);
 
   CommandRun run = Run({"golfers", "reinstate", "--record", "3"});
@@ -314,8 +298,8 @@ TEST_F(MemoryCommands, ReinstatePutsARemovedGolferBackOrSaysWhyNot) {
   EXPECT_EQ(run.out, "Reinstated TWIN TWO, card 5, as record 2 of " + dir.Path() +
                          "/ITEM.001; 3 removed golfers are left in ITEM.099.\n");
   twin2.deleteMark = ' ';
-  EXPECT_EQ(dir.Read("ITEM.001"), RecordBytes({ace, twin2}));
-  EXPECT_EQ(dir.Read("ITEM.099"), RecordBytes({gone, twin1, taken}));
+  EXPECT_EQ(ReadGolfers(dir), (std::vector<GolferRecord>{ace, twin2}));
+  EXPECT_EQ(ReadGolfers(dir, "ITEM.099"), (std::vector<GolferRecord>{gone, twin1, taken}));
   JournalContents journal = ParseJournal(dir.Read("ITEM.005"));
   ASSERT_EQ(journal.entries.size(), 1U);
   EXPECT_EQ(journal.entries[0].event, JournalEvent::kReinstate);

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+#include "data/manager_password.h"
+#include "platform/posix_filesystem.h"
 #include "tool_fixture.h"
 
 extern char** environ;
@@ -149,6 +151,58 @@ TEST(ProgramTest, OnATerminalThePasswordIsAskedTwiceAndNeverEchoed) {
   EXPECT_EQ(tree.Read("club/ITEM.004"), stored);
 }
 
+// The demo club's first golfer drawn by the program itself, in each of the three forms.
+TEST(ProgramTest, DrawsTheDemoClubsFirstGolferAsSvgPngAndPdf) {
+  TempTree tree;
+  ASSERT_EQ(RunProgram(tree, {"init", tree.Path("demo"), "--demo"}).status, 0);
+  for (const char* file : {"card1.svg", "card1.png", "card1.pdf"}) {
+    CommandRun run =
+        RunProgram(tree, {"history", tree.Path("demo"), "--card", "1", "--plot", tree.Path(file)});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("Drew Margaret Whitfield, card 1"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, "");
+  }
+  EXPECT_TRUE(tree.Read("card1.svg").starts_with("<?xml"));
+  EXPECT_TRUE(tree.Read("card1.png").starts_with("\x89PNG"));
+  EXPECT_TRUE(tree.Read("card1.pdf").starts_with("%PDF-"));
+}
+
+// bravello init on a terminal asks for the manager's password first (twice, not echoed) and
+// writes its hash with the new club; Enter alone makes the club without one, with a warning;
+// two that differ make no club at all. In a script it asks nothing.
+TEST(ProgramTest, InitOnATerminalAsksForTheManagersPasswordFirst) {
+  TempTree tree;
+  CommandRun set = RunOnTerminal({"init", tree.Path("set")}, {"Fore!2026", "Fore!2026"});
+  EXPECT_EQ(set.status, 0) << set.out;
+  EXPECT_NE(set.out.find("Manager's password (Enter alone for none): "), std::string::npos)
+      << set.out;
+  EXPECT_EQ(set.out.find("Fore"), std::string::npos) << set.out;
+  PosixFileSystem files(tree.Path("set"));
+  EXPECT_TRUE(IsManagerPassword(files, "Fore!2026"));
+  EXPECT_EQ(RunProgram(tree, {"check", tree.Path("set")}).out.find("warning"), std::string::npos);
+
+  CommandRun none = RunOnTerminal({"init", tree.Path("none")}, {""});
+  EXPECT_EQ(none.status, 0) << none.out;
+  EXPECT_EQ(none.out.find("The same again"), std::string::npos) << none.out;
+  EXPECT_NE(none.out.find("has no manager's password: anybody at the club's terminal reaches the "
+                          "manager's module with the hot key"),
+            std::string::npos)
+      << none.out;
+  EXPECT_FALSE(std::filesystem::exists(tree.Path("none/ITEM.004")));
+  EXPECT_TRUE(std::filesystem::exists(tree.Path("none/ITEM.003")));
+
+  CommandRun differ = RunOnTerminal({"init", tree.Path("differ")}, {"One", "Two"});
+  EXPECT_EQ(differ.status, 1);
+  EXPECT_NE(differ.out.find("the two passwords differ; nothing was changed"), std::string::npos)
+      << differ.out;
+  EXPECT_FALSE(std::filesystem::exists(tree.Path("differ")));
+
+  CommandRun script = RunProgram(tree, {"init", tree.Path("script")});
+  EXPECT_EQ(script.status, 0);
+  EXPECT_EQ(script.err, "");
+  EXPECT_FALSE(std::filesystem::exists(tree.Path("script/ITEM.004")));
+}
+
 TEST(ProgramTest, HelpDescribesEveryCommandAndUsageErrorsExitWithTwo) {
   TempTree tree;
   CommandRun help = RunProgram(tree, {"--help"});
@@ -158,7 +212,8 @@ TEST(ProgramTest, HelpDescribesEveryCommandAndUsageErrorsExitWithTwo) {
         "bravello settings DIR NAME=VALUE...", "bravello settings DIR --manager-password",
         "bravello golfers DIR [--csv]", "bravello golfers DIR import FILE.csv",
         "bravello courses DIR\n", "bravello courses DIR add ID NAME R1 R2 R3 R4 R5 R6",
-        "bravello courses DIR remove ID", "bravello check DIR", "bravello backup DIR DEST"}) {
+        "bravello courses DIR remove ID", "bravello check DIR", "bravello backup DIR DEST",
+        "bravello history DIR --card N --plot FILE"}) {
     EXPECT_NE(help.out.find(usage), std::string::npos) << usage;
   }
   EXPECT_EQ(RunProgram(tree, {"settings", "--help"}).out, help.out);

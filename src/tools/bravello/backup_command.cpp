@@ -1,17 +1,17 @@
-// bravello backup DIR DEST: a copy of the club files, taken while no program of the suite
-// works in the directory, in a new directory.
+// bravello backup DIR DEST [--keep N]: a copy of the club files, taken while no program of the
+// suite works in the directory: DEST itself when it does not exist, else a new directory in it
+// named by the date and time, so that backups accumulate.
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <array>
 #include <filesystem>
 
 #include "club_check.h"
+#include "club_copy.h"
 #include "club_dir.h"
 #include "commands.h"
-#include "data/golfer_file.h"
-#include "data/manager_password.h"
 #include "data/purge_files.h"
+#include "ending_signals.h"
 #include "platform/errors.h"
 
 namespace bravello::tool {
@@ -20,31 +20,38 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The files a club's state lies in; an interrupted purge's files go with them, so that the
-// copy can be completed as the original can.
-constexpr std::array<std::string_view, 9> kBackedUp = {
-    kGolferFileName,          kCourseFileName,    kSettingsFileName,
-    kManagerPasswordFileName, kJournalFileName,   kRemovedFileName,
-    kPurgeWorkFileName,       kOldGolferFileName, kNewRemovedFileName};
+struct Options {
+  std::string dir;
+  std::string dest;
+  std::optional<int> keep;
+};
 
-// The destination, made when it is missing; Refusal when it is there and not empty. Returns
-// the directories made.
-std::vector<std::string> PrepareDestination(const std::string& dest) {
-  std::error_code ec;
-  fs::file_status st = fs::status(dest, ec);
-  if (fs::exists(st)) {
-    if (!fs::is_directory(st)) Refuse(dest + " exists and is not a directory; nothing was copied");
-    if (!fs::is_empty(dest, ec) || ec) {
-      Refuse(dest + " is not empty; a backup goes into a new or empty directory");
+Options Parse(const Args& args) {
+  Options o;
+  std::vector<std::string> plain;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--keep") {
+      const std::string n = i + 1 < args.size() ? args[++i] : "";
+      if (o.keep || n.empty() || n.size() > 5 || n.find_first_not_of("0123456789") != n.npos ||
+          std::stoi(n) < 1) {
+        Usage("backup: --keep takes how many backups to keep, 1 or more");
+      }
+      o.keep = std::stoi(n);
+    } else if (args[i].starts_with("-")) {
+      Usage("backup: unknown option '" + args[i] + "'");
+    } else {
+      plain.push_back(args[i]);
     }
-    return {};
   }
-  return MakeDirectories(dest);
+  if (plain.size() != 2) Usage("backup takes the club directory and a directory for the copy");
+  o.dir = plain[0];
+  o.dest = plain[1];
+  return o;
 }
 
 // Makes the new directory's own entry durable in its parent.
-void SyncParent(const std::string& dir) {
-  fs::path parent = fs::absolute(fs::path(dir)).parent_path();
+void SyncParent(const fs::path& dir) {
+  fs::path parent = fs::absolute(dir).parent_path();
   int fd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
@@ -54,42 +61,56 @@ void SyncParent(const std::string& dir) {
 }  // namespace
 
 int RunBackup(const Args& args, Console& io) {
-  if (args.size() != 2 || args[0].starts_with("-") || args[1].starts_with("-")) {
-    Usage("backup takes the club directory and a new directory for the copy");
-  }
-  const std::string& dir = args[0];
-  const std::string& dest = args[1];
-  std::unique_ptr<PosixFileSystem> files = OpenClubDirectory(dir);
-  HoldClubDirectory(*files, dir);
+  const Options o = Parse(args);
+  std::unique_ptr<PosixFileSystem> files = OpenClubDirectory(o.dir);
+  HoldClubDirectory(*files, o.dir);
+  if (PresentClubFiles(*files).empty()) Refuse(o.dir + " holds no club files; nothing was copied");
 
-  std::vector<std::string_view> present;
-  for (std::string_view name : kBackedUp) {
-    if (files->Exists(name)) present.push_back(name);
+  // Where the copy goes: DEST itself (a new directory), or a dated directory in DEST.
+  const fs::path dest = TrimmedPath(o.dest);
+  std::error_code ec;
+  const fs::file_status st = fs::status(dest, ec);
+  if (fs::exists(st) && !fs::is_directory(st)) {
+    Refuse(o.dest + " exists and is not a directory; nothing was copied");
   }
-  if (present.empty()) Refuse(dir + " holds no club files; nothing was copied");
-
-  std::vector<std::string> made = PrepareDestination(dest);
+  const bool accumulate = fs::exists(st) || o.keep;
+  const fs::path parent = accumulate ? dest : dest.parent_path().empty() ? "." : dest.parent_path();
+  if (fs::exists(fs::status(parent, ec)) && !fs::is_directory(fs::status(parent, ec))) {
+    Refuse(o.dest + ": cannot create the directory: " + parent.string() +
+           " is not a directory; nothing was copied");
+  }
+  EndingSignals signals;
+  std::vector<std::string> made = MakeDirectories(parent.string());
+  const std::string name = accumulate ? DatedName(parent.string()) : dest.filename().string();
+  auto stop = [&] { return signals.Arrived(); };
+  std::optional<std::vector<std::string_view>> copied;
   try {
-    StagedFiles staged(dest);
-    for (std::string_view name : present) {
-      std::string bytes = files->ReadAll(name);
-      staged.Files()
-          .Open(name, OpenMode::kCreateNew)
-          ->WriteAt(0,
-                    std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-    }
-    staged.Install(present);
+    copied = CopyClubFiles(*files, parent.string(), name, stop);
   } catch (...) {
     RemoveDirectories(made);
     throw;
   }
+  if (!copied) {
+    RemoveDirectories(made);
+    signals.EndByIt();
+  }
   if (!made.empty()) SyncParent(made.front());
+  const fs::path where = parent / name;
 
   io.out << "Copied";
-  for (std::size_t i = 0; i < present.size(); ++i) io.out << (i == 0 ? " " : ", ") << present[i];
-  io.out << " from " << dir << " to " << dest << ".\n";
+  for (std::size_t i = 0; i < copied->size(); ++i) io.out << (i == 0 ? " " : ", ") << (*copied)[i];
+  io.out << " from " << o.dir << " to " << (accumulate ? where.string() : o.dest) << ".\n";
+  if (o.keep) {
+    std::vector<std::string> removed = RemoveOldestBackups(parent.string(), *o.keep, stop);
+    if (!removed.empty()) {
+      io.out << "Removed the oldest backups beyond " << *o.keep << ":";
+      for (const std::string& r : removed) io.out << ' ' << r;
+      io.out << ".\n";
+    }
+    if (signals.Arrived()) signals.EndByIt();
+  }
   if (DescribePurgeLeftovers(*files)) {
-    io.err << "bravello: note: " << dir << " holds the files of an interrupted purge, copied "
+    io.err << "bravello: note: " << o.dir << " holds the files of an interrupted purge, copied "
            << "with the others; MARDEK or PELWIN " << PurgeRecoveryWords(*files)
            << " when it starts\n";
   }

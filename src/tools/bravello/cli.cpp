@@ -17,7 +17,9 @@ settings, ITEM.004 the manager's password, ITEM.005 the journal, ITEM.099 remove
       writes a few courses and golfers with scores (ITEM.001, ITEM.002). Empty club files
       (as a program started in DIR before leaves them) give way to the new ones. Refuses,
       changing nothing, when DIR holds a club file (a file named ITEM.*) that is not empty,
-      or while a program of the suite works in it.
+      or while a program of the suite works in it. On a terminal it first asks for the
+      manager's password (twice, not shown) and writes its hash (ITEM.004); Enter alone
+      makes the club without one, with a warning.
 
   bravello settings DIR
       Prints the settings, one NAME=VALUE a line: clubName, clubLocation, holesPerRound,
@@ -104,6 +106,12 @@ settings, ITEM.004 the manager's password, ITEM.005 the journal, ITEM.099 remove
       date on. A round still in the golfer's record is marked with its slot. --csv: the
       journal's columns and inRecord (the slot), one line an event.
 
+  bravello history DIR --card N --plot FILE [--size WIDTHxHEIGHT] [--since YYYY-MM-DD]
+      Draws the golfer's handicap over time into FILE, an SVG, PNG or PDF picture by its
+      extension: the handicap after each event, each round's differential, the rounds that
+      count now, the cap. --size: 320x240 to 4000x4000, 800x500 unless given (pixels of a PNG,
+      points of an SVG or PDF).
+
   bravello explain DIR --card N
       How the handicap of the golfer with card N comes from the record's scores, step by step
       as score entry computes it: each score with its rating and differential, the ones that
@@ -122,6 +130,18 @@ settings, ITEM.004 the manager's password, ITEM.005 the journal, ITEM.099 remove
   bravello courses DIR remove ID
       Removes the course with that id.
 
+  bravello list DIR [--by name|card|handicap] [--format text|csv|html] [--output FILE]
+          [--paper a4|letter]
+      The club's list for the notice board: the club's name and location, the order and the
+      date as a heading, then each golfer's card number, last and first name, handicap (two
+      decimals, as the screens show it) and number of scores; never a password. In name
+      order unless --by says otherwise (handicap: the lowest first). --format text (the
+      default) lines the columns up for the terminal or a text file; csv is for a
+      spreadsheet (UTF-8 with a byte order mark, CR LF, no text taken for a formula); html
+      is one self-contained page that prints on the --paper (A4 or Letter; by default the
+      paper of the locale, LC_PAPER). --output FILE writes it to FILE instead of the standard
+      output.
+
   bravello check DIR
       Reads every club file and reports what is wrong: partial records, more golfers or
       courses than the modules keep, passwords no look-up can find or held twice, card
@@ -129,16 +149,35 @@ settings, ITEM.004 the manager's password, ITEM.005 the journal, ITEM.099 remove
       outside the limits of both 9 and 18 holes, handicaps that are no numbers, outside what
       scores can give or not what the record's scores give by the suite's rule, course
       ratings that are neither 0 nor within the limits, a course file out of courseId order,
-      a settings file that does not load, an ITEM.004 without a yescrypt hash, the leftovers
-      of an interrupted purge or import. As warnings, which leave the exit status as it is:
-      card numbers held twice (the modules' own add gives such numbers after a purge), a
-      hot-key letter outside A to Z, holes per round other than 9 or 18. Texts are shown in
-      UTF-8, a control code as its glyph. Exit status 0 when no problem is found.
+      a settings file that does not load, an ITEM.004 without a yescrypt hash (no password
+      opens the manager's module then), an ITEM.007 that does not read, the leftovers of an
+      interrupted purge, import or restore, a journal (ITEM.005) that cannot be written or
+      holds lines of another form, entries named like club files that are links,
+      directories, pipes or devices (the programs refuse them), files with other names
+      elsewhere. As warnings, which leave the exit status as it is: card numbers held twice
+      (the modules' own add gives such numbers after a purge), a hot-key letter outside A to
+      Z, holes per round other than 9 or 18, a journal that ends in an unfinished line, a
+      club file changed after the journal's last line (a change that has no line there), no
+      manager's password, wrong answers at the manager's password since the last right one
+      (ITEM.007). Texts are shown in UTF-8, a control code as its glyph. Exit status 0 when
+      no problem is found.
 
-  bravello backup DIR DEST
-      Copies the club files (ITEM.001, .002, .003, .004, .005 and .099, and an interrupted purge's
-      ITEM.010, ITEM.050 and ITEM.099.new) into DEST, a new or empty directory, each file
-      written and synced; either all arrive or none does.
+  bravello backup DIR DEST [--keep N]
+      Copies the club files (ITEM.001, .002, .003, .004, .005, .007 and .099, and an
+      interrupted purge's ITEM.010, ITEM.050 and ITEM.099.new). When DEST does not exist, the
+      copy is DEST; when it is a directory, the copy is a new directory in it named by the
+      date and time (2026-12-22_103000), so that a daily job keeps every day, and --keep N
+      then removes the oldest of those beyond N. The copy is made whole in a hidden directory beside it and
+      renamed into place, so that it is there complete or not at all, also when the backup is
+      ended by SIGTERM, SIGHUP or Ctrl+C; what a killed one left is removed by the next
+      (once ten seconds old).
+
+  bravello restore BACKUP DIR
+      Puts the files of BACKUP (one backup's directory) in place of DIR's: BACKUP is checked
+      as check checks a club first, DIR's files are kept as a backup of their own beside
+      BACKUP (named by the date and time and -before-restore), and the files are put in
+      place so that a crash leaves either the old set or the restored one (the next program
+      of the suite to start finishes it). DIR's journal stays, with a line for the restore.
 
   bravello --help
       Shows this text.
@@ -147,7 +186,7 @@ settings, ITEM.004 the manager's password, ITEM.005 the journal, ITEM.099 remove
       Shows the version of the suite.
 
 The commands that change files (init, settings changes, golfers import and reinstate,
-courses add and remove, backup) refuse while a program of the suite works in DIR, and write
+courses add and remove, backup, restore) refuse while a program of the suite works in DIR, and write
 each file whole through a new one, so that it is always either the old file or the new. Each
 change gets its line in the journal ITEM.005 (never a password).
 

@@ -12,15 +12,14 @@
 #include "data/golfer_append.h"
 #include "data/golfer_file.h"
 #include "data/golfer_rules.h"
-#include "data/manager_password.h"
 #include "data/purge_files.h"
+#include "data/restore_files.h"
 #include "data/settings_edit.h"
 #include "golfer_csv.h"
 #include "journal_check.h"
 #include "kit/numtext.h"
 #include "platform/cp437.h"
 #include "platform/errors.h"
-#include "platform/password_hash.h"
 #include "records/handicap.h"
 #include "setting_names.h"
 #include "settings_file.h"
@@ -254,24 +253,17 @@ FileProblems CheckSettingsFile(FileSystem& files) {
       });
 }
 
-FileProblems CheckManagerPasswordFile(FileSystem& files) {
-  return Checked(kManagerPasswordFileName, [&](std::vector<std::string>& out) {
-    const ManagerPassword stored = ReadManagerPassword(files);
-    if (stored.state == ManagerPassword::State::kDamaged ||
-        (stored.state == ManagerPassword::State::kSet && !IsUsablePasswordHash(stored.hash))) {
-      const std::string problem = stored.state == ManagerPassword::State::kDamaged
-                                      ? stored.problem
-                                      : "holds a hash no password can match";
-      out.push_back(problem +
-                    ": no password opens the manager's module until bravello settings DIR "
-                    "--manager-password sets one");
-    }
-  });
-}
-
 std::string_view PurgeRecoveryWords(FileSystem& files) {
   return PlannedPurgeRecovery(files) == PurgeRecovery::kComplete ? "completes the purge"
                                                                  : "rolls the purge back";
+}
+
+FileProblems CheckRestoreLeftovers(FileSystem& files) {
+  return Checked("restore", [&](std::vector<std::string>& out) {
+    if (std::optional<std::string> leftovers = DescribeRestoreLeftovers(files)) {
+      out.push_back(*leftovers + "; MARDEK or PELWIN finishes it when it starts");
+    }
+  });
 }
 
 FileProblems CheckPurgeLeftovers(FileSystem& files) {
@@ -294,10 +286,12 @@ std::vector<FileProblems> CheckClub(PosixFileSystem& files) {
     if (e.refused) refused.push_back(e.problems.file);
     out.push_back(std::move(e.problems));
   }
-  std::vector<FileProblems> checked = {CheckGolferFile(files),          CheckRemovedFile(files),
-                                       CheckCourseFile(files),          CheckSettingsFile(files),
-                                       CheckManagerPasswordFile(files), CheckJournal(files),
-                                       CheckPurgeLeftovers(files)};
+  std::vector<FileProblems> checked = {
+      CheckGolferFile(files),           CheckRemovedFile(files),
+      CheckCourseFile(files),           CheckSettingsFile(files),
+      CheckManagerPasswordFile(files),  CheckJournal(files),
+      CheckPasswordFailuresFile(files), CheckRestoreLeftovers(files),
+      CheckPurgeLeftovers(files)};
   for (FileProblems& p : checked) {
     if (std::find(refused.begin(), refused.end(), p.file) == refused.end()) {
       out.push_back(std::move(p));

@@ -31,8 +31,12 @@ FileProblems CheckCourseFile(FileSystem& files);
 // letter outside A to Z or one that many terminals also send for another key, holes per round
 // other than 9 or 18.
 FileProblems CheckSettingsFile(FileSystem& files);
-// ITEM.004: a file that holds something other than a yescrypt hash.
+// ITEM.004: a file that holds no yescrypt hash, or one no password can match; a warning while
+// no password is set (password_check.cpp).
 FileProblems CheckManagerPasswordFile(FileSystem& files);
+// ITEM.007: a failure record that does not read as one; a warning of the wrong answers it
+// counts.
+FileProblems CheckPasswordFailuresFile(FileSystem& files);
 // The leftovers of an interrupted purge, and what the next start of a module does with them;
 // the leftover of an interrupted import (ITEM.001.new).
 FileProblems CheckPurgeLeftovers(FileSystem& files);
@@ -40,6 +44,8 @@ FileProblems CheckPurgeLeftovers(FileSystem& files);
 // does with the leftovers as they are.
 std::string_view PurgeRecoveryWords(FileSystem& files);
 // ITEM.005, the journal: journal_check.h.
+// The files of an interrupted restore (data/restore_files.h).
+FileProblems CheckRestoreLeftovers(FileSystem& files);
 
 // What is wrong with one golfer record, in sentences: a score count outside 0 to 20, a start
 // date not in the form mm-dd-yyyy, scores and ratings of the rounds it holds outside the

@@ -2,18 +2,21 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 
 #include "cli.h"
 #include "club_check.h"
 #include "data/golfer_file.h"
 #include "data/purge_files.h"
+#include "data/restore_files.h"
 #include "platform/errors.h"
 
 namespace bravello::tool {
@@ -21,13 +24,6 @@ namespace bravello::tool {
 namespace fs = std::filesystem;
 
 namespace {
-
-// The path without trailing separators ("club/" is "club").
-fs::path Trimmed(const std::string& dir) {
-  fs::path p(dir);
-  while (!p.empty() && !p.has_filename() && p != p.root_path()) p = p.parent_path();
-  return p;
-}
 
 // Closes a descriptor when it goes.
 struct Fd {
@@ -57,9 +53,15 @@ bool IsEmptyAt(int dirFd, const char* name) {
 
 }  // namespace
 
+std::filesystem::path TrimmedPath(const std::string& dir) {
+  fs::path p(dir);
+  while (!p.empty() && !p.has_filename() && p != p.root_path()) p = p.parent_path();
+  return p;
+}
+
 std::unique_ptr<PosixFileSystem> OpenClubDirectory(const std::string& dir) {
   std::error_code ec;
-  fs::file_status st = fs::status(Trimmed(dir), ec);
+  fs::file_status st = fs::status(TrimmedPath(dir), ec);
   if (!fs::exists(st)) Refuse(dir + ": no such directory");
   if (!fs::is_directory(st)) Refuse(dir + ": not a directory");
   return std::make_unique<PosixFileSystem>(dir);
@@ -79,6 +81,10 @@ void RequireClub(FileSystem& files, const std::string& dir) {
 }
 
 void RequireWholeGolferFile(FileSystem& files, const std::string& dir, std::ostream& notes) {
+  if (std::optional<std::string> restore = DescribeRestoreLeftovers(files)) {
+    Refuse(dir + ": " + *restore + "; start MARDEK or PELWIN there, which finishes it, then " +
+           "try again");
+  }
   std::optional<std::string> leftovers = DescribePurgeLeftovers(files);
   if (!leftovers) return;
   PurgeState state = ReadPurgeState(files);
@@ -113,7 +119,7 @@ bool IsEmptyFile(const std::string& path) {
 std::vector<std::string> MakeDirectories(const std::string& dir) {
   std::vector<std::string> missing;
   std::error_code ec;
-  for (fs::path p = Trimmed(dir); !p.empty() && !fs::exists(fs::symlink_status(p, ec));
+  for (fs::path p = TrimmedPath(dir); !p.empty() && !fs::exists(fs::symlink_status(p, ec));
        p = p.parent_path()) {
     missing.push_back(p.string());
     if (p == p.root_path() || !p.has_parent_path()) break;
@@ -135,17 +141,60 @@ void RemoveDirectories(const std::vector<std::string>& made) {
   for (auto it = made.rbegin(); it != made.rend(); ++it) ::rmdir(it->c_str());
 }
 
+void RemoveStaleStaging(const std::string& dir) {
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!name.starts_with(kStagingPrefix)) continue;
+    Fd held{::open(it->path().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
+    struct stat st {};
+    if (held.fd < 0 || ::fstat(held.fd, &st) != 0 || st.st_uid != ::geteuid()) continue;
+    // One made a moment ago may not hold its lock yet (another club's backup into the same
+    // directory): left alone.
+    if (::time(nullptr) - st.st_mtime < kStagingGraceSeconds) continue;
+    if (::flock(held.fd, LOCK_EX | LOCK_NB) != 0) continue;  // in use
+    std::error_code ignored;
+    fs::remove_all(it->path(), ignored);
+  }
+}
+
 StagedFiles::StagedFiles(const std::string& dir) : dir_(dir) {
-  std::string pattern = dir + "/.bravello-new-XXXXXX";
+  RemoveStaleStaging(dir);
+  std::string pattern = dir + "/" + std::string(kStagingPrefix) + "XXXXXX";
   if (::mkdtemp(pattern.data()) == nullptr) ThrowErrno(errno, dir);
   staging_ = pattern;
+  lockFd_ = ::open(staging_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (lockFd_ >= 0) ::flock(lockFd_, LOCK_EX | LOCK_NB);
   files_ = std::make_unique<PosixFileSystem>(staging_);
 }
 
 StagedFiles::~StagedFiles() {
   files_.reset();
   std::error_code ec;
-  fs::remove_all(staging_, ec);
+  if (!staging_.empty()) fs::remove_all(staging_, ec);
+  if (lockFd_ >= 0) ::close(lockFd_);
+}
+
+void StagedFiles::InstallAsDirectory(const std::vector<std::string_view>& names,
+                                     const std::string& name) {
+  for (std::string_view n : names) files_->Open(n, OpenMode::kReadOnly)->Sync();
+  files_->SyncDirectory();
+  Fd target{::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  if (target.fd < 0) ThrowErrno(errno, dir_);
+  const std::string from = fs::path(staging_).filename().string();
+  if (::renameat2(target.fd, from.c_str(), target.fd, name.c_str(), RENAME_NOREPLACE) != 0) {
+    int e = errno;
+    if (e == EINVAL || e == ENOSYS) {  // no RENAME_NOREPLACE: look, then rename
+      struct stat st {};
+      e = ::fstatat(target.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 ? EEXIST : 0;
+      if (e == 0 && ::renameat(target.fd, from.c_str(), target.fd, name.c_str()) != 0) e = errno;
+    }
+    if (e == EEXIST || e == ENOTEMPTY)
+      Refuse(dir_ + "/" + name + " appeared meanwhile; nothing was written");
+    if (e != 0) ThrowErrno(e, dir_ + "/" + name);
+  }
+  staging_.clear();  // the staging directory is the new one now
+  if (::fsync(target.fd) != 0 && errno != EINVAL) ThrowErrno(errno, dir_);
 }
 
 void StagedFiles::Install(const std::vector<std::string_view>& names, bool replaceEmpty) {

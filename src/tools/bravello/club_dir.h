@@ -2,6 +2,7 @@
 // and putting a set of new club files into it all at once.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -11,6 +12,9 @@
 #include "platform/posix_filesystem.h"
 
 namespace bravello::tool {
+
+// The path without trailing separators ("club/" is "club").
+std::filesystem::path TrimmedPath(const std::string& dir);
 
 // An existing club directory; Refusal when it is missing or not a directory.
 std::unique_ptr<PosixFileSystem> OpenClubDirectory(const std::string& dir);
@@ -23,9 +27,9 @@ void HoldClubDirectory(PosixFileSystem& files, const std::string& dir);
 // files writes them only into a club directory.
 void RequireClub(FileSystem& files, const std::string& dir);
 
-// Refusal when an interrupted purge left the golfer file ITEM.001 missing or in doubt (the
-// next program of the suite to start there completes the purge). When ITEM.001 is whole but
-// the purge left a work file behind, a note goes to `notes`.
+// Refusal when an interrupted restore left its files, or an interrupted purge left the golfer
+// file ITEM.001 missing or in doubt (the next program of the suite to start there completes
+// either). When ITEM.001 is whole but the purge left a work file behind, a note goes to `notes`.
 void RequireWholeGolferFile(FileSystem& files, const std::string& dir, std::ostream& notes);
 
 // The club files of the directory (every entry named ITEM.*), sorted.
@@ -39,11 +43,14 @@ std::vector<std::string> MakeDirectories(const std::string& dir);
 // Removes what MakeDirectories made, innermost first, as far as they are empty.
 void RemoveDirectories(const std::vector<std::string>& made);
 
-// A hidden directory inside `dir` in which new club files are written. Install moves them
-// into `dir` under their names, never replacing a file there but an empty one where
-// `replaceEmpty` allows: either all arrive or, when one cannot (a file of that name appeared
-// or was written meanwhile, a failure), none stays and every empty file is back. Whatever is
-// left in the staging directory goes with it when the object ends.
+// A hidden directory inside `dir` (.bravello-new-XXXXXX) in which new club files are written.
+// Install moves them into `dir` under their names, never replacing a file there but an empty
+// one where `replaceEmpty` allows: either all arrive or, when one cannot (a file of that name
+// appeared or was written meanwhile, a failure), none stays and every empty file is back.
+// InstallAsDirectory makes the staging directory itself `dir`/name. Whatever is left in the
+// staging directory goes with it when the object ends. While it lives it holds a lock on the
+// staging directory, so that one left by a program that was killed is told from one in use: the
+// next StagedFiles in `dir` removes those of its user that nobody holds.
 class StagedFiles {
  public:
   explicit StagedFiles(const std::string& dir);
@@ -55,11 +62,23 @@ class StagedFiles {
   // Flushes the named staged files, moves them into the directory in the given order and
   // makes the moves durable.
   void Install(const std::vector<std::string_view>& names, bool replaceEmpty = false);
+  // Flushes the staged files and the staging directory and renames it to `dir`/name, durably.
+  // Refusal when that name is taken.
+  void InstallAsDirectory(const std::vector<std::string_view>& names, const std::string& name);
 
  private:
   std::string dir_;
   std::string staging_;
   std::unique_ptr<PosixFileSystem> files_;
+  int lockFd_ = -1;
 };
+
+// The prefix of every hidden directory StagedFiles makes (and of an old backup being removed).
+inline constexpr std::string_view kStagingPrefix = ".bravello-new-";
+
+// Removes the staging directories in `dir` that belong to this user, that no living
+// StagedFiles holds and that were last changed at least kStagingGraceSeconds ago.
+void RemoveStaleStaging(const std::string& dir);
+inline constexpr long kStagingGraceSeconds = 10;
 
 }  // namespace bravello::tool

@@ -26,6 +26,8 @@ int RunGolfers(const Args& args, Console& io);
 int RunCourses(const Args& args, Console& io);
 int RunCheck(const Args& args, Console& io);
 int RunBackup(const Args& args, Console& io);
+int RunList(const Args& args, Console& io);
+int RunRestore(const Args& args, Console& io);
 int RunHistory(const Args& args, Console& io);
 int RunExplain(const Args& args, Console& io);
 

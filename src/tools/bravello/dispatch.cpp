@@ -34,8 +34,10 @@ int Dispatch(const Args& argv, Console& io) {
   if (command == "courses") return RunCourses(args, io);
   if (command == "check") return RunCheck(args, io);
   if (command == "backup") return RunBackup(args, io);
+  if (command == "restore") return RunRestore(args, io);
   if (command == "history") return RunHistory(args, io);
   if (command == "explain") return RunExplain(args, io);
+  if (command == "list") return RunList(args, io);
   Usage("unknown command '" + std::string(command) + "'");
 }
 

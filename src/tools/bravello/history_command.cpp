@@ -1,5 +1,6 @@
 // bravello history DIR [--card N | --find TEXT] [--since YYYY-MM-DD] [--csv]: the journal's
-// events, a golfer's or all, oldest first, the rounds still in the golfer's record marked.
+// events, a golfer's or all, oldest first, the rounds still in the golfer's record marked; with
+// --card N --plot FILE [--size WxH] the golfer's handicap over time as a picture.
 #include <map>
 #include <optional>
 #include <set>
@@ -10,6 +11,7 @@
 #include "data/journal.h"
 #include "data/journal_rounds.h"
 #include "golfer_list.h"
+#include "history_plot.h"
 #include "kit/numtext.h"
 #include "name_search.h"
 
@@ -23,6 +25,8 @@ struct Options {
   std::optional<std::string> find;
   std::optional<std::string> since;  // YYYY-MM-DD
   bool csv = false;
+  std::optional<std::string> plotFile;  // the picture's file
+  std::optional<plot::ChartSize> size;
 };
 
 bool IsDate(const std::string& text) {
@@ -56,11 +60,27 @@ Options Parse(const Args& args) {
         Usage("history: --since takes a date YYYY-MM-DD, not '" + *o.since + "'");
     } else if (a == "--csv") {
       o.csv = true;
+    } else if (a == "--plot" && hasValue && !o.plotFile) {
+      o.plotFile = args[++i];
+      if (o.plotFile->empty()) Usage("history: --plot needs a file");
+    } else if (a == "--size" && hasValue && !o.size) {
+      const std::string& v = args[++i];
+      o.size = ChartSizeOf(v);
+      if (!o.size) {
+        Usage("history: --size takes WIDTHxHEIGHT from " +
+              std::to_string(plot::kSmallestChart.width) + "x" +
+              std::to_string(plot::kSmallestChart.height) + " to " +
+              std::to_string(plot::kLargestChart.width) + "x" +
+              std::to_string(plot::kLargestChart.height) + ", not '" + v + "'");
+      }
     } else {
       Usage("history: unknown or repeated argument '" + a + "'");
     }
   }
   if (o.card && o.find) Usage("history: --card or --find, not both");
+  if (o.plotFile && !o.card) Usage("history: --plot draws one golfer: give --card N");
+  if (o.plotFile && o.csv) Usage("history: --plot or --csv, not both");
+  if (o.size && !o.plotFile) Usage("history: --size is the size of a --plot picture");
   return o;
 }
 
@@ -172,6 +192,11 @@ int RunHistory(const Args& args, Console& io) {
     io.err << "bravello: note: " << journal.unreadableLines.size()
            << " lines of ITEM.005 are not journal lines and are left out (bravello check names "
               "them)\n";
+  }
+  if (o.plotFile) {
+    return PlotHistory(
+        *files, journal,
+        PlotRequest{*o.card, *o.plotFile, o.size.value_or(plot::ChartSize{}), o.since}, io);
   }
   const std::vector<JournalEntry>& entries = journal.entries;
 

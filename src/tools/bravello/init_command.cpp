@@ -2,8 +2,11 @@
 #include "club_dir.h"
 #include "commands.h"
 #include "data/journal_events.h"
+#include "data/manager_password.h"
 #include "journal_command.h"
 #include "new_club.h"
+#include "new_password.h"
+#include "secret_input.h"
 
 namespace bravello::tool {
 
@@ -23,6 +26,13 @@ int RunInit(const Args& args, Console& io) {
   }
   if (dir.empty()) Usage("init: no directory given");
 
+  // On a terminal the manager's password is asked first, so that a refusal changes nothing.
+  std::string password;
+  if (io.inIsTerminal) {
+    password = ReadNewManagerPassword(io, "Manager's password (Enter alone for none): ", false);
+  }
+  Wiped wipePassword{password};
+
   std::vector<std::string> made = MakeDirectories(dir);
   std::unique_ptr<PosixFileSystem> files;
   try {
@@ -37,13 +47,25 @@ int RunInit(const Args& args, Console& io) {
     if (!held.empty())
       Refuse(dir + " already holds club files (" + held + "); nothing was changed");
     StagedFiles staged(dir);
-    staged.Install(WriteNewClub(staged.Files(), demo), /*replaceEmpty=*/true);
+    std::vector<std::string_view> names = WriteNewClub(staged.Files(), demo);
+    if (!password.empty()) {
+      SetManagerPassword(staged.Files(), password);
+      names.push_back(kManagerPasswordFileName);
+    }
+    staged.Install(names, /*replaceEmpty=*/true);
   } catch (...) {
     RemoveDirectories(made);
     throw;
   }
   JournalCommand(*files, ClubEntry(JournalEvent::kInit, "", demo ? "demo" : ""), io);
-  io.out << "Created the club directory " << dir << (demo ? " with the demo club" : "") << ".\n";
+  if (!password.empty()) JournalCommand(*files, ClubEntry(JournalEvent::kManagerPasswordSet), io);
+  io.out << "Created the club directory " << dir << (demo ? " with the demo club" : "")
+         << (password.empty() ? "" : " and its manager's password") << ".\n";
+  if (io.inIsTerminal && password.empty()) {
+    io.err << "bravello: warning: " << dir << " has no manager's password: anybody at the "
+           << "club's terminal reaches the manager's module with the hot key; bravello settings "
+           << dir << " --manager-password sets one\n";
+  }
   return kOk;
 }
 

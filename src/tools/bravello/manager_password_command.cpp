@@ -11,18 +11,13 @@
 #include "data/manager_password.h"
 #include "frame/manager_gate.h"
 #include "journal_command.h"
+#include "new_password.h"
 #include "platform/cp437.h"
 #include "secret_input.h"
 
 namespace bravello::tool {
 
 namespace {
-
-// Wipes the secret however the block is left.
-struct Wiped {
-  std::string& text;
-  ~Wiped() { Wipe(text); }
-};
 
 // The password as the manager's prompt receives it: the code page 437 codes of the typed
 // characters. Refusal for a password the prompt could never take.
@@ -57,6 +52,26 @@ std::string AsTyped(const std::string& line) {
 
 }  // namespace
 
+std::string ReadNewManagerPassword(Console& io, std::string_view prompt, bool confirmEmpty) {
+  std::optional<std::string> line = ReadSecretLine(io.in, io.inIsTerminal, io.err, prompt);
+  if (!line)
+    Refuse("no password on standard input (an empty line removes it); nothing was changed");
+  Wiped wipeLine{*line};
+  std::string password = AsTyped(*line);
+  if (io.inIsTerminal && (confirmEmpty || !password.empty())) {
+    std::optional<std::string> again = ReadSecretLine(io.in, true, io.err, "The same again: ");
+    std::string repeated = again ? AsTyped(*again) : std::string();
+    bool same = again && repeated == password;
+    if (again) Wipe(*again);
+    Wipe(repeated);
+    if (!same) {
+      Wipe(password);
+      Refuse("the two passwords differ; nothing was changed");
+    }
+  }
+  return password;
+}
+
 int RunManagerPassword(const std::string& dir, Console& io) {
   std::unique_ptr<PosixFileSystem> files = OpenClubDirectory(dir);
   HoldClubDirectory(*files, dir);
@@ -64,21 +79,9 @@ int RunManagerPassword(const std::string& dir, Console& io) {
     Refuse(dir + "/" + std::string(kSettingsFileName) + ": no such file (bravello init makes one)");
   }
 
-  std::optional<std::string> line = ReadSecretLine(io.in, io.inIsTerminal, io.err,
-                                                   "New manager's password (empty to remove it): ");
-  if (!line)
-    Refuse("no password on standard input (an empty line removes it); nothing was changed");
-  Wiped wipeLine{*line};
-  std::string password = AsTyped(*line);
+  std::string password =
+      ReadNewManagerPassword(io, "New manager's password (empty to remove it): ", true);
   Wiped wipePassword{password};
-  if (io.inIsTerminal) {
-    std::optional<std::string> again = ReadSecretLine(io.in, true, io.err, "The same again: ");
-    std::string repeated = again ? AsTyped(*again) : std::string();
-    bool same = again && repeated == password;
-    if (again) Wipe(*again);
-    Wipe(repeated);
-    if (!same) Refuse("the two passwords differ; nothing was changed");
-  }
 
   const bool wasSet = ReadManagerPassword(*files).state != ManagerPassword::State::kNone;
   SetManagerPassword(*files, password);

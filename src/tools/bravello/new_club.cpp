@@ -34,6 +34,10 @@ std::vector<std::string_view> WriteNewClub(FileSystem& files, bool demo) {
       WriteGolferRecord(*golfers, static_cast<std::int64_t>(i + 1), list[i]);
     }
     names.push_back(kGolferFileName);
+    std::string lines;
+    for (const JournalEntry& e : DemoJournal()) lines += FormatJournalLine(e);
+    files.AppendLines(kJournalFileName, lines, JournalHeaderLine());
+    names.push_back(kJournalFileName);
   }
 
   OpenGolferRecords(files, kRemovedFileName, OpenMode::kCreateNew);

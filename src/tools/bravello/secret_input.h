@@ -12,6 +12,12 @@ namespace bravello::tool {
 // Overwrites the text's characters before it goes.
 void Wipe(std::string& secret);
 
+// Wipes the secret however the block is left.
+struct Wiped {
+  std::string& text;
+  ~Wiped() { Wipe(text); }
+};
+
 // One line of `in` without its line end (LF or CR LF); nothing when the input ends before a
 // character or a line end. With `terminal`, the prompt goes to `prompts` and the terminal of
 // standard input does not echo while the line is typed (it echoes again afterwards, also when

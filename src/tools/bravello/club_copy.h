@@ -1,0 +1,41 @@
+// Copies of a club directory's files, as bravello backup makes them and bravello restore keeps
+// the files it replaces.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/filesystem.h"
+
+namespace bravello::tool {
+
+// The club state files of `files` (kClubStateFiles) that are there.
+std::vector<std::string_view> PresentClubFiles(FileSystem& files);
+
+// Copies those files into the new directory `parent`/name: each file is written in blocks into
+// a hidden staging directory of `parent` and flushed, and the staging directory is renamed to
+// its name at the end, so that `parent`/name is either missing or whole. `shouldStop` is asked
+// between the blocks: true drops the staging directory and returns nothing. Refusal when the
+// name is taken; file errors are RunTimeErrors, with no staging directory left.
+std::optional<std::vector<std::string_view>> CopyClubFiles(FileSystem& files,
+                                                           const std::string& parent,
+                                                           const std::string& name,
+                                                           const std::function<bool()>& shouldStop);
+
+// A name for a new backup in `parent` from the local time, "2026-12-22_103000" (with "-2",
+// "-3", ... while one of that name is there), followed by `suffix`.
+std::string DatedName(const std::string& parent, std::string_view suffix = {});
+
+// True for a name DatedName gives without a suffix: the backups that --keep counts.
+bool IsDatedName(std::string_view name);
+
+// The backups of `parent` (dated names, oldest first) beyond the newest `keep`, removed; their
+// names. Each is first renamed to a hidden staging name, so that one cut off while it goes is
+// no backup any more and the next copy removes the rest. `shouldStop` is asked between them.
+std::vector<std::string> RemoveOldestBackups(const std::string& parent, int keep,
+                                             const std::function<bool()>& shouldStop);
+
+}  // namespace bravello::tool

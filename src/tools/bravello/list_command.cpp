@@ -1,0 +1,116 @@
+// bravello list DIR [--by name|card|handicap] [--format text|csv|html] [--output FILE]
+// [--paper a4|letter]: the club's list for the notice board.
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "board_forms.h"
+#include "club_dir.h"
+#include "commands.h"
+#include "notice_board.h"
+#include "paper.h"
+#include "platform/errors.h"
+#include "today.h"
+
+namespace bravello::tool {
+
+namespace {
+
+enum class Form { kText, kCsv, kHtml };
+
+struct ListRequest {
+  std::string dir;
+  BoardOrder order = BoardOrder::kName;
+  std::optional<Form> form;
+  std::string output;
+  std::optional<Paper> paper;
+};
+
+// The value after an option: "--by name" or "--by=name".
+std::string ValueOf(const Args& args, std::size_t& i, std::string_view option) {
+  const std::string& a = args[i];
+  if (a.size() > option.size() && a[option.size()] == '=') return a.substr(option.size() + 1);
+  if (i + 1 >= args.size()) Usage("list: " + std::string(option) + " needs a value");
+  return args[++i];
+}
+
+bool Is(const std::string& arg, std::string_view option) {
+  return arg == option ||
+         (arg.starts_with(option) && arg.size() > option.size() && arg[option.size()] == '=');
+}
+
+ListRequest ParseArgs(const Args& args) {
+  if (args.empty() || args[0].starts_with("-")) Usage("list: no directory given");
+  ListRequest r;
+  r.dir = args[0];
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (Is(a, "--by")) {
+      std::string v = ValueOf(args, i, "--by");
+      if (v == "name") {
+        r.order = BoardOrder::kName;
+      } else if (v == "card") {
+        r.order = BoardOrder::kCard;
+      } else if (v == "handicap") {
+        r.order = BoardOrder::kHandicap;
+      } else {
+        Usage("list: --by takes name, card or handicap, not '" + v + "'");
+      }
+    } else if (Is(a, "--format")) {
+      std::string v = ValueOf(args, i, "--format");
+      if (v == "text") {
+        r.form = Form::kText;
+      } else if (v == "csv") {
+        r.form = Form::kCsv;
+      } else if (v == "html") {
+        r.form = Form::kHtml;
+      } else {
+        Usage("list: --format takes text, csv or html, not '" + v + "'");
+      }
+    } else if (Is(a, "--output")) {
+      r.output = ValueOf(args, i, "--output");
+      if (r.output.empty()) Usage("list: --output needs a file");
+    } else if (Is(a, "--paper")) {
+      std::string v = ValueOf(args, i, "--paper");
+      r.paper = PaperNamed(v);
+      if (!r.paper) Usage("list: --paper takes a4 or letter, not '" + v + "'");
+    } else {
+      Usage("list: unknown argument '" + a + "'");
+    }
+  }
+  return r;
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) Refuse(path + ": cannot write it: " + std::strerror(errno));
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) Refuse(path + ": cannot write it: " + std::strerror(errno));
+}
+
+}  // namespace
+
+int RunList(const Args& args, Console& io) {
+  const ListRequest r = ParseArgs(args);
+  const Form form = r.form.value_or(Form::kText);
+  std::unique_ptr<PosixFileSystem> files = OpenClubDirectory(r.dir);
+  RequireWholeGolferFile(*files, r.dir, io.err);
+  NoticeBoard board = MakeNoticeBoard(*files, r.order, TodayText());
+  if (form == Form::kHtml) board.trends = BoardTrends(*files, board.golfers);
+  const Paper paper = r.paper.value_or(PaperOfLocale());
+  std::string bytes;
+  switch (form) {
+    case Form::kText: bytes = BoardText(board); break;
+    case Form::kCsv: bytes = BoardCsv(board); break;
+    case Form::kHtml: bytes = BoardHtml(board, paper); break;
+  }
+  if (!r.output.empty()) {
+    WriteFile(r.output, bytes);
+  } else {
+    io.out << bytes;
+  }
+  return kOk;
+}
+
+}  // namespace bravello::tool

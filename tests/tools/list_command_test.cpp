@@ -1,0 +1,199 @@
+// bravello list: the notice-board list of a club in every form, in every order, never with a
+// password; to a file, to standard output and to the print spooler.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "data/golfer_file.h"
+#include "harness/club.h"
+#include "members_club.h"
+#include "paper.h"
+#include "today.h"
+#include "tool_fixture.h"
+
+namespace bravello::test {
+namespace {
+
+class ListCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(Bravello({"init", Club()}).status, 0);
+    ASSERT_EQ(Bravello({"settings", Club(), "clubName=Dunholt Golf Club",
+                        "clubLocation=Dunholt, South Carolina"})
+                  .status,
+              0);
+    std::string bytes;
+    for (const GolferRecord& g : MembersClub()) {
+      GolferBytes b = EncodeGolfer(g);
+      bytes.append(reinterpret_cast<const char*>(b.data()), b.size());
+    }
+    tree.Write("club/ITEM.001", bytes);
+  }
+  [[nodiscard]] std::string Club() const { return tree.Path("club"); }
+  CommandRun List(std::vector<std::string> options) {
+    std::vector<std::string> args = {"list", Club()};
+    args.insert(args.end(), options.begin(), options.end());
+    std::istringstream in;
+    std::ostringstream out, err;
+    tool::Console io{in, out, err, false};
+    CommandRun run;
+    run.status = tool::RunBravello(args, io);
+    run.out = out.str();
+    run.err = err.str();
+    return run;
+  }
+  TempTree tree;
+};
+
+const char* const kPasswords[] = {"ACE", "BEAR", "IRISH", "ANNE1"};
+
+TEST_F(ListCommandTest, TextInEachOrder) {
+  const std::string head = "Dunholt Golf Club\nDunholt, South Carolina\nMembers ";
+  const std::string date = tool::TodayText();
+  const std::string columns =
+      "Card  Last name  First name  Handicap  Scores\n"
+      "----  ---------  ----------  --------  ------\n";
+  struct Case {
+    std::vector<std::string> options;
+    std::string order;
+    std::string rows;
+  };
+  const Case cases[] = {
+      {{},
+       "by name",
+       "   3  NICKLAUS   JACK            3.20      20\n"
+       "  12  O'BRIEN    SEAN           15.00       4\n"
+       "   2  PALMER     ANNE           22.40       1\n"
+       "   7  PALMER     ARNOLD          7.68      12\n"},
+      {{"--by", "card"},
+       "by card number",
+       "   2  PALMER     ANNE           22.40       1\n"
+       "   3  NICKLAUS   JACK            3.20      20\n"
+       "   7  PALMER     ARNOLD          7.68      12\n"
+       "  12  O'BRIEN    SEAN           15.00       4\n"},
+      {{"--by=handicap", "--format", "text"},
+       "by handicap",
+       "   3  NICKLAUS   JACK            3.20      20\n"
+       "   7  PALMER     ARNOLD          7.68      12\n"
+       "  12  O'BRIEN    SEAN           15.00       4\n"
+       "   2  PALMER     ANNE           22.40       1\n"},
+  };
+  for (const Case& c : cases) {
+    CommandRun run = List(c.options);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, head + c.order + ", " + date + ": 4 golfers\n\n" + columns + c.rows)
+        << c.order;
+  }
+}
+
+TEST_F(ListCommandTest, CsvForASpreadsheet) {
+  GolferRecord odd = MakeGolfer("ODD", "=HYPERLINK(\"x\")", "M\x81ller, Jr", 40);
+  odd.handicap = -3.125F;  // a tie at two decimals: rounded away from zero, as the screens do
+  GolferBytes b = EncodeGolfer(odd);
+  tree.Write("club/ITEM.001", tree.Read("club/ITEM.001") +
+                                  std::string(reinterpret_cast<const char*>(b.data()), 186));
+  CommandRun run = List({"--format", "csv", "--by", "card"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "\xEF\xBB\xBF"
+            "Card,Last name,First name,Handicap,Scores\r\n"
+            "2,PALMER,ANNE,22.40,1\r\n"
+            "3,NICKLAUS,JACK,3.20,20\r\n"
+            "7,PALMER,ARNOLD,7.68,12\r\n"
+            "12,O'BRIEN,SEAN,15.00,4\r\n"
+            "40,\"'=HYPERLINK(\"\"x\"\")\",\"M\u00fcller, Jr\",-3.13,0\r\n");
+}
+
+TEST_F(ListCommandTest, HtmlIsOnePageThatPrints) {
+  GolferRecord odd = MakeGolfer("ODD", "<script>alert", "&amp;\"'", 40);
+  GolferBytes b = EncodeGolfer(odd);
+  tree.Write("club/ITEM.001", tree.Read("club/ITEM.001") +
+                                  std::string(reinterpret_cast<const char*>(b.data()), 186));
+  CommandRun run = List({"--format", "html", "--paper", "letter"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string& html = run.out;
+  EXPECT_TRUE(html.starts_with("<!DOCTYPE html>\n")) << html;
+  EXPECT_NE(html.find("<meta charset=\"utf-8\">"), std::string::npos);
+  EXPECT_NE(html.find("<h1>Dunholt Golf Club</h1>"), std::string::npos);
+  EXPECT_NE(html.find("@media print"), std::string::npos);
+  EXPECT_NE(html.find("@page { size: letter;"), std::string::npos);
+  EXPECT_NE(html.find("thead { display: table-header-group; }"), std::string::npos);
+  EXPECT_NE(html.find("<tr><td class=\"n\">7</td><td>PALMER</td><td>ARNOLD</td><td "
+                      "class=\"n\">7.68</td><td class=\"n\">12</td></tr>"),
+            std::string::npos)
+      << html;
+  EXPECT_NE(html.find("<td>&lt;script&gt;alert</td><td>&amp;amp;&quot;&#39;</td>"),
+            std::string::npos)
+      << html;
+  // Self-contained: nothing is fetched from elsewhere.
+  for (const char* outside : {"<script", "<link", "src=", "href=", "url(", "@import"}) {
+    EXPECT_EQ(html.find(outside), std::string::npos) << outside;
+  }
+}
+
+TEST_F(ListCommandTest, NeverAPasswordInAnyForm) {
+  for (const char* form : {"text", "csv", "html"}) {
+    CommandRun run = List({"--format", form});
+    ASSERT_EQ(run.status, 0) << form << run.err;
+    const std::string& shown = run.out;
+    for (const char* password : kPasswords) {
+      EXPECT_EQ(shown.find(password), std::string::npos) << form << ": " << password;
+    }
+  }
+}
+
+TEST_F(ListCommandTest, ToAFile) {
+  CommandRun toFile = List({"--format", "csv", "--output", tree.Path("board.csv")});
+  ASSERT_EQ(toFile.status, 0) << toFile.err;
+  EXPECT_EQ(toFile.out, "");
+  EXPECT_TRUE(tree.Read("board.csv")
+                  .starts_with("\xEF\xBB\xBF"
+                               "Card,"))
+      << tree.Read("board.csv");
+  CommandRun nowhere = List({"--output", tree.Path("no/such/dir/board.txt")});
+  EXPECT_EQ(nowhere.status, 1);
+  EXPECT_NE(nowhere.err.find("cannot write it"), std::string::npos) << nowhere.err;
+}
+
+TEST_F(ListCommandTest, UsageErrors) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"--by", "age"},
+                                             {"--format", "docx"},
+                                             {"--paper", "a3"},
+                                             {"--output"},
+                                             {"--frobnicate"}}) {
+    EXPECT_EQ(List(args).status, 2) << args[0];
+  }
+  EXPECT_EQ(Bravello({"list"}).status, 2);
+}
+
+TEST(PaperTest, FromTheLocaleOrByName) {
+  EXPECT_EQ(tool::PaperOfWidth(216), tool::Paper::kLetter);
+  EXPECT_EQ(tool::PaperOfWidth(210), tool::Paper::kA4);
+  EXPECT_EQ(tool::PaperNamed("Letter"), tool::Paper::kLetter);
+  EXPECT_EQ(tool::PaperNamed("A4"), tool::Paper::kA4);
+  EXPECT_EQ(tool::PaperNamed("legal"), std::nullopt);
+  EXPECT_EQ(tool::SizeOf(tool::Paper::kLetter).width, 612);
+  // A locale that is named but not installed: its territory says.
+  const char* saved[3] = {std::getenv("LC_ALL"), std::getenv("LC_PAPER"), std::getenv("LANG")};
+  std::string keep[3];
+  for (int i = 0; i < 3; ++i) keep[i] = saved[i] ? saved[i] : "";
+  ::unsetenv("LC_ALL");
+  ::setenv("LC_PAPER", "en_US.UTF-8", 1);
+  EXPECT_EQ(tool::PaperOfLocale(), tool::Paper::kLetter);
+  ::setenv("LC_PAPER", "de_DE.UTF-8", 1);
+  EXPECT_EQ(tool::PaperOfLocale(), tool::Paper::kA4);
+  ::setenv("LC_PAPER", "C.UTF-8", 1);
+  EXPECT_EQ(tool::PaperOfLocale(), tool::Paper::kA4);
+  const char* names[3] = {"LC_ALL", "LC_PAPER", "LANG"};
+  for (int i = 0; i < 3; ++i) {
+    if (saved[i]) {
+      ::setenv(names[i], keep[i].c_str(), 1);
+    } else {
+      ::unsetenv(names[i]);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace bravello::test

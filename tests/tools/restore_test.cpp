@@ -1,0 +1,134 @@
+// bravello restore: a backup checked, the club's files kept beside it, the backup's put in
+// place and journalled; and a restore cut off after its commit finished by the next start.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "data/journal.h"
+#include "data/restore_files.h"
+#include "harness/club.h"
+#include "harness/scenario.h"
+#include "manager/main_menu.h"
+#include "platform/keys.h"
+#include "tool_fixture.h"
+
+namespace bravello::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RestoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(Bravello({"init", Club(), "--demo"}).status, 0);
+    fs::create_directory(tree.Path("backups"));
+    ASSERT_EQ(Bravello({"backup", Club(), tree.Path("backups")}).status, 0);
+    backup = tree.Path("backups/") +
+             fs::directory_iterator(tree.Path("backups"))->path().filename().string();
+    before = ClubFiles(backup);
+    // Changes after the backup: a course less, a manager's password.
+    ASSERT_EQ(Bravello({"courses", Club(), "remove", "PIN"}).status, 0);
+    ASSERT_EQ(Bravello({"settings", Club(), "--manager-password"}, "Fore\n").status, 0);
+  }
+  [[nodiscard]] std::string Club() const { return club.Path(); }
+  // The ITEM files of a directory, by name.
+  static std::map<std::string, std::string> ClubFiles(const std::string& dir) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::directory_iterator(dir)) {
+      std::string name = e.path().filename().string();
+      if (name.starts_with("ITEM.")) out[name] = ReadFileBytes(e.path().string());
+    }
+    return out;
+  }
+  TempDir club;
+  TempTree tree;
+  std::string backup;
+  std::map<std::string, std::string> before;
+};
+
+TEST_F(RestoreTest, PutsTheBackupBackAndKeepsTheFilesItReplaces) {
+  const auto changed = ClubFiles(Club());
+  CommandRun run = Bravello({"restore", backup, Club()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(run.out.starts_with("Restored ITEM.001, ITEM.002, ITEM.003, ITEM.099 from " + backup +
+                                  " to " + Club() +
+                                  ".\nRemoved ITEM.004, which the backup does "
+                                  "not have.\nThe files before are kept in " +
+                                  tree.Path("backups/")))
+      << run.out;
+  auto now = ClubFiles(Club());
+  for (const char* name : {"ITEM.001", "ITEM.002", "ITEM.003", "ITEM.099"}) {
+    EXPECT_EQ(now[name], before[name]) << name;
+  }
+  EXPECT_EQ(now.count("ITEM.004"), 0U);
+  // The journal goes on: the backup's lines (the demo's, ending with its making), the changes
+  // since, and the restore.
+  const std::vector<JournalEntry> journal = ParseJournal(now["ITEM.005"]).entries;
+  ASSERT_EQ(journal.size(), ParseJournal(changed.at("ITEM.005")).entries.size() + 1);
+  ASSERT_GE(journal.size(), 4U);
+  const std::size_t n = journal.size();
+  EXPECT_EQ(journal[n - 4].event, JournalEvent::kInit);
+  EXPECT_EQ(journal[n - 3].event, JournalEvent::kCourseRemove);
+  EXPECT_EQ(journal[n - 2].event, JournalEvent::kManagerPasswordSet);
+  EXPECT_EQ(journal[n - 1].event, JournalEvent::kRestore);
+  EXPECT_EQ(journal[n - 1].newValue, backup);
+  // The files before are a backup of their own, beside the one restored.
+  const std::string kept = journal[n - 1].oldValue;
+  ASSERT_TRUE(kept.ends_with("-before-restore")) << kept;
+  auto keptFiles = ClubFiles(kept);
+  EXPECT_EQ(keptFiles, changed);
+  EXPECT_EQ(Bravello({"check", Club()}).status, 0);
+}
+
+TEST_F(RestoreTest, RefusesWhatIsNoSoundBackupChangingNothing) {
+  const auto clubBefore = ClubFiles(Club());
+  std::ofstream(backup + "/ITEM.002", std::ios::binary | std::ios::app) << "x";  // a partial record
+  struct Case {
+    std::string from;
+    std::string message;
+  };
+  fs::create_directory(tree.Path("empty"));
+  const Case cases[] = {
+      {backup, "is not a backup to restore (bravello check):\n  ITEM.002: "},
+      {tree.Path("backups"),
+       "holds backups, not club files: name one of them, such as the newest, " +
+           tree.Path("backups/")},
+      {tree.Path("empty"), "holds no club files; nothing was changed"},
+      {tree.Path("missing"), "no such directory"},
+  };
+  for (const Case& c : cases) {
+    CommandRun run = Bravello({"restore", c.from, Club()});
+    EXPECT_EQ(run.status, 1) << c.from;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(ClubFiles(Club()), clubBefore) << c.from;
+  }
+  EXPECT_EQ(Bravello({"restore", backup}).status, 2);
+}
+
+// A restore cut off after its commit: bravello refuses to read the half-changed files, check
+// names them, and the next start of a module finishes it.
+TEST_F(RestoreTest, ACutOffRestoreIsFinishedByTheNextStart) {
+  club.Write("ITEM.002.restore", before["ITEM.002"]);
+  club.Write("ITEM.restore", "put ITEM.001\nput ITEM.002\nremove ITEM.004\n");
+  CommandRun listed = Bravello({"golfers", Club()});
+  EXPECT_EQ(listed.status, 1);
+  EXPECT_NE(listed.err.find("a restore cut off while it put the backup's files in place"),
+            std::string::npos)
+      << listed.err;
+  CommandRun check = Bravello({"check", Club()});
+  EXPECT_NE(check.out.find("restore: ITEM.restore: a restore cut off"), std::string::npos)
+      << check.out;
+
+  Program p(kMardek, club);
+  p.machine.Ext(scan::kF2).Press(Key(' '));
+  p.Run(ManagerMainMenu);
+  auto now = ClubFiles(Club());
+  EXPECT_EQ(now["ITEM.002"], before["ITEM.002"]);
+  EXPECT_EQ(now.count("ITEM.004"), 0U);
+  EXPECT_EQ(now.count("ITEM.restore"), 0U);
+  EXPECT_EQ(now.count("ITEM.002.restore"), 0U);
+  EXPECT_EQ(Bravello({"check", Club()}).status, 0) << Bravello({"check", Club()}).out;
+}
+
+}  // namespace
+}  // namespace bravello::test
