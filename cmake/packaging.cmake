@@ -96,10 +96,12 @@ endif()
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups")
 # The runtime libraries linked (libcrypt, the C library; cairo for bravello's pictures).
 find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
+# The PDF lists of bravello are set in DejaVu Sans.
 if(DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 else()
   message(STATUS "dpkg-shlibdeps not found: the package's dependencies are listed by hand")
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libcrypt1, libcairo2")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libcrypt1, libcairo2, fonts-dejavu-core")
 endif()
 include(CPack)

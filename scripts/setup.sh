@@ -9,7 +9,7 @@ packages=(
   libvterm-dev libsdl2-dev libcups2-dev libcrypt-dev
   libncurses-dev
   libcairo2-dev fonts-dejavu-core poppler-utils
-  cups cups-client cups-bsd
+  cups cups-client cups-bsd cups-filters
   xvfb xterm xdotool xfonts-base
 )
 # The fuzzers (fuzz/run.sh) need clang and its libFuzzer runtime.

@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # Runs a command beside a private CUPS scheduler: its own configuration, spool and Unix socket in a
-# temporary directory, two queues that copy raw jobs unchanged to files ("golf", the server's
-# default, and "other"), and the client pointed at it through CUPS_SERVER. The command sees
-# BRAVELLO_SPOOL_OUT, the directory of the queues' files (golf.prn, other.prn).
-# Exits 77 (skipped) with the reason when the scheduler cannot be started.
+# temporary directory, and the client pointed at it through CUPS_SERVER. Its queues write to files:
+#   golf, the server's default, and other: a driver that takes raw jobs only and copies them;
+#   raw: a queue without a driver ("Local Raw Printer"), which passes every job as it is;
+#   pdf: the generic PDF printer of cups-filters, whose filters lay out text and PDF (only where
+#        cups-filters is installed).
+# The command sees BRAVELLO_SPOOL_OUT, the directory of the queues' files (golf.prn, other.prn,
+# raw.prn, pdf.prn), and BRAVELLO_SPOOL_JOBS, the spool, where each job's document is kept as it
+# was sent (d00001-001, ...). Exits 77 (skipped) with the reason when the scheduler cannot be
+# started.
 set -uo pipefail
 
 skip() { echo "SKIPPED: $*"; exit 77; }
@@ -34,6 +39,10 @@ for d in daemon backend notifier cgi-bin monitor; do
   [ -e "$serverbin/$d" ] && ln -s "$serverbin/$d" "$base/bin/$d"
 done
 
+# The system's filters (cups-filters' texttopdf, pdftopdf, ...) beside the copying one.
+for f in "$serverbin"/filter/*; do
+  [ -e "$f" ] && ln -s "$f" "$base/bin/filter/$(basename "$f")"
+done
 cat >"$base/bin/filter/copy" <<'FILTER'
 #!/bin/sh
 # Copies the job's document unchanged to the device.
@@ -76,6 +85,7 @@ cat >"$base/cupsd.conf" <<CONF
 Listen $base/cups.sock
 Browsing Off
 LogLevel info
+PreserveJobFiles Yes
 <Location />
 Order allow,deny
 Allow all
@@ -128,9 +138,15 @@ for q in golf other; do
   lpadmin -p "$q" -E -v "file://$base/out/$q.prn" -P "$base/copy.ppd" 2>/dev/null ||
     skip "lpadmin could not add the queue $q"
 done
+lpadmin -p raw -E -v "file://$base/out/raw.prn" 2>/dev/null || skip "lpadmin could not add raw"
+pdf_ppd=/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd
+if [ -f "$pdf_ppd" ] && [ -x "$serverbin/filter/texttopdf" ]; then
+  lpadmin -p pdf -E -v "file://$base/out/pdf.prn" -P "$pdf_ppd" 2>/dev/null ||
+    skip "lpadmin could not add the queue pdf"
+fi
 lpadmin -d golf || skip "lpadmin could not make golf the default"
 
-export BRAVELLO_SPOOL_OUT="$base/out"
+export BRAVELLO_SPOOL_OUT="$base/out" BRAVELLO_SPOOL_JOBS="$base/spool"
 "$@"
 status=$?
 exit $status

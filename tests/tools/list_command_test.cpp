@@ -1,6 +1,7 @@
 // bravello list: the notice-board list of a club in every form, in every order, never with a
 // password; to a file, to standard output and to the print spooler.
 #include <gtest/gtest.h>
+#include <stdio.h>
 
 #include <cstdlib>
 
@@ -8,11 +9,29 @@
 #include "harness/club.h"
 #include "members_club.h"
 #include "paper.h"
+#include "platform/document_spooler.h"
 #include "today.h"
 #include "tool_fixture.h"
 
 namespace bravello::test {
 namespace {
+
+// The print spooler of a test: one destination, "golf", its default; what it was sent.
+class FakeSpooler final : public DocumentSpooler {
+ public:
+  std::optional<std::string> Destination(const std::string& name) override {
+    if (name.empty() || name == "golf") return std::string("golf");
+    return std::nullopt;
+  }
+  void Print(const std::string& destination, std::string_view format, std::string_view title,
+             std::string_view document) override {
+    jobs.push_back({destination, std::string(format), std::string(title), std::string(document)});
+  }
+  struct Job {
+    std::string destination, format, title, document;
+  };
+  std::vector<Job> jobs;
+};
 
 class ListCommandTest : public ::testing::Test {
  protected:
@@ -30,19 +49,36 @@ class ListCommandTest : public ::testing::Test {
     tree.Write("club/ITEM.001", bytes);
   }
   [[nodiscard]] std::string Club() const { return tree.Path("club"); }
-  CommandRun List(std::vector<std::string> options) {
+  CommandRun List(std::vector<std::string> options, bool outIsTerminal = false) {
     std::vector<std::string> args = {"list", Club()};
     args.insert(args.end(), options.begin(), options.end());
     std::istringstream in;
     std::ostringstream out, err;
     tool::Console io{in, out, err, false};
+    io.outIsTerminal = outIsTerminal;
+    io.spooler = &spooler;
     CommandRun run;
     run.status = tool::RunBravello(args, io);
     run.out = out.str();
     run.err = err.str();
     return run;
   }
+  // The text pdftotext reads from a PDF, with its layout; nothing where it is not installed.
+  std::optional<std::string> PdfText(const std::string& pdf,
+                                     const std::string& tool = "pdftotext") {
+    if (std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) != 0) return std::nullopt;
+    tree.Write("list.pdf", pdf);
+    std::string command = tool + (tool == "pdftotext" ? " -layout " : " ") + tree.Path("list.pdf") +
+                          (tool == "pdftotext" ? " -" : "");
+    FILE* p = ::popen(command.c_str(), "r");
+    std::string text;
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) text.append(buf, n);
+    ::pclose(p);
+    return text;
+  }
   TempTree tree;
+  FakeSpooler spooler;
 };
 
 const char* const kPasswords[] = {"ACE", "BEAR", "IRISH", "ANNE1"};
@@ -131,18 +167,71 @@ TEST_F(ListCommandTest, HtmlIsOnePageThatPrints) {
   }
 }
 
+TEST_F(ListCommandTest, PdfOfRealTextOnTheChosenPaper) {
+  CommandRun run = List({"--format", "pdf", "--by", "card", "--paper", "a4"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_TRUE(run.out.starts_with("%PDF-")) << run.out.substr(0, 20);
+  std::optional<std::string> text = PdfText(run.out);
+  if (!text) GTEST_SKIP() << "no pdftotext (poppler-utils, from scripts/setup.sh)";
+  for (const char* shown : {"Dunholt Golf Club", "Dunholt, South Carolina", "by card number",
+                            "NICKLAUS", "O'BRIEN", "22.40", "15.00", "Last name", "Handicap"}) {
+    EXPECT_NE(text->find(shown), std::string::npos) << shown << "\n" << *text;
+  }
+  // The rows in their order.
+  EXPECT_LT(text->find("ANNE"), text->find("JACK"));
+  EXPECT_LT(text->find("ARNOLD"), text->find("SEAN"));
+  std::optional<std::string> info = PdfText(run.out, "pdfinfo");
+  ASSERT_TRUE(info);
+  EXPECT_NE(info->find("(A4)"), std::string::npos) << *info;
+  const std::size_t pages = info->find("Pages:");
+  ASSERT_NE(pages, std::string::npos) << *info;
+  EXPECT_EQ(std::stoi(info->substr(pages + 6)), 1) << *info;
+  EXPECT_NE(PdfText(List({"--format", "pdf", "--paper", "letter"}).out, "pdfinfo")
+                ->find("612 x 792 pts (letter)"),
+            std::string::npos);
+}
+
+TEST_F(ListCommandTest, ALongListGoesOnOverPagesWithTheirNumbers) {
+  std::string bytes;
+  for (int i = 1; i <= 150; ++i) {
+    GolferRecord g =
+        MakeGolfer("P" + std::to_string(i), "LAST" + std::to_string(1000 + i), "FIRST", i);
+    GolferBytes b = EncodeGolfer(g);
+    bytes.append(reinterpret_cast<const char*>(b.data()), b.size());
+  }
+  tree.Write("club/ITEM.001", bytes);
+  CommandRun run = List({"--format", "pdf", "--paper", "a4"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::optional<std::string> text = PdfText(run.out);
+  if (!text) GTEST_SKIP() << "no pdftotext (poppler-utils, from scripts/setup.sh)";
+  EXPECT_NE(text->find("Page 1 of 4"), std::string::npos) << *text;
+  EXPECT_NE(text->find("Page 4 of 4"), std::string::npos) << *text;
+  for (int i = 1; i <= 150; ++i) {
+    EXPECT_NE(text->find("LAST" + std::to_string(1000 + i)), std::string::npos) << i;
+  }
+  // The column heads stand on every page.
+  std::size_t heads = 0;
+  for (std::size_t at = 0; (at = text->find("First name", at)) != std::string::npos; ++at) ++heads;
+  EXPECT_EQ(heads, 4u);
+}
+
 TEST_F(ListCommandTest, NeverAPasswordInAnyForm) {
-  for (const char* form : {"text", "csv", "html"}) {
+  for (const char* form : {"text", "csv", "html", "pdf"}) {
     CommandRun run = List({"--format", form});
     ASSERT_EQ(run.status, 0) << form << run.err;
-    const std::string& shown = run.out;
+    std::string shown = run.out;
+    if (std::string(form) == "pdf") {
+      std::optional<std::string> text = PdfText(run.out);
+      if (!text) continue;
+      shown = *text;
+    }
     for (const char* password : kPasswords) {
       EXPECT_EQ(shown.find(password), std::string::npos) << form << ": " << password;
     }
   }
 }
 
-TEST_F(ListCommandTest, ToAFile) {
+TEST_F(ListCommandTest, ToAFileToTheSpoolerOrNotToATerminal) {
   CommandRun toFile = List({"--format", "csv", "--output", tree.Path("board.csv")});
   ASSERT_EQ(toFile.status, 0) << toFile.err;
   EXPECT_EQ(toFile.out, "");
@@ -150,9 +239,31 @@ TEST_F(ListCommandTest, ToAFile) {
                   .starts_with("\xEF\xBB\xBF"
                                "Card,"))
       << tree.Read("board.csv");
-  CommandRun nowhere = List({"--output", tree.Path("no/such/dir/board.txt")});
+  CommandRun unwritable = List({"--output", tree.Path("no/such/dir/board.txt")});
+  EXPECT_EQ(unwritable.status, 1);
+  EXPECT_NE(unwritable.err.find("cannot write it"), std::string::npos) << unwritable.err;
+
+  CommandRun onTerminal = List({"--format", "pdf"}, true);
+  EXPECT_EQ(onTerminal.status, 1);
+  EXPECT_NE(onTerminal.err.find("a PDF is not for the terminal"), std::string::npos);
+
+  CommandRun printed = List({"--print", "--paper", "letter"});
+  ASSERT_EQ(printed.status, 0) << printed.err;
+  ASSERT_EQ(spooler.jobs.size(), 1u);
+  EXPECT_EQ(spooler.jobs[0].destination, "golf");
+  EXPECT_EQ(spooler.jobs[0].format, "application/pdf");
+  EXPECT_TRUE(spooler.jobs[0].document.starts_with("%PDF-"));
+  EXPECT_NE(printed.out.find("went to the printer golf"), std::string::npos) << printed.out;
+
+  CommandRun named = List({"--print", "--printer", "golf", "--output", tree.Path("b.pdf")});
+  ASSERT_EQ(named.status, 0) << named.err;
+  ASSERT_EQ(spooler.jobs.size(), 2u);
+  EXPECT_EQ(spooler.jobs[1].document, tree.Read("b.pdf"));
+
+  CommandRun nowhere = List({"--print", "--printer", "laser"});
   EXPECT_EQ(nowhere.status, 1);
-  EXPECT_NE(nowhere.err.find("cannot write it"), std::string::npos) << nowhere.err;
+  EXPECT_NE(nowhere.err.find("no destination laser"), std::string::npos) << nowhere.err;
+  EXPECT_EQ(spooler.jobs.size(), 2u);
 }
 
 TEST_F(ListCommandTest, UsageErrors) {
@@ -160,6 +271,8 @@ TEST_F(ListCommandTest, UsageErrors) {
        std::vector<std::vector<std::string>>{{"--by", "age"},
                                              {"--format", "docx"},
                                              {"--paper", "a3"},
+                                             {"--printer", "golf"},
+                                             {"--print", "--format", "html"},
                                              {"--output"},
                                              {"--frobnicate"}}) {
     EXPECT_EQ(List(args).status, 2) << args[0];

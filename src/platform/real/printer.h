@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/document_spooler.h"
 #include "platform/machine.h"
 
 namespace bravello {
@@ -26,6 +27,10 @@ std::unique_ptr<PrinterJob> OpenDevicePrinter(const std::string& path);
 // A job for the named destination of the print spooler ("": its default destination), sent
 // raw (unfiltered). nullptr when the spooler has no such destination.
 std::unique_ptr<PrinterJob> OpenSpoolerPrinter(const std::string& destination);
+
+// The spooler for whole documents (the bravello command's PDF lists), sent to a destination
+// as they are for the spooler to convert.
+std::unique_ptr<DocumentSpooler> OpenDocumentSpooler();
 
 // The spooler's default destination for this user, or "" when there is none (no spooler, or
 // no default).

@@ -130,8 +130,8 @@ settings, ITEM.004 the manager's password, ITEM.005 the journal, ITEM.099 remove
   bravello courses DIR remove ID
       Removes the course with that id.
 
-  bravello list DIR [--by name|card|handicap] [--format text|csv|html] [--output FILE]
-          [--paper a4|letter]
+  bravello list DIR [--by name|card|handicap] [--format text|csv|html|pdf] [--output FILE]
+          [--paper a4|letter] [--print [--printer NAME]]
       The club's list for the notice board: the club's name and location, the order and the
       date as a heading, then each golfer's card number, last and first name, handicap (two
       decimals, as the screens show it) and number of scores; never a password. In name
@@ -139,8 +139,11 @@ settings, ITEM.004 the manager's password, ITEM.005 the journal, ITEM.099 remove
       default) lines the columns up for the terminal or a text file; csv is for a
       spreadsheet (UTF-8 with a byte order mark, CR LF, no text taken for a formula); html
       is one self-contained page that prints on the --paper (A4 or Letter; by default the
-      paper of the locale, LC_PAPER). --output FILE writes it to FILE instead of the standard
-      output.
+      paper of the locale, LC_PAPER); pdf is a PDF of real text on that paper, the heads of
+      the columns on every page. --output FILE writes it to FILE instead of the standard
+      output (a PDF is never written to a terminal). --print sends the PDF to the print
+      spooler (CUPS): to the destination --printer names, else to the default one, as lp
+      chooses it (LPDEST, PRINTER, the lpoptions default, the server's).
 
   bravello check DIR
       Reads every club file and reports what is wrong: partial records, more golfers or

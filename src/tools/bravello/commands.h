@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "cli.h"
+#include "platform/document_spooler.h"
 
 namespace bravello::tool {
 
@@ -18,6 +19,10 @@ struct Console {
   bool inIsTerminal = false;
   // A line of the journal could not be written in this run (the warning was given).
   bool journalWarned = false;
+  // Standard output is a terminal: a PDF is not written to it.
+  bool outIsTerminal = false;
+  // The print spooler for documents; none in tests that print nothing.
+  DocumentSpooler* spooler = nullptr;
 };
 
 int RunInit(const Args& args, Console& io);

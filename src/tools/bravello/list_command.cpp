@@ -1,14 +1,16 @@
-// bravello list DIR [--by name|card|handicap] [--format text|csv|html] [--output FILE]
-// [--paper a4|letter]: the club's list for the notice board.
+// bravello list DIR [--by name|card|handicap] [--format text|csv|html|pdf] [--output FILE]
+// [--paper a4|letter] [--print [--printer NAME]]: the club's list for the notice board.
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 
 #include "board_forms.h"
+#include "board_pdf.h"
 #include "club_dir.h"
 #include "commands.h"
 #include "notice_board.h"
 #include "paper.h"
+#include "platform/document_spooler.h"
 #include "platform/errors.h"
 #include "today.h"
 
@@ -16,7 +18,7 @@ namespace bravello::tool {
 
 namespace {
 
-enum class Form { kText, kCsv, kHtml };
+enum class Form { kText, kCsv, kHtml, kPdf };
 
 struct ListRequest {
   std::string dir;
@@ -24,6 +26,8 @@ struct ListRequest {
   std::optional<Form> form;
   std::string output;
   std::optional<Paper> paper;
+  bool print = false;
+  std::optional<std::string> printer;
 };
 
 // The value after an option: "--by name" or "--by=name".
@@ -64,8 +68,10 @@ ListRequest ParseArgs(const Args& args) {
         r.form = Form::kCsv;
       } else if (v == "html") {
         r.form = Form::kHtml;
+      } else if (v == "pdf") {
+        r.form = Form::kPdf;
       } else {
-        Usage("list: --format takes text, csv or html, not '" + v + "'");
+        Usage("list: --format takes text, csv, html or pdf, not '" + v + "'");
       }
     } else if (Is(a, "--output")) {
       r.output = ValueOf(args, i, "--output");
@@ -74,10 +80,17 @@ ListRequest ParseArgs(const Args& args) {
       std::string v = ValueOf(args, i, "--paper");
       r.paper = PaperNamed(v);
       if (!r.paper) Usage("list: --paper takes a4 or letter, not '" + v + "'");
+    } else if (a == "--print") {
+      r.print = true;
+    } else if (Is(a, "--printer")) {
+      r.printer = ValueOf(args, i, "--printer");
     } else {
       Usage("list: unknown argument '" + a + "'");
     }
   }
+  if (r.printer && !r.print) Usage("list: --printer goes with --print");
+  if (r.print && r.form && *r.form != Form::kPdf) Usage("list: --print prints the PDF");
+  if (r.print) r.form = Form::kPdf;
   return r;
 }
 
@@ -94,8 +107,20 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 int RunList(const Args& args, Console& io) {
   const ListRequest r = ParseArgs(args);
   const Form form = r.form.value_or(Form::kText);
+  if (form == Form::kPdf && r.output.empty() && !r.print && io.outIsTerminal) {
+    Refuse("list: a PDF is not for the terminal: give --output FILE, or send it on with > or |");
+  }
   std::unique_ptr<PosixFileSystem> files = OpenClubDirectory(r.dir);
   RequireWholeGolferFile(*files, r.dir, io.err);
+  std::optional<std::string> destination;
+  if (r.print) {
+    if (io.spooler != nullptr) destination = io.spooler->Destination(r.printer.value_or(""));
+    if (!destination) {
+      Refuse(r.printer ? "list: the print spooler has no destination " + *r.printer
+                       : std::string("list: there is no printer (no default destination of the "
+                                     "print spooler); name one with --printer"));
+    }
+  }
   NoticeBoard board = MakeNoticeBoard(*files, r.order, TodayText());
   if (form == Form::kHtml) board.trends = BoardTrends(*files, board.golfers);
   const Paper paper = r.paper.value_or(PaperOfLocale());
@@ -104,11 +129,19 @@ int RunList(const Args& args, Console& io) {
     case Form::kText: bytes = BoardText(board); break;
     case Form::kCsv: bytes = BoardCsv(board); break;
     case Form::kHtml: bytes = BoardHtml(board, paper); break;
+    case Form::kPdf: bytes = BoardPdf(board, paper); break;
   }
   if (!r.output.empty()) {
     WriteFile(r.output, bytes);
-  } else {
+  } else if (!r.print) {
     io.out << bytes;
+  }
+  if (destination) {
+    io.spooler->Print(*destination, "application/pdf", BoardHeading(board).front() + " members",
+                      bytes);
+    io.out << "The list (" << board.golfers.size()
+           << (board.golfers.size() == 1 ? " golfer, " : " golfers, ") << PaperName(paper)
+           << ") went to the printer " << *destination << ".\n";
   }
   return kOk;
 }

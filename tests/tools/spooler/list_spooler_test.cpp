@@ -1,0 +1,79 @@
+// bravello list --print through the real print spooler: the PDF reaches the generic PDF
+// printer's queue as it was made.
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <sstream>
+#include <thread>
+
+#include "commands.h"
+#include "harness/club.h"
+#include "harness/headless_machine.h"
+#include "platform/real/printer.h"
+#include "tools/members_club.h"
+
+namespace bravello::test {
+namespace {
+
+// Waits until the queue has no active job; its last job's id.
+int LastJobOf(const std::string& queue) {
+  for (int i = 0; i < 200; ++i) {
+    cups_job_t* jobs = nullptr;
+    int active = cupsGetJobs(&jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ACTIVE);
+    cupsFreeJobs(active, jobs);
+    if (active == 0) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  cups_job_t* jobs = nullptr;
+  int n = cupsGetJobs(&jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ALL);
+  int last = 0;
+  for (int i = 0; i < n; ++i) last = std::max(last, jobs[i].id);
+  cupsFreeJobs(n, jobs);
+  return last;
+}
+
+TEST(ListSpoolerTest, ThePdfGoesToTheNamedQueueAsItWasMade) {
+  const char* jobs = std::getenv("BRAVELLO_SPOOL_JOBS");
+  if (jobs == nullptr) GTEST_SKIP() << "no private cupsd (run through with_cupsd.sh)";
+  cupsSetServer(nullptr);
+  cups_dest_t* pdf = cupsGetNamedDest(CUPS_HTTP_DEFAULT, "pdf", nullptr);
+  if (pdf == nullptr) GTEST_SKIP() << "no generic PDF printer (cups-filters) in the private cupsd";
+  cupsFreeDests(1, pdf);
+
+  TempDir dir;
+  WriteDefaultSettings(dir);
+  WriteGolfers(dir, MembersClub());
+  std::unique_ptr<DocumentSpooler> spooler = OpenDocumentSpooler();
+  std::istringstream in;
+  std::ostringstream out, err;
+  tool::Console io{in, out, err, false};
+  io.spooler = spooler.get();
+  const std::string kept = dir.File("list.pdf");
+  ASSERT_EQ(
+      tool::RunBravello({"list", dir.Path(), "--print", "--printer", "pdf", "--output", kept}, io),
+      tool::kOk)
+      << err.str();
+  EXPECT_NE(out.str().find("went to the printer pdf"), std::string::npos) << out.str();
+  const int job = LastJobOf("pdf");
+  ASSERT_GT(job, 0);
+  char name[32];
+  std::snprintf(name, sizeof name, "/d%05d-001", job);
+  EXPECT_EQ(ReadFileBytes(std::string(jobs) + name), ReadFileBytes(kept));
+  const std::string printed =
+      ReadFileBytes(std::string(std::getenv("BRAVELLO_SPOOL_OUT")) + "/pdf.prn");
+  // The generic PDF printer sends the PDF behind a PJL header.
+  EXPECT_NE(printed.find("%PDF-"), std::string::npos) << printed.substr(0, 40);
+
+  // The default destination, golf, takes raw jobs only: the spooler refuses the PDF, and the
+  // list says so.
+  std::ostringstream out2, err2;
+  tool::Console io2{in, out2, err2, false};
+  io2.spooler = spooler.get();
+  EXPECT_EQ(tool::RunBravello({"list", dir.Path(), "--print"}, io2), tool::kRefused);
+  EXPECT_NE(err2.str().find("printer golf"), std::string::npos) << err2.str();
+}
+
+}  // namespace
+}  // namespace bravello::test
