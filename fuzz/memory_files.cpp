@@ -12,10 +12,15 @@ namespace {
 // A file larger than this is a disk full, as a small disk would have it.
 constexpr std::uint64_t kDiskBytes = 64ULL << 20;
 
+}  // namespace
+
 class MemoryFile final : public FileHandle {
  public:
-  MemoryFile(std::shared_ptr<std::string> bytes, bool writable)
-      : bytes_(std::move(bytes)), writable_(writable) {}
+  MemoryFile(MemoryFileSystem& files, std::shared_ptr<std::string> bytes, bool writable)
+      : files_(files), bytes_(std::move(bytes)), writable_(writable) {}
+  ~MemoryFile() override { Locks().UnlockAll(this); }
+  MemoryFile(const MemoryFile&) = delete;
+  MemoryFile& operator=(const MemoryFile&) = delete;
 
   std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> buf) override {
     if (offset >= bytes_->size()) return 0;
@@ -35,12 +40,26 @@ class MemoryFile final : public FileHandle {
   }
   void Sync() override {}
 
+  bool TryLock(std::uint64_t start, std::uint64_t length, LockKind kind) override {
+    return Locks().TryLock(this, start, length, kind);
+  }
+  // One program at a time runs on the memory files: a lock that would wait waits for nothing.
+  void Lock(std::uint64_t start, std::uint64_t length, LockKind kind) override {
+    if (!Locks().TryLock(this, start, length, kind)) {
+      throw RunTimeError{err::kPathFileAccess, "a memory file's lock would wait forever"};
+    }
+  }
+  void Unlock(std::uint64_t start, std::uint64_t length) override {
+    Locks().Unlock(this, start, length);
+  }
+
  private:
+  MemoryLocks& Locks() { return files_.locks_[bytes_.get()]; }
+
+  MemoryFileSystem& files_;
   std::shared_ptr<std::string> bytes_;
   bool writable_;
 };
-
-}  // namespace
 
 const std::string* MemoryFileSystem::Find(std::string_view name) const {
   auto it = files_.find(name);
@@ -56,14 +75,14 @@ std::unique_ptr<FileHandle> MemoryFileSystem::Open(std::string_view name, OpenMo
   switch (mode) {
     case OpenMode::kReadOnly:
       if (it == files_.end()) throw RunTimeError{err::kFileNotFound, std::string(name)};
-      return std::make_unique<MemoryFile>(it->second, false);
+      return std::make_unique<MemoryFile>(*this, it->second, false);
     case OpenMode::kCreateNew:
       if (it != files_.end()) throw RunTimeError{err::kFileAlreadyExists, std::string(name)};
       Put(name, {});
-      return std::make_unique<MemoryFile>(files_.find(name)->second, true);
+      return std::make_unique<MemoryFile>(*this, files_.find(name)->second, true);
     case OpenMode::kOpenOrCreate:
       if (it == files_.end()) Put(name, {});
-      return std::make_unique<MemoryFile>(files_.find(name)->second, true);
+      return std::make_unique<MemoryFile>(*this, files_.find(name)->second, true);
   }
   throw RunTimeError{err::kBadFileMode, std::string(name)};
 }

@@ -1,5 +1,6 @@
 // A club directory held in memory, for the fuzzers: files are shared byte strings, so that a
-// handle stays valid across a rename or removal, as on a POSIX file system.
+// handle stays valid across a rename or removal, as on a POSIX file system; each carries its
+// byte-range locks, held by the open handles as open-file-description locks are.
 #pragma once
 
 #include <map>
@@ -8,8 +9,11 @@
 #include <string_view>
 
 #include "platform/filesystem.h"
+#include "platform/memory_locks.h"
 
 namespace bravello::fuzz {
+
+class MemoryFile;
 
 class MemoryFileSystem final : public FileSystem {
  public:
@@ -29,6 +33,8 @@ class MemoryFileSystem final : public FileSystem {
  private:
   std::shared_ptr<std::string> Take(std::string_view name);
   std::map<std::string, std::shared_ptr<std::string>, std::less<>> files_;
+  std::map<const std::string*, MemoryLocks> locks_;  // by file (its bytes)
+  friend class MemoryFile;
 };
 
 }  // namespace bravello::fuzz

@@ -20,6 +20,10 @@ inline constexpr std::string_view kManagerPasswordFileName = "ITEM.004";
 // The journal: one line for each change of a club file, appended by every program of the suite
 // (data/journal.h).
 inline constexpr std::string_view kJournalFileName = "ITEM.005";
+// The lock file: the byte-range locks of the programs that work in the directory and the
+// counters of their changes (data/club_locks.h). Never replaced nor removed, never backed up;
+// made when a program first needs it.
+inline constexpr std::string_view kLockFileName = "ITEM.006";
 // The wrong answers at the manager's password since the last right one, which slow the next
 // answers down (data/password_failures.h). Not a secret.
 inline constexpr std::string_view kPasswordFailuresFileName = "ITEM.007";

@@ -36,6 +36,8 @@ std::string_view CourseRefusalText(CourseRefusal refusal) {
     case CourseRefusal::kBadRating: return "A rating is 0 (unused tee), 26 to 44 or 64 to 84.";
     case CourseRefusal::kFull: return "The course file is full: the modules keep 50 courses.";
     case CourseRefusal::kNotFound: return "There is no course with that id.";
+    case CourseRefusal::kChangedMeanwhile:
+      return "Another program changed the course meanwhile: nothing was saved.";
   }
   return "";
 }

@@ -32,13 +32,14 @@ bool IsCourseRating(float rating);
 
 enum class CourseRefusal {
   kNone,
-  kBadId,          // empty, longer than 4 characters, or holding a blank or a non-printable
-  kDuplicateId,    // another course has the identifier
-  kNameLength,     // empty or longer than 34 characters
-  kNameCharacter,  // holding a control code (0 to 31, 127)
-  kBadRating,      // a rating that is neither 0 nor within the limits of 9 or 18 holes
-  kFull,           // the course table of the modules holds no more courses
-  kNotFound,       // no course has the identifier
+  kBadId,             // empty, longer than 4 characters, or holding a blank or a non-printable
+  kDuplicateId,       // another course has the identifier
+  kNameLength,        // empty or longer than 34 characters
+  kNameCharacter,     // holding a control code (0 to 31, 127)
+  kBadRating,         // a rating that is neither 0 nor within the limits of 9 or 18 holes
+  kFull,              // the course table of the modules holds no more courses
+  kNotFound,          // no course has the identifier
+  kChangedMeanwhile,  // another program changed the course since it was shown
 };
 // A short English sentence for a refusal, for screens and the command line.
 std::string_view CourseRefusalText(CourseRefusal refusal);

@@ -69,6 +69,7 @@ void WriteGolferRecord(RecordFile& file, std::int64_t n, const GolferRecord& rec
 }
 
 std::vector<GolferRecord> ReadAllGolferRecords(RecordFile& file) {
+  RecordsHeld held(file, 1, 0, LockKind::kShared);  // no record is read half written
   std::int64_t count = GolferRecordsIn(file.Length());
   std::vector<GolferRecord> out;
   out.reserve(static_cast<std::size_t>(count));

@@ -59,7 +59,8 @@ std::unique_ptr<RecordFile> CreateGolferReplacement(FileSystem& files, std::stri
 // Record n (1-based); a record past the end reads as zero bytes.
 GolferRecord ReadGolferRecord(RecordFile& file, std::int64_t n);
 void WriteGolferRecord(RecordFile& file, std::int64_t n, const GolferRecord& record);
-// Every whole record of the file in file order, read in large blocks.
+// Every whole record of the file in file order, read in large blocks, with none half written by
+// another program.
 std::vector<GolferRecord> ReadAllGolferRecords(RecordFile& file);
 
 // Capacity. recordCount is a 16-bit count, so the system keeps at most kMaxGolfers records.

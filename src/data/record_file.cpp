@@ -80,6 +80,18 @@ std::int64_t RecordFile::ReadBlock(std::int64_t n, std::int64_t count,
   return static_cast<std::int64_t>(got / recordLength_);
 }
 
+void RecordFile::LockRecords(std::int64_t n, std::int64_t count, LockKind kind) {
+  CheckRecordNumber(n, name_);
+  handle_->Lock(static_cast<std::uint64_t>(n - 1) * recordLength_,
+                static_cast<std::uint64_t>(count) * recordLength_, kind);
+}
+
+void RecordFile::UnlockRecords(std::int64_t n, std::int64_t count) {
+  CheckRecordNumber(n, name_);
+  handle_->Unlock(static_cast<std::uint64_t>(n - 1) * recordLength_,
+                  static_cast<std::uint64_t>(count) * recordLength_);
+}
+
 std::uint64_t RecordFile::Length() { return handle_->Length(); }
 
 RecordAppender::RecordAppender(RecordFile& file, std::int64_t next, std::size_t blockRecords)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/errors.h"
 #include "platform/filesystem.h"
 
 namespace bravello {
@@ -34,6 +35,15 @@ class RecordFile {
   // Whole records in the file (a partial tail record does not count).
   [[nodiscard]] std::int64_t Count() { return static_cast<std::int64_t>(Length() / recordLength_); }
   void Sync();
+  // The file's identity as it is open (data/club_watch.h compares it with the name's).
+  FileIdentity Identify() { return handle_->Identify(); }
+
+  // Holds records n to n + count - 1 (count 0: n and all after it) for this open file: shared
+  // to read them, exclusive to write them, so that no program reads a record half written.
+  // Waits while another program holds them; held only across reads and writes, never across a
+  // wait for a key (see RecordsHeld).
+  void LockRecords(std::int64_t n, std::int64_t count, LockKind kind);
+  void UnlockRecords(std::int64_t n, std::int64_t count);
 
   [[nodiscard]] const std::string& Name() const { return name_; }
   [[nodiscard]] std::size_t RecordLength() const { return recordLength_; }
@@ -42,6 +52,29 @@ class RecordFile {
   std::unique_ptr<FileHandle> handle_;
   std::string name_;
   std::size_t recordLength_;
+};
+
+// Records of a file locked for as long as it lives (RecordFile::LockRecords).
+class RecordsHeld {
+ public:
+  RecordsHeld(RecordFile& file, std::int64_t n, std::int64_t count, LockKind kind)
+      : file_(file), n_(n), count_(count) {
+    file_.LockRecords(n, count, kind);
+  }
+  ~RecordsHeld() {
+    try {
+      file_.UnlockRecords(n_, count_);
+    } catch (const RunTimeError&) {
+      // An unlock that fails leaves the lock to the file's closing.
+    }
+  }
+  RecordsHeld(const RecordsHeld&) = delete;
+  RecordsHeld& operator=(const RecordsHeld&) = delete;
+
+ private:
+  RecordFile& file_;
+  std::int64_t n_;
+  std::int64_t count_;
 };
 
 // Appends records to a file in blocks: they are kept in memory and written `blockRecords` at a

@@ -4,11 +4,13 @@
 #include <span>
 
 #include "data/course_file.h"
+#include "frame/club_watch.h"
 #include "platform/errors.h"
 
 namespace bravello {
 
 void BuildCourseTable(Module& m) {
+  const ClubCounters before = CountersNow(m);
   m.courseFile.reset();
   m.courses.clear();
   m.courseCount = 0;
@@ -19,6 +21,7 @@ void BuildCourseTable(Module& m) {
     ReadCourseTable(*m.courseFile, count, m.courses, m.courseBuffer);
     m.courseCount = static_cast<std::int16_t>(count);
   }
+  NoteCoursesRead(m, before);
   m.kit.screen.SetCursorVisible(true);
 }
 

@@ -4,8 +4,6 @@
 
 #include "data/golfer_file.h"
 #include "data/manager_password.h"
-#include "data/purge_files.h"
-#include "data/restore_files.h"
 #include "frame/club_hold.h"
 #include "frame/manager_gate.h"
 #include "frame/profiles.h"
@@ -64,20 +62,21 @@ void DefineFrameTraps(Module& m) {
 // files where the program reads them at start-up.
 void StartUp(Module& m) {
   const Profile& p = m.profile;
-  HoldClubDirectory(m);
+  const std::optional<RunTimeError> noLockFile = OpenClubLocks(m);
   m.hotKeyScan = p.startUpHotKeyScan;
   m.scoreList.fill(0);
   m.ratingList.fill(0);
   DefineFrameTraps(m);
   if (p.armedAtStartUp.Overlaps(kHotKeyTraps)) DefineHotKeys(m);
   m.traps.Arm(p.armedAtStartUp);
-  if (!p.readsClubFiles) return;
-  // A restore or a purge cut off by a crash is completed or rolled back before anything reads
-  // the files (the restore first: the files it puts in place may be a purge's).
-  RecoverInterruptedRestore(m.files());
-  RecoverInterruptedPurge(m.files());
-  LoadSettings(m);
-  EnsureRemovedFile(m.files());
+  if (p.readsClubFiles) {
+    // A restore or a purge cut off by a crash is completed or rolled back before anything
+    // reads the files (the restore first: the files it puts in place may be a purge's).
+    SettleInterruptedWork(m);
+    LoadSettings(m);
+    EnsureRemovedFile(m.files());
+  }
+  if (noLockFile) throw *noLockFile;
 }
 
 }  // namespace

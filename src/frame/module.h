@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/club_locks.h"
 #include "data/course_record.h"
 #include "data/golfer_record.h"
 #include "data/index_types.h"
@@ -75,6 +76,14 @@ struct Module {
   std::vector<CourseEntry> courses;  // positions 1..courseCount at [0..courseCount-1]
   CourseRecord courseBuffer;
   std::int16_t coursePosition = 0;
+
+  // The club's locks (ITEM.006), open from start-up to the end (frame/club_hold.h), and what
+  // the index and the course table were built from, to see when the files change under them
+  // (frame/club_watch.h).
+  std::unique_ptr<ClubLocks> locks;
+  ClubCounters golfersSeenAt;               // the counters as the index was built
+  std::uint64_t coursesSeenAt = 0;          // the rewrites counter as the course table was built
+  std::optional<FileIdentity> coursesSeen;  // ITEM.002 then
 
   // The manager's password check: passed in this run, and whether the program that started
   // this one handed over its authentication (taken from the machine at the first check).

@@ -3,6 +3,7 @@
 #include <exception>
 #include <new>
 
+#include "frame/club_hold.h"
 #include "platform/errors.h"
 
 namespace bravello {
@@ -19,6 +20,9 @@ ProgramOutcome ProgramMain(Module& m, const MainMenu& mainMenu) {
   } catch (const ProgramEndSignal& e) {
     CloseAllFiles(m);
     return ProgramOutcome{e.status, {}};
+  } catch (const StartRefusedSignal& r) {
+    CloseAllFiles(m);
+    return ProgramOutcome{r.status, r.report};
   } catch (const TerminateSignal& t) {
     CloseAllFiles(m);
     return ProgramOutcome{128 + t.signo, {}};

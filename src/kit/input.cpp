@@ -54,19 +54,25 @@ std::string TimeText(Kit& kit) {
   return buf;
 }
 
+LocalDateTime ShowClock(Kit& kit) {
+  Screen& s = kit.screen;
+  LocalDateTime now = kit.machine.LocalNow();
+  std::string date = DateText(kit);
+  s.SetColour(kit.profile.clockColour, kBlack);
+  s.MoveCursor(2, 3);
+  s.WriteLine(" " + date.substr(0, 2) + "/" + date.substr(3, 2) + "/" + date.substr(8, 2) + " ");
+  s.MoveCursor(2, 67);
+  s.WriteLine(" " + TimeText(kit) + " ");
+  return now;
+}
+
 void GetKey(Kit& kit) {
   Screen& s = kit.screen;
   s.SetCursorVisible(false);
   kit.lastKey.clear();
   for (;;) {
     // The clock first, so that the page shown while looking for a key has it.
-    LocalDateTime now = kit.machine.LocalNow();
-    std::string date = DateText(kit);
-    s.SetColour(kit.profile.clockColour, kBlack);
-    s.MoveCursor(2, 3);
-    s.WriteLine(" " + date.substr(0, 2) + "/" + date.substr(3, 2) + "/" + date.substr(8, 2) + " ");
-    s.MoveCursor(2, 67);
-    s.WriteLine(" " + TimeText(kit) + " ");
+    LocalDateTime now = ShowClock(kit);
     if (std::optional<KeyEvent> key = kit.keyboard.Poll()) kit.lastKey = UpperKey(key->Code());
     if (!kit.lastKey.empty()) break;
     // Sleep until a key comes or the second changes, when the clock is written again.

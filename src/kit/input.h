@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/machine.h"
+
 namespace bravello {
 
 struct Kit;
@@ -31,6 +33,9 @@ std::string UpperKey(std::string key);
 // Waits for one key, keeping the date and time on row 2, and leaves it upper-cased in LastKey.
 // Afterwards the cursor is visible, the colour 11 on 1 and the cursor at row 3, column 1.
 void GetKey(Kit& kit);
+// The date and the time on row 2 as GetKey shows them while it waits (the colour is left at
+// the clock's); returns the time shown.
+LocalDateTime ShowClock(Kit& kit);
 // True when LastKey is Esc or Q.
 bool IsEscOrQ(const Kit& kit);
 

@@ -24,6 +24,7 @@ std::string_view MessageText(const Kit& kit, int code) {
     case msg::kYesOrNo: return " Your input requires a (Y)es or (N)o response !";
     case msg::kEmptyAreaNotChangeable: return kit.profile.emptyAreaChange;
     case msg::kJournalNotWritten: return " The journal ITEM.005 cannot be written !";
+    case msg::kRecordInUse: return " That record is in use at another terminal !";
     default: break;
   }
   return "";

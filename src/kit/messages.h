@@ -24,6 +24,9 @@ constexpr int kYesOrNo = 9;            // " Your input requires a (Y)es or (N)o 
 constexpr int kEmptyAreaNotChangeable = 10;
 // " The journal ITEM.005 cannot be written !" (the change it was to record stands)
 constexpr int kJournalNotWritten = 11;
+// " That record is in use at another terminal !": a golfer's record that another program holds
+// from its read to its save (a change, a correction, a score entry there).
+constexpr int kRecordInUse = 12;
 }  // namespace msg
 
 // The help codes: the fields of a course record and of a golfer record.

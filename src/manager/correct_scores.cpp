@@ -194,13 +194,15 @@ std::vector<JournalEntry> CorrectionLines(const GolferRecord& found, const Golfe
 bool CorrectScores(Module& m, GolferRecord& record) {
   Kit& kit = m.kit;
   for (;;) {
+    RecordHold hold;  // from the look-up to the save
     DrawHeader(kit, bar::kCorrect, kTitle);
     if (AskGolferPassword(m).empty()) {
       ShowMessage(kit, msg::kEnterProperPassword);
       return false;
     }
-    if (!LookUpPassword(m, m.currentPassword, record)) {
-      ShowMessage(kit, msg::kPasswordNotFound);
+    if (const Found found = LookUpToChange(m, m.currentPassword, record, hold);
+        found != Found::kFound) {
+      ShowMessage(kit, found == Found::kInUse ? msg::kRecordInUse : msg::kPasswordNotFound);
       continue;
     }
     ShowRecord(m, record);

@@ -1,7 +1,7 @@
 #include "manager/main_menu.h"
 
 #include "data/program_names.h"
-#include "data/purge_files.h"
+#include "frame/club_hold.h"
 #include "frame/courses.h"
 #include "frame/frame.h"
 #include "frame/golfers.h"
@@ -33,11 +33,14 @@ void DrawMainMenu(Kit& kit) {
 
 void ManagerMainMenu(Module& m) {
   Kit& kit = m.kit;
-  // A purge that a file error cut off between its renames is settled before the golfer file
-  // is opened again.
-  RecoverInterruptedPurge(m.files());
-  BuildCourseTable(m);
-  BuildIndex(m);
+  // A restore or a purge that a file error cut off is settled before the golfer file is opened
+  // again.
+  SettleInterruptedWork(m);
+  {
+    OperationHold reading = EnterOperationOrLeave(m);
+    BuildCourseTable(m);
+    BuildIndex(m);
+  }
   for (;;) {
     ArmMainMenuTraps(m);
     DrawMainMenu(kit);

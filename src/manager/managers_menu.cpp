@@ -3,6 +3,8 @@
 #include <string>
 
 #include "data/program_names.h"
+#include "frame/club_hold.h"
+#include "frame/club_watch.h"
 #include "frame/frame.h"
 #include "kit/input.h"
 #include "kit/messages.h"
@@ -48,19 +50,22 @@ void ManagersMenu(Module& m) {
   Kit& kit = m.kit;
   GolferRecord& record = m.recordBuffer;
   for (;;) {
+    FollowWhenFree(m);  // the count of golfers as the other programs left it
     DrawManagersMenu(m);
     GetKey(kit);
     if (IsEscOrQ(kit)) return;
     const std::string key = kit.lastKey;
-    if (key == "A") return AddGolfer(m, record);
-    if (key == "D") return PurgeMarked(m, record);
+    if (key == "D") return PurgeMarked(m, record);  // a whole-file operation of its own
     if (key == "P") StartProgram(m, program::kNubrik);
     if (key == "S") StartProgram(m, program::kVeskal);
     const bool needsRecords = key == "B" || key == "C" || key == "R" || key == "V";
-    if (!needsRecords) {
+    if (!needsRecords && key != "A") {
       ShowMessage(kit, msg::kImproperSelection);
       continue;
     }
+    std::optional<OperationHold> operation = EnterOperation(m);
+    if (!operation) continue;
+    if (key == "A") return AddGolfer(m, record);
     if (m.recordCount == 0) {
       ShowMessage(kit, msg::kNoRecords);
       continue;

@@ -2,6 +2,7 @@
 
 #include "data/golfer_file.h"
 #include "data/journal_events.h"
+#include "frame/club_hold.h"
 #include "frame/golfers.h"
 #include "frame/journal_log.h"
 #include "kit/input.h"
@@ -16,6 +17,13 @@ void MarkRecord(Module& m, GolferRecord& record) {
   Kit& kit = m.kit;
   const bool unmark = kit.lastKey == "U";
   if (!unmark && kit.lastKey != "M") return;
+  // The mark goes on the record as its last save left it, held while it is written.
+  RecordHold hold;
+  if (!HoldRecord(m, FoundRecordNumber(m), hold)) {
+    ShowMessage(kit, msg::kRecordInUse);
+    return;
+  }
+  ReadGolfer(m, FoundRecordNumber(m), record);
   record.deleteMark = unmark ? ' ' : '*';
   WriteFoundRecord(m, record);
   Journal(m, GolferEntry(unmark ? JournalEvent::kUnmark : JournalEvent::kMark, record));

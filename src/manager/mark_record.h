@@ -6,8 +6,9 @@
 namespace bravello {
 
 // LastKey M marks the record in the buffer (the one the last look-up found), U unmarks it,
-// any other key does nothing. The record is written back as it was read, with only its mark
-// changed, and shown with a note for a second.
+// any other key does nothing. The record is held and read again (as its last save left it,
+// also at another terminal), written back with only its mark changed, and shown with a note
+// for a second. While another terminal holds it: message 11, and nothing is written.
 void MarkRecord(Module& m, GolferRecord& record);
 
 // V in the manager's menu: a golfer's password, the record, and M or U to mark or unmark it,

@@ -5,6 +5,8 @@
 #include "data/golfer_file.h"
 #include "data/journal_events.h"
 #include "data/purge_files.h"
+#include "frame/club_hold.h"
+#include "frame/club_watch.h"
 #include "frame/golfers.h"
 #include "frame/journal_log.h"
 #include "kit/input.h"
@@ -73,6 +75,11 @@ void PurgeMarked(Module& m, GolferRecord& record) {
   Kit& kit = m.kit;
   DrawWarning(kit);
   if (!ConfirmPurge(kit)) return;
+  // No other program is inside an operation from here until the index is built again: none
+  // reads or writes a record whose number the purge changes. Then the golfers as they are now.
+  std::optional<WholeFileHold> alone = StartWholeFile(m);
+  if (!alone) return;
+  FollowGolferFile(m);
 
   DrawHeader(kit, bar::kNone, "D E L E T I N G   D A T A");
   kit.screen.SetCursorVisible(false);
@@ -135,6 +142,7 @@ void PurgeMarked(Module& m, GolferRecord& record) {
 
   m.progressFlag = true;
   BuildIndex(m);
+  alone->End();  // the others go on with the new golfer file while this one waits for a key
 
   DrawBox(kit, 13, 38, 15, 68, kBrightWhite, kMagenta, kBlack, "");
   PutCentred(kit, 14, 38, 68, Blinking(kYellow), kMagenta, " Press any key to continue !");

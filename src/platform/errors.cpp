@@ -30,6 +30,7 @@ int ErrorNumberFromErrno(int e) {
     case ENODEV: return err::kDeviceUnavailable;
     case ETIMEDOUT: return err::kDeviceTimeout;
     case EXDEV: return err::kPathFileAccess;
+    case ENOLCK: return err::kPathFileAccess;  // no locks (a share mounted without them)
     case EMFILE:
     case ENFILE: return err::kFileAlreadyOpen;
     default: return err::kDeviceIO;

@@ -3,9 +3,15 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/errors.h"
+
 namespace bravello {
 
 namespace {
+
+[[noreturn]] void NoLocks() {
+  throw RunTimeError{err::kPathFileAccess, "this file system cannot lock files"};
+}
 
 std::span<const std::uint8_t> Bytes(std::string_view text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
@@ -28,6 +34,15 @@ std::uint64_t WholeLinesEnd(FileHandle& file, std::uint64_t length) {
 }
 
 }  // namespace
+
+bool FileHandle::TryLock(std::uint64_t, std::uint64_t, LockKind) { NoLocks(); }
+void FileHandle::Lock(std::uint64_t, std::uint64_t, LockKind) { NoLocks(); }
+void FileHandle::Unlock(std::uint64_t, std::uint64_t) {}
+
+std::optional<FileIdentity> FileSystem::Identify(std::string_view name) {
+  if (!Exists(name)) return std::nullopt;
+  return Open(name, OpenMode::kReadOnly)->Identify();
+}
 
 void FileSystem::AppendLines(std::string_view name, std::string_view lines,
                              std::string_view firstLine) {

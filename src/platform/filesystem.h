@@ -6,11 +6,38 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 namespace bravello {
+
+enum class LockKind { kShared, kExclusive };
+
+// What tells files apart: one identity is one file, also after a rename; writing a file
+// changes its change time (and an append its length).
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::uint64_t length = 0;
+  std::int64_t changeTime = 0;  // nanoseconds
+  std::int64_t modifyTime = 0;  // nanoseconds
+
+  [[nodiscard]] bool SameFile(const FileIdentity& o) const {
+    return device == o.device && inode == o.inode;
+  }
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// Whether the locks taken in a directory reach every program that shares it.
+struct LockReach {
+  bool shared = true;             // false: the locks stay on this machine (see why)
+  bool cachesAttributes = false;  // a network file system that may show other machines'
+                                  // changes late (mounted without noac or actimeo=0)
+  std::string fileSystem;         // "nfs4", "cifs", ... ("" for a local file system)
+  std::string why;                // what is wrong, for a message
+};
 
 // An open file read and written at byte offsets.
 class FileHandle {
@@ -25,6 +52,21 @@ class FileHandle {
   virtual void Truncate(std::uint64_t length) = 0;
   // Flushes the file's data to the storage device.
   virtual void Sync() = 0;
+
+  // Byte-range locks on bytes [start, start + length) (length 0: to the end of any file). They
+  // belong to this open file, not to the process: two opens of one file conflict as two
+  // programs do, also within one process. They go with Unlock, when the file is closed and when
+  // the process ends however it ends. Locking bytes this open file already locks replaces that
+  // lock (shared becomes exclusive or the other way round). A file system that cannot lock
+  // files is RunTimeError 75.
+  // TryLock: false, with nothing changed, while another open file holds a conflicting lock.
+  virtual bool TryLock(std::uint64_t start, std::uint64_t length, LockKind kind);
+  // Lock waits until no other open file holds a conflicting lock: only for locks that every
+  // holder keeps for a few system calls, never across a wait for a key.
+  virtual void Lock(std::uint64_t start, std::uint64_t length, LockKind kind);
+  virtual void Unlock(std::uint64_t start, std::uint64_t length);
+  // The identity of the open file (only its length where the file system has no more).
+  virtual FileIdentity Identify() { return FileIdentity{.length = Length()}; }
 };
 
 enum class OpenMode {
@@ -59,6 +101,11 @@ class FileSystem {
   // flushed and renamed into place, so that `name` is always either old or new. The new file
   // keeps the mode, group and owner of the one it replaces.
   virtual void WriteAtomically(std::string_view name, std::string_view bytes) = 0;
+  // The identity of the file the name stands for now; nothing when it is missing.
+  virtual std::optional<FileIdentity> Identify(std::string_view name);
+  // Whether the locks of the directory's files reach every program that shares it (a local
+  // file system, or a network file system with locking on).
+  virtual LockReach ReachOfLocks() { return {}; }
   // Where a file of the directory is, as a user can find it (the full path where known).
   virtual std::string Location(std::string_view name) { return std::string(name); }
 

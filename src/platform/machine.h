@@ -108,10 +108,6 @@ class Machine {
   // replace itself (the headless machine records the start); a failure is a RunTimeError.
   virtual void StartProgram(const std::string& path, ProgramKind kind) = 0;
 
-  // Holds the club directory for this program alone, so that two programs of the suite never
-  // write its files at once. False while another program holds it.
-  virtual bool TryHoldClubDirectory() { return true; }
-
   // True when the program that started this one handed over the manager's authentication, made
   // in this very run of the suite: true once at most, and never from anything a reader of the
   // club files could make, nor across a fresh start (platform/real/handover_token.h).

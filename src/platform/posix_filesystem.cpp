@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "platform/errors.h"
+#include "platform/posix_locks.h"
 
 namespace bravello {
 
@@ -147,6 +148,17 @@ class PosixFile final : public FileHandle {
     if (::fsync(fd_) != 0) ThrowErrno(errno, "sync " + name_);
   }
 
+  bool TryLock(std::uint64_t start, std::uint64_t length, LockKind kind) override {
+    return TryLockDescriptor(fd_, start, length, kind, name_);
+  }
+  void Lock(std::uint64_t start, std::uint64_t length, LockKind kind) override {
+    LockDescriptor(fd_, start, length, kind, name_);
+  }
+  void Unlock(std::uint64_t start, std::uint64_t length) override {
+    UnlockDescriptor(fd_, start, length, name_);
+  }
+  FileIdentity Identify() override { return IdentifyDescriptor(fd_, name_); }
+
  private:
   int fd_;
   int dirFd_;
@@ -174,60 +186,7 @@ std::string PosixFileSystem::Location(std::string_view name) {
 }
 
 PosixFileSystem::~PosixFileSystem() {
-  if (holdFd_ >= 0) ::close(holdFd_);
   if (dirFd_ >= 0) ::close(dirFd_);
-}
-
-namespace {
-
-bool SameFile(int a, int b) {
-  struct stat sa {};
-  struct stat sb {};
-  return ::fstat(a, &sa) == 0 && ::fstat(b, &sb) == 0 && sa.st_dev == sb.st_dev &&
-         sa.st_ino == sb.st_ino;
-}
-
-// The descriptor of a hold handed over by the program before, taken out of the environment.
-int InheritedHoldFd() {
-  const char* text = std::getenv(kHoldFdVariable);
-  if (text == nullptr) return -1;
-  char* end = nullptr;
-  long fd = std::strtol(text, &end, 10);
-  ::unsetenv(kHoldFdVariable);
-  if (end == text || *end != '\0' || fd < 3 || fd > 1'000'000) return -1;
-  if (::fcntl(static_cast<int>(fd), F_GETFD) < 0) return -1;
-  return static_cast<int>(fd);
-}
-
-}  // namespace
-
-bool PosixFileSystem::TryHoldDirectory() {
-  if (holdFd_ >= 0) return true;
-  if (int inherited = InheritedHoldFd(); inherited >= 0) {
-    if (SameFile(inherited, dirFd_)) {
-      ::fcntl(inherited, F_SETFD, FD_CLOEXEC);
-      holdFd_ = inherited;
-      return true;
-    }
-    ::close(inherited);  // a hold of another directory: let it go
-  }
-  int fd = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) ThrowErrno(errno, directory_);
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    int e = errno;
-    ::close(fd);
-    if (e == EWOULDBLOCK || e == EINTR) return false;
-    // A file system without locks: the suite goes on, as it did before it held directories.
-    return true;
-  }
-  holdFd_ = fd;
-  return true;
-}
-
-void PosixFileSystem::KeepHoldAcrossExec() {
-  if (holdFd_ < 0) return;
-  ::fcntl(holdFd_, F_SETFD, 0);
-  ::setenv(kHoldFdVariable, std::to_string(holdFd_).c_str(), 1);
 }
 
 std::unique_ptr<FileHandle> PosixFileSystem::Open(std::string_view name, OpenMode mode) {
@@ -261,6 +220,18 @@ bool PosixFileSystem::Exists(std::string_view name) {
   struct stat st {};
   return ::fstatat(dirFd_, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
+
+std::optional<FileIdentity> PosixFileSystem::Identify(std::string_view name) {
+  std::string n = CheckedName(name);
+  struct stat st {};
+  if (::fstatat(dirFd_, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno == ENOENT) return std::nullopt;
+    ThrowErrno(errno, "stat " + n);
+  }
+  return IdentityOf(st);
+}
+
+LockReach PosixFileSystem::ReachOfLocks() { return bravello::ReachOfLocks(dirFd_); }
 
 void PosixFileSystem::Rename(std::string_view from, std::string_view to) {
   std::string f = CheckedName(from);

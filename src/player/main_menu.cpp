@@ -1,6 +1,7 @@
 #include "player/main_menu.h"
 
 #include "data/settings_edit.h"
+#include "frame/club_hold.h"
 #include "frame/courses.h"
 #include "frame/frame.h"
 #include "frame/golfers.h"
@@ -40,15 +41,25 @@ void DrawMainMenu(Module& m) {
 
 void PlayerMainMenu(Module& m) {
   Kit& kit = m.kit;
-  BuildCourseTable(m);
-  BuildIndex(m);
+  // A restore or a purge cut off in another program is settled before the golfer file is opened
+  // again.
+  SettleInterruptedWork(m);
+  {
+    OperationHold reading = EnterOperationOrLeave(m);
+    BuildCourseTable(m);
+    BuildIndex(m);
+  }
   for (;;) {
     ArmMainMenuTraps(m);
     DrawMainMenu(m);
     GetKey(kit);
     if (IsEscOrQ(kit)) StartProgram(m, ExitProgram(m.settings));
     if (kit.lastKey == "N") {
-      AddGolfer(m, m.recordBuffer);
+      if (std::optional<OperationHold> adding = EnterOperation(m)) {
+        AddGolfer(m, m.recordBuffer);
+      } else {
+        continue;
+      }
       PlayersMenu(m);
     }
     if (kit.lastKey == "R") PlayersMenu(m);

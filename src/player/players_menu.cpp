@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "frame/club_hold.h"
+#include "frame/club_watch.h"
 #include "frame/frame.h"
 #include "frame/module.h"
 #include "kit/input.h"
@@ -35,6 +37,7 @@ void DrawRecordCount(Module& m) {
 void PlayersMenu(Module& m) {
   Kit& kit = m.kit;
   for (;;) {
+    FollowWhenFree(m);  // the count of golfers as the other programs left it
     DrawHeader(kit, bar::kPlayersMenu, "P L A Y E R ' S   M E N U");
     DrawRecordCount(m);
     DrawBanner(kit);
@@ -42,6 +45,8 @@ void PlayersMenu(Module& m) {
     if (IsEscOrQ(kit)) ReturnToMainMenu();
     const std::string& key = kit.lastKey;
     if (key == "V" || key == "C" || key == "B") {
+      std::optional<OperationHold> operation = EnterOperation(m);
+      if (!operation) continue;
       if (m.recordCount == 0) {
         ShowMessage(kit, msg::kNoRecords);
       } else if (key == "V") {

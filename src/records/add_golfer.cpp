@@ -5,6 +5,7 @@
 
 #include "data/golfer_file.h"
 #include "data/journal_events.h"
+#include "frame/club_watch.h"
 #include "frame/frame.h"
 #include "frame/golfers.h"
 #include "frame/journal_log.h"
@@ -142,7 +143,9 @@ bool Confirmed(Kit& kit, const AddLayout& l) {
   return answer == "Y";
 }
 
-void Save(Module& m, GolferRecord& r) {
+// False when another terminal gave a golfer the password meanwhile: nothing is added, and the
+// dialog starts over as after a password in use.
+bool Save(Module& m, GolferRecord& r) {
   Kit& kit = m.kit;
   kit.keyboard.Pause(1);
   DrawFrame(kit);
@@ -150,7 +153,10 @@ void Save(Module& m, GolferRecord& r) {
   r.handicap = 0.0F;
   r.totalScores = 0;
   StorePassword(r, m.currentPassword);
-  AppendGolfer(m, r);
+  if (!AppendNewGolfer(m, r)) {
+    ShowMessage(kit, msg::kEnterProperPassword);
+    return false;
+  }
   Journal(m, ArrivalEntry(JournalEvent::kAdd, r));
   DrawBox(kit, 11, 13, 15, 65, kYellow, kGreen, kBlack, " Note: ");
   PutCentred(kit, 12, 13, 65, kLightGreen, kGreen,
@@ -162,6 +168,7 @@ void Save(Module& m, GolferRecord& r) {
   GetKey(kit);
   SortIndex(m);
   BuildIndex(m);
+  return true;
 }
 
 // One pass of the dialog; false when it must start over.
@@ -177,6 +184,7 @@ bool AddOnce(Module& m, GolferRecord& r, const AddLayout& l) {
     ShowMessage(kit, msg::kEnterProperPassword);
     ReturnToMainMenu();
   }
+  FollowGolferFile(m);  // the passwords the golfers have now
   if (PasswordInUse(m, m.currentPassword)) {
     ShowMessage(kit, msg::kEnterProperPassword);
     return false;
@@ -221,8 +229,7 @@ bool AddOnce(Module& m, GolferRecord& r, const AddLayout& l) {
   m.ratingList.fill(0.0F);
 
   if (!Confirmed(kit, l)) return false;
-  Save(m, r);
-  return true;
+  return Save(m, r);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "data/golfer_file.h"
 #include "data/journal_events.h"
+#include "frame/club_watch.h"
 #include "frame/golfers.h"
 #include "frame/module.h"
 #include "frame/profile.h"
@@ -88,9 +89,10 @@ const ChangeLayout& Layout(const Module& m) { return kChangeLayouts[m.profile.au
 
 enum class Outcome { kSelect, kRestart, kDone };
 
-// The golfer's password: found (the record read and shown), not found (start over) or empty (end).
+// The golfer's password: found (the record held, read and shown), not found or in use at
+// another terminal (start over) or empty (end).
 enum class Login { kFound, kRestart, kEnd };
-Login AskGolfer(Module& m, GolferRecord& r) {
+Login AskGolfer(Module& m, GolferRecord& r, RecordHold& hold) {
   Kit& kit = m.kit;
   const ChangeLayout& l = Layout(m);
   DrawHeader(kit, bar::kChange, kTitle);
@@ -102,9 +104,10 @@ Login AskGolfer(Module& m, GolferRecord& r) {
     ShowMessage(kit, msg::kEnterProperPassword);
     return Login::kEnd;
   }
-  if (!LookUpPassword(m, m.currentPassword, r)) {
-    ShowMessage(kit, msg::kPasswordNotFound);
-    return Login::kRestart;
+  switch (LookUpToChange(m, m.currentPassword, r, hold)) {
+    case Found::kFound: break;
+    case Found::kNotFound: ShowMessage(kit, msg::kPasswordNotFound); return Login::kRestart;
+    case Found::kInUse: ShowMessage(kit, msg::kRecordInUse); return Login::kRestart;
   }
   ShowRecord(m, r);
   kit.screen.CopyPage(0, 4);
@@ -145,6 +148,7 @@ Outcome NewPassword(Module& m, GolferRecord& r) {
     ShowMessage(kit, msg::kEnterProperPassword);
     return Outcome::kRestart;
   }
+  FollowGolferFile(m);            // the passwords the golfers have now
   if (PasswordInUse(m, typed)) {  // looks without reading: the record in hand stays as it is
     ShowMessage(kit, msg::kEnterProperPassword);
     kit.screen.CopyPage(1, 0);
@@ -236,7 +240,8 @@ Outcome Choose(Module& m, GolferRecord& r, Edit& edit, const std::string& choice
 
 void ChangeGolfer(Module& m, GolferRecord& record) {
   for (;;) {
-    const Login login = AskGolfer(m, record);
+    RecordHold hold;  // from the look-up to the save, or to the start over
+    const Login login = AskGolfer(m, record, hold);
     if (login == Login::kEnd) return;
     if (login == Login::kRestart) continue;
     Edit edit{record, {}};

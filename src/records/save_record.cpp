@@ -5,6 +5,7 @@
 #include "frame/journal_log.h"
 #include "frame/module.h"
 #include "kit/input.h"
+#include "kit/messages.h"
 #include "kit/screen.h"
 #include "records/record_view.h"
 
@@ -26,7 +27,11 @@ bool SaveShownRecord(Module& m, GolferRecord& record, std::string_view title, co
     if (kit.lastKey == "S") break;
   }
   StorePassword(record, m.currentPassword);
-  WriteFoundRecord(m, record);
+  if (!SaveFoundRecord(m, record)) {
+    // Another terminal gave a golfer this password since it was typed here.
+    ShowMessage(kit, msg::kEnterProperPassword);
+    return false;
+  }
   Journal(m, lines(record));
   BuildIndex(m);
   return true;

@@ -20,7 +20,9 @@ using SavedLines = std::function<std::vector<JournalEntry>(const GolferRecord& s
 // Draws the header with the menu bar (the program's save bar, bar::kSave, unless the caller
 // gives its own) and the record, waits for S, Esc or Q (other keys are ignored); on S stores the
 // current password, writes the record at the found position, journals `lines` of it and
-// rebuilds the index. True when it was saved.
+// rebuilds the index. True when it was saved; false also when the record's new password was
+// given to another golfer at another terminal meanwhile (message 2, nothing written). The
+// record must be held (LookUpToChange).
 bool SaveShownRecord(Module& m, GolferRecord& record, std::string_view title,
                      const SavedLines& lines);
 bool SaveShownRecord(Module& m, GolferRecord& record, std::string_view title, const MenuBar& bar,

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "frame/club_watch.h"
 #include "frame/module.h"
 #include "kit/input.h"
 #include "kit/messages.h"
@@ -84,6 +85,7 @@ void AskRating(Module& m, GolferRecord& r) {
     s.WriteText(" Course Rating: ");
     const std::string typed = InputNumber(kit);
     if (typed.empty()) {
+      FollowCourseFile(m);  // the courses there are now, also those added meanwhile
       if (m.courseCount != 0) {
         // The picker leaves its last screen on page 1 when it is left with Esc or Q; after a
         // failed look-up page 1 is as it was (the course last viewed, or whatever was saved

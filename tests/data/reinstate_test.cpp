@@ -98,7 +98,9 @@ int CountOps() {
   ReinstateClub c;
   c.Make(club);
   int ops = 0;
-  test::HookedFileSystem hooked(club.Files(), [&](const test::FileOp&) { ++ops; });
+  test::HookedFileSystem hooked(club.Files(), [&](const test::FileOp& op) {
+    if (test::CountsAsFileOperation(op)) ++ops;
+  });
   ReinstateRemovedGolfer(hooked, 2);
   return ops;
 }
@@ -137,8 +139,8 @@ TEST(ReinstateCrash, AProcessKilledAtAnyStepLeavesBothFilesBeforeOrAfter) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       int ops = 0;
-      test::HookedFileSystem hooked(club.Files(), [&](const test::FileOp&) {
-        if (++ops == n) ::kill(::getpid(), SIGKILL);
+      test::HookedFileSystem hooked(club.Files(), [&](const test::FileOp& op) {
+        if (test::CountsAsFileOperation(op) && ++ops == n) ::kill(::getpid(), SIGKILL);
       });
       ReinstateRemovedGolfer(hooked, 2);
       ::_exit(0);

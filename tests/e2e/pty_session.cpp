@@ -94,7 +94,10 @@ void PtySession::RunAsJob(const std::string& program, const std::vector<std::str
   argv.push_back(nullptr);
   pid_t job = ::fork();
   if (job == 0) {
+    // The job takes the terminal itself too, as shells do: a program that set its modes while
+    // the stand-in shell had not yet made it the foreground job would be stopped by SIGTTOU.
     ::setpgid(0, 0);
+    ::tcsetpgrp(0, ::getpid());
     ::signal(SIGTTOU, SIG_DFL);
     ::signal(SIGHUP, SIG_DFL);
     if (::chdir(directory.c_str()) != 0) ::_exit(126);
@@ -149,10 +152,10 @@ bool PtySession::Pump(int timeoutMillis) {
     auto asked = [&](std::string_view query) {
       return bytes.find(query) != std::string_view::npos;
     };
-    if (answers_.keyboardEnhancement && asked("\x1b[?u")) Send("\x1b[?0u");
-    if (answers_.synchronizedOutput && asked("\x1b[?2026$p")) Send("\x1b[?2026;2$y");
-    if (answers_.metaSendsEscapeOff && asked("\x1b[?1036$p")) Send("\x1b[?1036;2$y");
-    if (answers_.palette && asked("\x1b]4;1;?")) Send("\x1b]4;1;rgb:cdcd/0000/0000\x07");
+    if (answers_.keyboardEnhancement && asked("\x1b[?u")) Answer("\x1b[?0u");
+    if (answers_.synchronizedOutput && asked("\x1b[?2026$p")) Answer("\x1b[?2026;2$y");
+    if (answers_.metaSendsEscapeOff && asked("\x1b[?1036$p")) Answer("\x1b[?1036;2$y");
+    if (answers_.palette && asked("\x1b]4;1;?")) Answer("\x1b]4;1;rgb:cdcd/0000/0000\x07");
     output_.append(bytes);
     vt_.Write(bytes);
     any = true;
@@ -169,8 +172,23 @@ bool PtySession::Pump(int timeoutMillis) {
   if (answers_.synchronizedOutput) drop("\x1b[?2026;0$y", "");
   if (answers_.metaSendsEscapeOff) drop("\x1b[?1036;0$y", "");
   if (!answers_.colourProbe) drop("\x1bP1$r", "\x1b\\");
-  if (!replies.empty()) Send(replies);
+  if (!replies.empty()) Answer(replies);
   return any;
+}
+
+void PtySession::Answer(std::string_view bytes) {
+  if (holdAnswers_) {
+    held_.append(bytes);
+  } else {
+    Send(bytes);
+  }
+}
+
+void PtySession::HoldAnswers(bool hold) {
+  holdAnswers_ = hold;
+  if (hold) return;
+  Send(held_);
+  held_.clear();
 }
 
 void PtySession::Send(std::string_view bytes) {
@@ -275,6 +293,23 @@ char PtySession::State() const {
 
 bool PtySession::WaitStopped(double seconds) {
   return WaitFor([&] { return State() == 'T'; }, seconds);
+}
+
+std::string PtySession::Unread() {
+  // Line editing keeps a line without its end from being read: the modes are set as a reader
+  // of single bytes sets them for the time of the read.
+  const termios before = Mode();
+  termios bytes = before;
+  bytes.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+  bytes.c_cc[VMIN] = 0;
+  bytes.c_cc[VTIME] = 0;
+  ::tcsetattr(slave_, TCSANOW, &bytes);
+  std::string unread;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(slave_, buf, sizeof buf)) > 0;)
+    unread.append(buf, static_cast<std::size_t>(n));
+  ::tcsetattr(slave_, TCSANOW, &before);
+  return unread;
 }
 
 termios PtySession::Mode() const {

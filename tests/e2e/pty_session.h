@@ -46,6 +46,10 @@ class PtySession {
     answers_.synchronizedOutput = true;
   }
 
+  // While held, the answers to the program's queries are kept back, as a slow terminal or a
+  // slow remote login keeps them; released, they are sent.
+  void HoldAnswers(bool hold);
+
   // Sends the bytes a terminal sends for typed keys.
   void Send(std::string_view bytes);
   // Sends each character alone, the way a person types them.
@@ -80,6 +84,10 @@ class PtySession {
   // True once the program is stopped (SIGTSTP).
   bool WaitStopped(double seconds = 10);
 
+  // What the program left unread on the terminal: what a shell reads next. Only once the
+  // program has ended.
+  std::string Unread();
+
   // The terminal's modes as the program has set them, and whether they are the ordinary
   // ones again (line editing, echo, signals and output processing on).
   [[nodiscard]] termios Mode() const;
@@ -93,6 +101,7 @@ class PtySession {
 
  private:
   bool Pump(int timeoutMillis);
+  void Answer(std::string_view bytes);
   [[noreturn]] void RunAsJob(const std::string& program, const std::vector<std::string>& args,
                              const std::string& directory, const std::vector<std::string>& env,
                              int pidFd, const std::function<void()>& beforeExec);
@@ -107,6 +116,8 @@ class PtySession {
   int status_ = 0;
   std::string output_;
   Answers answers_;
+  bool holdAnswers_ = false;
+  std::string held_;
   termios initialMode_{};
 };
 

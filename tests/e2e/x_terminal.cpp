@@ -161,13 +161,24 @@ bool XTerminal::Start(const std::string& program, const std::string& directory, 
           "-e", program});
   }
   int status = 0;
-  const std::string found = Xdotool({"search", "--sync", "--pid", std::to_string(xterm_)}, &status);
+  const std::string found =
+      Xdotool({"search", "--sync", "--onlyvisible", "--pid", std::to_string(xterm_)}, &status);
   window_ = found.substr(0, found.find('\n'));
   if (status != 0 || window_.empty()) {
     why_ = "xterm's window did not appear";
     return false;
   }
-  Xdotool({"windowfocus", "--sync", window_}, &status);
+  // The keyboard goes to the window only once the server has mapped it: asked before (as a
+  // loaded machine may have it), the focus fails (BadMatch) and the keys typed go nowhere.
+  status = -1;
+  for (const auto end = After(10); status != 0 && Clock::now() < end;) {
+    Xdotool({"windowfocus", "--sync", window_}, &status);
+    if (status != 0) ::poll(nullptr, 0, 50);
+  }
+  if (status != 0) {
+    why_ = "xterm's window did not take the keyboard";
+    return false;
+  }
   for (const auto end = After(10); log_ < 0 && Clock::now() < end; ::poll(nullptr, 0, 10))
     log_ = ::open(log.c_str(), O_RDONLY | O_CLOEXEC);
   if (log_ < 0) why_ = "xterm wrote no log";

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "data/club_files.h"
 #include "harness/club.h"
 #include "manager/main_menu.h"
 #include "player/main_menu.h"
@@ -21,6 +22,7 @@ ClubFiles Snapshot(const TempDir& dir) {
         kStandInPrograms.end()) {
       continue;
     }
+    if (name == kLockFileName) continue;  // made on demand; its counters go with every hold
     files[name] = dir.Read(name);
   }
   return files;

@@ -13,7 +13,7 @@
 
 namespace bravello::test {
 
-// Every file of the club directory by name (the programs' stand-ins left out).
+// Every file of the club directory by name (the programs' stand-ins and the lock file left out).
 using ClubFiles = std::map<std::string, std::string>;
 ClubFiles Snapshot(const TempDir& dir);
 

@@ -27,6 +27,16 @@ class HookedFile final : public FileHandle {
     files_.Report(FileOpKind::kSync, name_);
     inner_->Sync();
   }
+  bool TryLock(std::uint64_t start, std::uint64_t length, LockKind kind) override {
+    files_.Report(FileOpKind::kLock, name_);
+    return inner_->TryLock(start, length, kind);
+  }
+  void Lock(std::uint64_t start, std::uint64_t length, LockKind kind) override {
+    files_.Report(FileOpKind::kLock, name_);
+    inner_->Lock(start, length, kind);
+  }
+  void Unlock(std::uint64_t start, std::uint64_t length) override { inner_->Unlock(start, length); }
+  FileIdentity Identify() override { return inner_->Identify(); }
 
  private:
   std::unique_ptr<FileHandle> inner_;
@@ -37,8 +47,8 @@ class HookedFile final : public FileHandle {
 }  // namespace
 
 std::string Describe(const FileOp& op) {
-  static const char* const kNames[] = {"open",   "read",    "write",  "sync",
-                                       "rename", "replace", "remove", "sync directory"};
+  static const char* const kNames[] = {"open",    "read",   "write",          "sync", "rename",
+                                       "replace", "remove", "sync directory", "lock"};
   std::string out = kNames[static_cast<int>(op.kind)];
   if (!op.name.empty()) out += " " + op.name;
   if (!op.to.empty()) out += " " + op.to;

@@ -11,7 +11,17 @@
 
 namespace bravello::test {
 
-enum class FileOpKind { kOpen, kRead, kWrite, kSync, kRename, kReplace, kRemove, kSyncDirectory };
+enum class FileOpKind {
+  kOpen,
+  kRead,
+  kWrite,
+  kSync,
+  kRename,
+  kReplace,
+  kRemove,
+  kSyncDirectory,
+  kLock,  // a byte-range lock taken (TryLock, Lock): not counted by FaultyFileSystem
+};
 
 struct FileOp {
   FileOpKind kind;
@@ -34,6 +44,10 @@ class HookedFileSystem : public FileSystem {
   std::unique_ptr<FileHandle> CreateReplacement(std::string_view name,
                                                 std::string_view replaces) override;
   bool Exists(std::string_view name) override { return inner_.Exists(name); }
+  std::optional<FileIdentity> Identify(std::string_view name) override {
+    return inner_.Identify(name);
+  }
+  LockReach ReachOfLocks() override { return inner_.ReachOfLocks(); }
   void Rename(std::string_view from, std::string_view to) override;
   void Replace(std::string_view from, std::string_view to) override;
   void Remove(std::string_view name) override;

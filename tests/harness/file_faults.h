@@ -1,6 +1,7 @@
 // A file system that fails one chosen operation with an OS error, mapped as the platform maps
-// it: every operation is counted (open, read, write, sync, rename, replace, remove, directory
-// sync, whole-file read and write), and operation number `at` fails. A failing write can first
+// it: every operation on the club's files is counted (open, read, write, sync, rename, replace,
+// remove, directory sync, whole-file read and write; not locks, nor the lock file), and
+// operation number `at` fails. A failing write can first
 // let some of its bytes reach the file, as a disk that fills up in the middle of a write does.
 #pragma once
 
@@ -40,6 +41,10 @@ class FaultyFileSystem final : public HookedFileSystem {
   std::vector<FileOp> ops_;
   std::string failed_;
 };
+
+// True for an operation that FaultyFileSystem counts (and may fail): one on the club's files,
+// not a lock, nor one on the lock file.
+bool CountsAsFileOperation(const FileOp& op);
 
 // The error number the platform gives an errno value (61 for ENOSPC, 57 for EIO, ...).
 int MappedError(int errnoValue);

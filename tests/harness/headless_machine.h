@@ -88,8 +88,6 @@ class HeadlessMachine final : public Machine {
   std::vector<std::string> programDirectories;      // searched after the club directory
   bool handedOverAuthentication = false;            // by the program before
   std::optional<int> startFailure;  // the next StartProgram fails with this error (exec refused)
-  int holdBusyFor = 0;              // attempts to hold the club directory that fail first
-  int holdAttempts = 0;
   PosixFileSystem& Posix() { return files_; }
   void SetFileSystem(FileSystem* files) { filesOverride_ = files; }
 
@@ -115,10 +113,6 @@ class HeadlessMachine final : public Machine {
     return std::exchange(handedOverAuthentication, false);
   }
   void HandOverAuthentication() override { handOver_ = true; }
-  bool TryHoldClubDirectory() override {
-    ++holdAttempts;
-    return holdBusyFor-- <= 0;
-  }
 
   TextPage lastPage;
   CursorState lastCursor;

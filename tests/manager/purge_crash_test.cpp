@@ -7,6 +7,7 @@
 
 #include <csignal>
 
+#include "data/club_files.h"
 #include "harness/faulty_files.h"
 #include "manager_fixture.h"
 #include "platform/errors.h"
@@ -47,13 +48,14 @@ struct CrashClub {
 };
 
 // Counts the file operations of the purge, from its opening of the work file on (the journal's
-// lines after it are not the purge's: their failures are the journal's tests).
+// lines after it are not the purge's: their failures are the journal's tests; nor are those of
+// the lock file, which holds nothing of the club).
 struct PurgeOps {
   bool started = false;
   int count = 0;
   // True at the operation that is number `n` of the purge.
   bool At(const FileOp& op, int n) {
-    if (op.name == "ITEM.005") return false;
+    if (op.name == "ITEM.005" || op.name == kLockFileName) return false;
     if (!started && op.kind == FileOpKind::kOpen && op.name == "ITEM.010") started = true;
     return started && ++count == n;
   }

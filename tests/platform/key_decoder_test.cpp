@@ -336,6 +336,35 @@ TEST(KeyDecoderTest, StringRepliesWhileTheyAreAwaited) {
   }
 }
 
+// A key typed just before the answers, or just after them, stays the key it is, however the
+// reads split the bytes: an Esc is not taken for the Alt of a reply that follows it.
+TEST(KeyDecoderTest, KeysTypedAroundTheAnswersStayKeys) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    K key;
+  } keys[] = {{"Esc", "\x1b", K{27, 1, 0}},
+              {"c", "c", CharKey('c')},
+              {"F10", "\x1b[21~", ExtKey(scan::kF10)},
+              {"Alt+X", "\x1bx", ExtKey(45, kAlt)}};
+  const std::string libvtermAnswers = "\x1b[?2026;0$y\x1bP1$r38:5:231m\x1b\\\x1b[?1;2c";
+  for (const auto& k : keys) {
+    for (const std::string& answers : {std::string(kXtermAnswers), libvtermAnswers}) {
+      for (bool before : {true, false}) {
+        for (std::size_t piece : {0, 1, 2, 5}) {
+          KeyDecoder d;
+          d.ExpectReplies(true);
+          const std::string bytes = before ? k.bytes + answers : answers + k.bytes;
+          EXPECT_EQ(Show(Decode(d, bytes, piece)), Show({k.key}))
+              << k.what << (before ? " before " : " after ") << Escaped(answers) << ", pieces of "
+              << piece;
+          EXPECT_EQ(Replies(d).back().kind, TerminalReply::Kind::kDeviceAttributes) << k.what;
+        }
+      }
+    }
+  }
+}
+
 // A program the suite handed over to awaits a round more: the answers to its predecessor's
 // queries, come after the hand-over, are answers and not keys, and so are its own.
 TEST(KeyDecoderTest, AnswersToTheProgramBeforeStayAnswers) {

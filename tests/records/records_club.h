@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "data/golfer_file.h"
+#include "frame/club_hold.h"
 #include "frame/courses.h"
 #include "frame/frame.h"
 #include "frame/golfers.h"
@@ -33,6 +34,7 @@ struct RecordsClub {
       BuildCourseTable(m);
       BuildIndex(m);
       if (entries == 1) {
+        OperationHold inside = EnterOperationOrLeave(m);  // as the menus enter one
         op(m);
         returned = true;
       }

@@ -167,11 +167,10 @@ TEST_F(BackupTest, RefusesAnExistingDestinationAndABusyClubWritingNothing) {
     EXPECT_TRUE(tree.Snapshot() == before) << c.dest;
   }
   {
-    PosixFileSystem program(Club());
-    ASSERT_TRUE(program.TryHoldDirectory());
+    OtherProgram program(Club());  // inside an operation
     CommandRun run = Backup("new/copy");
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("in use by another program"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("inside an operation there"), std::string::npos) << run.err;
   }
   std::filesystem::create_directory(tree.Path("plain"));
   CommandRun plain = Bravello({"backup", tree.Path("plain"), tree.Path("new/copy")});

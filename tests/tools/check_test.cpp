@@ -409,12 +409,17 @@ TEST_F(CheckTest, WarningsLeaveTheExitStatus) {
       << run.out;
 }
 
-TEST_F(CheckTest, ChecksWhileAProgramWorksThereAndSaysSo) {
-  PosixFileSystem program(Club());
-  ASSERT_TRUE(program.TryHoldDirectory());
+TEST_F(CheckTest, ChecksBesideOtherProgramsAndSaysWhenOneRewritesTheFiles) {
+  {
+    OtherProgram working(Club());  // inside an operation: nothing to say
+    CommandRun run = Check();
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+  }
+  OtherProgram purging(Club(), /*wholeFile=*/true);
   CommandRun run = Check();
   EXPECT_EQ(run.status, 0);
-  EXPECT_NE(run.err.find("a program of the suite works in"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("working on the club's files as a whole"), std::string::npos) << run.err;
   EXPECT_EQ(Bravello({"check"}).status, 2);
   EXPECT_EQ(Bravello({"check", Club(), "extra"}).status, 2);
   EXPECT_EQ(Bravello({"check", tree.Path("nowhere")}).status, 1);

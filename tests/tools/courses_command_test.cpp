@@ -152,16 +152,15 @@ TEST_F(CoursesCommandTest, RefusesTheCourseBeyondTheFiftyTheModulesKeep) {
   EXPECT_EQ(Courses({"add", "D", "One more", "70", "0", "0", "0", "0", "0"}).status, 0);
 }
 
-TEST_F(CoursesCommandTest, ChangesWaitForNoProgramOfTheSuite) {
+TEST_F(CoursesCommandTest, ChangesRefuseWhileAProgramIsInsideAnOperation) {
   tree.Write("club/ITEM.002", kBrv);
   {
-    PosixFileSystem program(Club());
-    ASSERT_TRUE(program.TryHoldDirectory());
+    OtherProgram program(Club());  // inside an operation
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"add", "N", "Name", "70", "0", "0", "0", "0", "0"}, {"remove", "BRV"}}) {
       CommandRun run = Courses(args);
       EXPECT_EQ(run.status, 1) << args[0];
-      EXPECT_NE(run.err.find("in use by another program"), std::string::npos) << run.err;
+      EXPECT_NE(run.err.find("inside an operation there"), std::string::npos) << run.err;
     }
     EXPECT_EQ(Courses().status, 0);
   }

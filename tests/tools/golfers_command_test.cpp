@@ -314,14 +314,13 @@ TEST_F(GolfersCommandTest, ImportFillsTheFileUpToTheLimitAndNoFurther) {
   EXPECT_EQ(Golfers().size(), 32767 * 186u);
 }
 
-TEST_F(GolfersCommandTest, ImportWaitsForNoProgramAndForAWholeGolferFile) {
+TEST_F(GolfersCommandTest, ImportRefusesBesideAnOperationAndWithoutAWholeGolferFile) {
   const std::string csv = Header() + Row("0,NEW,A,B,,,A,,0,0,0,0");
   {
-    PosixFileSystem program(Club());
-    ASSERT_TRUE(program.TryHoldDirectory());
+    OtherProgram program(Club());  // inside an operation
     CommandRun run = Import(csv);
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("in use by another program"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("inside an operation there"), std::string::npos) << run.err;
     EXPECT_EQ(Bravello({"golfers", Club()}).status, 0);  // looking is harmless
   }
   EXPECT_FALSE(std::filesystem::exists(tree.Path("club/ITEM.001")));

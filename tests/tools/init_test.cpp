@@ -131,15 +131,16 @@ TEST(InitTest, RefusesAPathThatIsNoDirectoryAndLeavesNothingBehind) {
   EXPECT_EQ(tree.Snapshot(), (std::map<std::string, std::string>{{"file", "x"}}));
 }
 
-TEST(InitTest, RefusesADirectoryAProgramOfTheSuiteWorksIn) {
+TEST(InitTest, RefusesADirectoryWhereAProgramOfTheSuiteIsInsideAnOperation) {
   TempTree tree;
   std::filesystem::create_directory(tree.Path("club"));
-  PosixFileSystem program(tree.Path("club"));
-  ASSERT_TRUE(program.TryHoldDirectory());
+  OtherProgram program(tree.Path("club"));  // inside an operation
   CommandRun run = Bravello({"init", tree.Path("club")});
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("in use by another program"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("inside an operation there"), std::string::npos) << run.err;
   EXPECT_EQ(tree.Snapshot(), (std::map<std::string, std::string>{{"club", "/"}}));
+  program.Leave();
+  EXPECT_EQ(Bravello({"init", tree.Path("club")}).status, 0) << "the lock file is no club file";
 }
 
 TEST(InitTest, UsageErrorsCreateNothing) {

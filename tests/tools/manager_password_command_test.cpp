@@ -101,11 +101,10 @@ TEST_F(ManagerPasswordCommandTest, RefusalsKeepTheStoredPassword) {
     EXPECT_EQ(Stored(), before) << c.message;
   }
   {
-    PosixFileSystem program(Club());
-    ASSERT_TRUE(program.TryHoldDirectory());
+    OtherProgram program(Club());  // inside an operation
     CommandRun held = Set("Other\n");
     EXPECT_EQ(held.status, 1);
-    EXPECT_NE(held.err.find("in use by another program"), std::string::npos) << held.err;
+    EXPECT_NE(held.err.find("inside an operation there"), std::string::npos) << held.err;
   }
   EXPECT_EQ(Stored(), before);
 

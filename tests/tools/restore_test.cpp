@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "data/club_files.h"
 #include "data/journal.h"
 #include "data/restore_files.h"
 #include "harness/club.h"
@@ -31,12 +32,14 @@ class RestoreTest : public ::testing::Test {
     ASSERT_EQ(Bravello({"settings", Club(), "--manager-password"}, "Fore\n").status, 0);
   }
   [[nodiscard]] std::string Club() const { return club.Path(); }
-  // The ITEM files of a directory, by name.
+  // The ITEM files of a directory, by name (but the lock file, which is no backup's).
   static std::map<std::string, std::string> ClubFiles(const std::string& dir) {
     std::map<std::string, std::string> out;
     for (const auto& e : fs::directory_iterator(dir)) {
       std::string name = e.path().filename().string();
-      if (name.starts_with("ITEM.")) out[name] = ReadFileBytes(e.path().string());
+      if (name.starts_with("ITEM.") && name != kLockFileName) {
+        out[name] = ReadFileBytes(e.path().string());
+      }
     }
     return out;
   }

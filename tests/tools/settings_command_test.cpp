@@ -52,11 +52,11 @@ class SettingsCommandTest : public ::testing::Test {
   void SetUp() override { ASSERT_EQ(Bravello({"init", Club()}).status, 0); }
   [[nodiscard]] std::string Club() const { return tree.Path("club"); }
   [[nodiscard]] std::string File() const { return tree.Read("club/ITEM.003"); }
-  // The names in the club directory.
+  // The names in the club directory, but the lock file the changes hold it by.
   [[nodiscard]] std::set<std::string> Names() const {
     std::set<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(Club())) {
-      names.insert(e.path().filename().string());
+      if (e.path().filename() != "ITEM.006") names.insert(e.path().filename().string());
     }
     return names;
   }
@@ -326,14 +326,13 @@ TEST_F(SettingsCommandTest, ChangeRefusesAFileThatWouldStillNotLoadUnlessItMends
   EXPECT_EQ(Settings().status, 0);
 }
 
-TEST_F(SettingsCommandTest, ChangeWaitsForNoProgramOfTheSuite) {
+TEST_F(SettingsCommandTest, ChangeRefusesWhileAProgramIsInsideAnOperation) {
   std::string before = File();
   {
-    PosixFileSystem program(Club());  // a module working in the club directory
-    ASSERT_TRUE(program.TryHoldDirectory());
+    OtherProgram program(Club());  // inside an operation
     CommandRun run = Settings({"clubName=x"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("in use by another program"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("inside an operation there"), std::string::npos) << run.err;
     EXPECT_EQ(File(), before);
     EXPECT_EQ(Settings().status, 0);  // looking is harmless
   }

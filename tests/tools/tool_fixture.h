@@ -1,6 +1,7 @@
 // Running bravello's commands on a temporary directory and looking at what they left there.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include "commands.h"
+#include "data/club_locks.h"
+#include "platform/posix_filesystem.h"
 
 namespace bravello::test {
 
@@ -34,6 +37,35 @@ inline CommandRun Bravello(const std::vector<std::string>& args, const std::stri
   run.err = err.str();
   return run;
 }
+
+// Another program of the suite in the club directory `dir` while it lives: inside an operation
+// (the dialog after a menu choice), or with `wholeFile` working on the files as a whole (a
+// purge). Its locks conflict with the command's as another process's would.
+class OtherProgram {
+ public:
+  explicit OtherProgram(const std::string& dir, bool wholeFile = false)
+      : files_(dir), locks_(files_), wholeFile_(wholeFile) {
+    EXPECT_TRUE(wholeFile ? locks_.TryStartWholeFile() : locks_.TryEnterOperation());
+  }
+  ~OtherProgram() { Leave(); }
+  OtherProgram(const OtherProgram&) = delete;
+  OtherProgram& operator=(const OtherProgram&) = delete;
+  void Leave() {
+    if (left_) return;
+    left_ = true;
+    if (wholeFile_) {
+      locks_.EndWholeFile();
+    } else {
+      locks_.LeaveOperation();
+    }
+  }
+
+ private:
+  PosixFileSystem files_;
+  ClubLocks locks_;
+  bool wholeFile_;
+  bool left_ = false;
+};
 
 class TempTree {
  public:
@@ -58,11 +90,14 @@ class TempTree {
     std::ifstream in(Path(rel), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
-  // Every entry under `rel` (hidden ones too) with its bytes; directories map to "/".
+  // Every entry under `rel` (hidden ones too) with its bytes; directories map to "/". A club's
+  // lock file is left out: it holds nothing of the club, and its counters change with every
+  // hold of the directory.
   [[nodiscard]] std::map<std::string, std::string> Snapshot(const std::string& rel = "") const {
     std::map<std::string, std::string> out;
     std::error_code ec;
     for (const auto& e : std::filesystem::recursive_directory_iterator(Path(rel), ec)) {
+      if (e.path().filename() == "ITEM.006") continue;
       std::string name = std::filesystem::relative(e.path(), root_).string();
       out[name] = e.is_directory() ? "/" : Read(name);
     }

@@ -14,6 +14,9 @@ constexpr std::uint8_t kEsc = 0x1B;
 // Longer sequences are garbage: they are dropped to their end.
 constexpr std::size_t kMaxSequence = 128;
 
+// The private marker that begins the parameters of a CSI: replies and reports carry one.
+bool IsCsiMarker(char c) { return c == '<' || c == '=' || c == '>' || c == '?'; }
+
 std::optional<KeyEvent> TildeKey(int n, std::uint8_t s) {
   using namespace scan;
   switch (n) {
@@ -162,9 +165,17 @@ KeyDecoder::Step KeyDecoder::ParseEscape(std::size_t p) {
   if (c == 'O') return ParseSs3(p, 0);
   if ((c == 'P' || c == ']') && ExpectsReplies()) return ParseString(p);
   if (c == kEsc) {
-    // Esc Esc [ ... is Alt plus a key in rxvt's form; otherwise the first Esc is a key.
+    // Esc Esc [ ... is Alt plus a key in rxvt's form; otherwise the first Esc is a key. A CSI
+    // with a marker is a reply or a report, never a key: the Esc before it was typed alone.
     if (p + 2 >= n) return {0, true};
     auto d = buf_[p + 2];
+    if (d == '[') {
+      if (p + 3 >= n) return {0, true};
+      if (IsCsiMarker(buf_[p + 3])) {
+        EmitPlain(Escape(0));
+        return {1};
+      }
+    }
     if (d == '[' || d == 'O') {
       Step st = d == '[' ? ParseCsi(p + 1, shift::kAlt) : ParseSs3(p + 1, shift::kAlt);
       if (st.more) return st;
@@ -195,7 +206,7 @@ KeyDecoder::Step KeyDecoder::ParseCsi(std::size_t p, std::uint8_t extra) {
     return {q + 2 - p};
   }
   char marker = 0;
-  if (buf_[q] == '<' || buf_[q] == '=' || buf_[q] == '>' || buf_[q] == '?') marker = buf_[q++];
+  if (IsCsiMarker(buf_[q])) marker = buf_[q++];
   const std::size_t paramsBegin = q;
   while (q < n && buf_[q] >= 0x30 && buf_[q] <= 0x3F) ++q;
   const std::size_t paramsEnd = q;

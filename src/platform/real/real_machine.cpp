@@ -5,6 +5,7 @@
 
 #include "platform/errors.h"
 #include "platform/posix_filesystem.h"
+#include "platform/posix_locks.h"
 #include "platform/real/audio.h"
 #include "platform/real/clock.h"
 #include "platform/real/handover_token.h"
@@ -20,7 +21,9 @@ namespace {
 class RealMachine final : public Machine {
  public:
   explicit RealMachine(const char* argv0)
-      : programDir_(ProgramDirectory(argv0)), files_("."), audio_(MakeAudio()) {}
+      : programDir_(ProgramDirectory(argv0)), files_("."), audio_(MakeAudio()) {
+    DropInheritedHold();
+  }
 
   void Present(const TextPage& page, const CursorState& cursor) override {
     terminal_.Present(page, cursor);
@@ -48,13 +51,11 @@ class RealMachine final : public Machine {
     return FindSuiteProgram(name, programDir_, kind);
   }
 
-  bool TryHoldClubDirectory() override { return files_.TryHoldDirectory(); }
   bool TakeHandedOverAuthentication() override { return std::exchange(handedOver_, false); }
   void HandOverAuthentication() override { handOver_ = true; }
 
   void StartProgram(const std::string& path, ProgramKind kind) override {
     if (std::exchange(handOver_, false)) PrepareAuthenticationForExec();
-    files_.KeepHoldAcrossExec();
     audio_.reset();
     terminal_.Release(kind);
     const int error = ExecProgram(path, programDir_);

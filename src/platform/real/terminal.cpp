@@ -35,7 +35,7 @@ bool ErasesInBackground(std::string_view term) {
 Terminal::Terminal() : setup_(Env("TERM"), Env("COLORTERM")), renderer_(setup_.Colours()) {
   renderer_.SetEraseRuns(ErasesInBackground(Env("TERM")));
   wakeFd_ = signals::Install();
-  if (tty_.HandedOver()) {
+  if (tty_.AnswersDue()) {
     // The answers to the queries of the program before may arrive now: they are answers,
     // not keys.
     decoder_.ExpectReplies(true);
@@ -61,16 +61,37 @@ void Terminal::Start() {
 
 void Terminal::Stop(bool below, bool keepRaw) {
   if (!started_) return;
+  AwaitReplies();
   std::string bytes = setup_.GiveBack();
   renderer_.Leave(below, bytes);
   if (keepRaw) {
-    tty_.HandOver(bytes);
+    tty_.HandOver(bytes, decoder_.ExpectsReplies());
   } else {
     tty_.Restore(bytes);
   }
   decoder_.SetLockReports(false);
   decoder_.ExpectReplies(false);
+  asked_ = false;
   started_ = false;
+}
+
+// The answers to this start's queries still on their way are read before the terminal goes to
+// the shell or the next program, which would take them for typed keys (and the next program
+// the device attributes for the end of its own answers). The wait ends with them, or when they
+// no longer count.
+void Terminal::AwaitReplies() {
+  while (asked_ && decoder_.ExpectsReplies()) {
+    const MonoTime left = repliesUntil_ - MonotonicNow();
+    if (left <= 0) break;
+    pollfd p{tty_.Fd(), POLLIN, 0};
+    if (::poll(&p, 1, static_cast<int>((left + 999) / 1000)) <= 0) continue;
+    char buf[4096];
+    const ssize_t n = tty_.Read(buf, sizeof buf);
+    if (n == 0) break;  // the terminal has gone away
+    if (n > 0) decoder_.Feed(std::string_view(buf, static_cast<std::size_t>(n)), MonotonicNow());
+  }
+  while (decoder_.TakeReply()) {
+  }
 }
 
 void Terminal::Release(ProgramKind next) {
@@ -104,6 +125,7 @@ void Terminal::Flush() {
   if (!queries_.empty()) {
     out_ += queries_;
     queries_.clear();
+    asked_ = true;
     renderer_.ForgetColours();  // the colour probe has left the terminal's colours reset
     decoder_.ExpectReplies(true);
     repliesUntil_ = MonotonicNow() + kReplyWait;

@@ -43,6 +43,7 @@ class Terminal {
   void HandleSignals();
   void HandleReplies();
   void ReadInput();
+  void AwaitReplies();
   void UpdateEmergencyBytes();
 
   Tty tty_;
@@ -52,6 +53,7 @@ class Terminal {
   int wakeFd_ = -1;
   std::string queries_;        // the start-up queries, sent behind the first frame
   MonoTime repliesUntil_ = 0;  // after this, answers that have not come no longer count
+  bool asked_ = false;         // this start's queries have gone out
   bool started_ = false;
   bool afterF2_ = false;  // F2 came while the screen was hidden
   TextPage page_;

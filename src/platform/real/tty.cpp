@@ -119,6 +119,8 @@ Tty::Tty() {
     throw RunTimeError{err::kDeviceUnavailable, "not a terminal"};
   }
   handedOver_ = TakeHandedOverMode(g_saved.mode);
+  answersDue_ = handedOver_ && std::getenv(kTtyAnswersDueVariable) != nullptr;
+  ::unsetenv(kTtyAnswersDueVariable);
   g_saved.fd = fd_;
   static bool registered = false;
   if (!registered) {
@@ -134,7 +136,9 @@ Tty::~Tty() {
 }
 
 void Tty::EnterRaw() {
-  ::unsetenv(kTtyModeVariable);  // after a hand-over that failed: it was for the next program
+  // After a hand-over that failed: they were for the next program.
+  ::unsetenv(kTtyModeVariable);
+  ::unsetenv(kTtyAnswersDueVariable);
   termios raw = g_saved.mode;
   raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL |
                                         IXON | IXOFF);
@@ -158,9 +162,10 @@ void Tty::Restore(std::string_view bytes) {
   RestoreStderr();
 }
 
-void Tty::HandOver(std::string_view bytes) {
+void Tty::HandOver(std::string_view bytes, bool answersDue) {
   WriteAll(fd_, bytes.data(), bytes.size());
   ::setenv(kTtyModeVariable, ModeText(g_saved.mode).c_str(), 1);
+  if (answersDue) ::setenv(kTtyAnswersDueVariable, "1", 1);
   RestoreStderr();
 }
 

@@ -13,6 +13,9 @@ namespace bravello {
 // The environment variable that hands the terminal's mode from before the suite to the next
 // program of the suite.
 inline constexpr const char* kTtyModeVariable = "BRAVELLO_TTY_MODE";
+// Set across a hand-over when the answers to the program before's start-up queries had not
+// come by the end of its wait for them.
+inline constexpr const char* kTtyAnswersDueVariable = "BRAVELLO_TTY_ANSWERS_DUE";
 
 class Tty {
  public:
@@ -30,11 +33,14 @@ class Tty {
   // Writes `bytes` and leaves the terminal raw, its signal keys off, for the next program of
   // the suite: a key typed while it starts is a key for it, not a signal that ends it. The
   // mode to give back when the suite is left goes with it (kTtyModeVariable), and the next
-  // program takes it when it finds the terminal raw.
-  void HandOver(std::string_view bytes);
+  // program takes it when it finds the terminal raw. `answersDue`: the terminal has yet to
+  // answer this program's start-up queries.
+  void HandOver(std::string_view bytes, bool answersDue);
   [[nodiscard]] bool Raw() const;
   // True when the program before, one of the suite, handed the terminal over to this one.
   [[nodiscard]] bool HandedOver() const { return handedOver_; }
+  // True when it handed it over before the answers to its queries came.
+  [[nodiscard]] bool AnswersDue() const { return answersDue_; }
 
   // Writes everything; a terminal that has gone away is ignored.
   void Write(std::string_view bytes);
@@ -51,6 +57,7 @@ class Tty {
  private:
   int fd_ = -1;
   bool handedOver_ = false;
+  bool answersDue_ = false;
 };
 
 }  // namespace bravello

@@ -16,12 +16,19 @@ int RunCheck(const Args& args, Console& io) {
   if (args.size() != 1 || args[0].starts_with("-")) Usage("check takes one directory");
   const std::string& dir = args[0];
   std::unique_ptr<PosixFileSystem> files = OpenClubDirectory(dir);
-  // Held, no program of the suite changes the files while they are read.
-  if (!files->TryHoldDirectory()) {
-    io.err << "bravello: note: a program of the suite works in " << dir
-           << " now; a file it is writing may show as faulty\n";
-  }
+  // Inside an operation, no purge or import changes the files while they are read (and the
+  // work files of one under way are not taken for leftovers).
+  EnterClubDirectory(*files, dir, /*orNote=*/true);
   std::size_t found = 0;
+  const LockReach reach = files->ReachOfLocks();
+  if (!reach.shared) {
+    io.out << dir << ": " << reach.why << "; the programs of the suite refuse to start there\n";
+    ++found;
+  } else if (reach.cachesAttributes) {
+    io.err << "bravello: note: " << dir << " is on a network share (" << reach.fileSystem
+           << ") that caches file attributes: mount it with noac (or actimeo=0), so that every "
+              "machine sees the others' changes at once\n";
+  }
   for (const FileProblems& file : CheckClub(*files)) {
     for (std::size_t i = 0; i < file.problems.size() && i < kListedPerFile; ++i) {
       io.out << file.file << ": " << file.problems[i] << '\n';

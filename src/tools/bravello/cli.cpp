@@ -17,9 +17,9 @@ settings, ITEM.004 the manager's password, ITEM.005 the journal, ITEM.099 remove
       writes a few courses and golfers with scores (ITEM.001, ITEM.002). Empty club files
       (as a program started in DIR before leaves them) give way to the new ones. Refuses,
       changing nothing, when DIR holds a club file (a file named ITEM.*) that is not empty,
-      or while a program of the suite works in it. On a terminal it first asks for the
-      manager's password (twice, not shown) and writes its hash (ITEM.004); Enter alone
-      makes the club without one, with a warning.
+      or while a program of the suite is inside an operation there. On a terminal it first
+      asks for the manager's password (twice, not shown) and writes its hash (ITEM.004);
+      Enter alone makes the club without one, with a warning.
 
   bravello settings DIR
       Prints the settings, one NAME=VALUE a line: clubName, clubLocation, holesPerRound,
@@ -42,7 +42,6 @@ settings, ITEM.004 the manager's password, ITEM.005 the journal, ITEM.099 remove
       warning. NAME is taken in any case; an unknown one is refused with the nearest name.
       A file that would still not load (a field that does not decode and that the command
       does not set) is refused, naming the fields. Any refusal leaves the file untouched.
-      Refuses while a program of the suite works in DIR.
 
   bravello settings DIR --manager-password
       Sets the manager's password, read as one line from standard input (on a terminal it
@@ -140,10 +139,12 @@ settings, ITEM.004 the manager's password, ITEM.005 the journal, ITEM.099 remove
       spreadsheet (UTF-8 with a byte order mark, CR LF, no text taken for a formula); html
       is one self-contained page that prints on the --paper (A4 or Letter; by default the
       paper of the locale, LC_PAPER); pdf is a PDF of real text on that paper, the heads of
-      the columns on every page. --output FILE writes it to FILE instead of the standard
-      output (a PDF is never written to a terminal). --print sends the PDF to the print
-      spooler (CUPS): to the destination --printer names, else to the default one, as lp
-      chooses it (LPDEST, PRINTER, the lpoptions default, the server's).
+      the columns on every page. Both have a Trend column when a golfer has two handicaps
+      in the journal or more: each such golfer's handicap over time as a small line.
+      --output FILE writes it to FILE instead of the standard output (a PDF is never
+      written to a terminal). --print sends the PDF to the print spooler (CUPS): to the
+      destination --printer names, else to the default one, as lp chooses it (LPDEST,
+      PRINTER, the lpoptions default, the server's).
 
   bravello check DIR
       Reads every club file and reports what is wrong: partial records, more golfers or
@@ -189,9 +190,16 @@ settings, ITEM.004 the manager's password, ITEM.005 the journal, ITEM.099 remove
       Shows the version of the suite.
 
 The commands that change files (init, settings changes, golfers import and reinstate,
-courses add and remove, backup, restore) refuse while a program of the suite works in DIR, and write
-each file whole through a new one, so that it is always either the old file or the new. Each
-change gets its line in the journal ITEM.005 (never a password).
+courses add and remove, backup, restore) work on them as a whole: they refuse while another
+program of the suite is inside an operation in DIR (a change, a score entry; programs
+waiting at a menu do not count), and no operation starts while they work. Each file is
+written whole through a new one, so that it is always either the old file or the new. Each
+change gets its line in the journal ITEM.005 (never a password). golfers and check wait in
+the same way while a purge or an import runs.
+
+  --wait SECONDS
+      Anywhere on the line: wait up to SECONDS for the other programs instead of refusing
+      at once.
 
 Exit status: 0 done, 1 refused (nothing was changed) or check found a problem, 2 usage
 error.

@@ -8,12 +8,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <functional>
+#include <thread>
 
 #include "cli.h"
 #include "club_check.h"
+#include "data/club_locks.h"
 #include "data/golfer_file.h"
 #include "data/purge_files.h"
 #include "data/restore_files.h"
@@ -67,10 +71,120 @@ std::unique_ptr<PosixFileSystem> OpenClubDirectory(const std::string& dir) {
   return std::make_unique<PosixFileSystem>(dir);
 }
 
-void HoldClubDirectory(PosixFileSystem& files, const std::string& dir) {
-  if (!files.TryHoldDirectory()) {
-    Refuse(dir + " is in use by another program of the suite; nothing was changed");
+namespace {
+
+struct Holds {
+  double waitSeconds = 0;
+  std::ostream* notes = nullptr;
+  std::vector<std::unique_ptr<ClubLocks>> locks;  // the command's, each with what it holds
+  std::vector<bool> wholeFile;
+};
+Holds& TheHolds() {
+  static Holds holds;
+  return holds;
+}
+
+// The directory's lock file, checked to lock; Refusal when it does not. Nothing in a directory
+// that is not a club and has no lock file: no program of the suite works there (each makes the
+// lock file as it starts), and none is left behind in a directory the command refuses.
+std::unique_ptr<ClubLocks> OpenLocks(PosixFileSystem& files, const std::string& dir) {
+  if (!files.Exists(kSettingsFileName) && !files.Exists(kLockFileName)) return nullptr;
+  try {
+    auto locks = std::make_unique<ClubLocks>(files);
+    locks->CheckLocking(files);
+    return locks;
+  } catch (const RunTimeError& e) {
+    Refuse(dir + ": the club's files cannot be locked (" + e.detail +
+           "), so two programs could write them at once; nothing was changed");
   }
+}
+
+// Tries until `attempt` holds or the --wait time is over, at a pace that sleeps.
+bool Waited(const std::string& dir, const char* what, const std::function<bool()>& attempt) {
+  if (attempt()) return true;
+  Holds& h = TheHolds();
+  if (h.waitSeconds <= 0) return false;
+  if (h.notes) {
+    *h.notes << "bravello: waiting for " << what << " in " << dir << " (at most " << h.waitSeconds
+             << " seconds)\n";
+  }
+  using Clock = std::chrono::steady_clock;
+  const auto end = Clock::now() + std::chrono::duration<double>(h.waitSeconds);
+  auto pace = std::chrono::milliseconds(10);
+  while (Clock::now() < end) {
+    std::this_thread::sleep_for(std::min<std::chrono::duration<double>>(pace, end - Clock::now()));
+    if (attempt()) return true;
+    pace = std::min(pace * 2, std::chrono::milliseconds(100));
+  }
+  return attempt();
+}
+
+std::string WaitAdvice() {
+  const double wait = TheHolds().waitSeconds;
+  if (wait > 0) return " after " + std::to_string(static_cast<long>(wait)) + " seconds";
+  return " (--wait SECONDS waits for them)";
+}
+
+}  // namespace
+
+void SetHoldWait(double seconds, std::ostream* notes) {
+  TheHolds().waitSeconds = seconds;
+  TheHolds().notes = notes;
+}
+
+void ReleaseHolds() {
+  Holds& h = TheHolds();
+  for (std::size_t i = h.locks.size(); i-- > 0;) {
+    if (!h.wholeFile[i]) {
+      h.locks[i]->LeaveOperation();
+      continue;
+    }
+    try {
+      h.locks[i]->EndWholeFile();
+    } catch (const RunTimeError& e) {
+      // Let go all the same; the programs running there see a replaced file at their next
+      // main menu instead of at once.
+      if (h.notes) {
+        *h.notes << "bravello: note: the programs working in the directory were not told of the "
+                 << "change (" << e.detail << ": " << ErrorText(e.number) << ")\n";
+      }
+    }
+  }
+  h.locks.clear();
+  h.wholeFile.clear();
+}
+
+void HoldClubDirectory(PosixFileSystem& files, const std::string& dir) {
+  std::unique_ptr<ClubLocks> locks = OpenLocks(files, dir);
+  if (!locks) return;
+  ClubLocks& l = *locks;
+  if (!Waited(dir, "the programs of the suite inside an operation to finish it",
+              [&] { return l.TryStartWholeFile(); })) {
+    l.AbandonWholeFile();
+    Refuse(dir + ": a program of the suite is inside an operation there (a change, a score " +
+           "entry, a purge); nothing was changed" + WaitAdvice());
+  }
+  TheHolds().locks.push_back(std::move(locks));
+  TheHolds().wholeFile.push_back(true);
+}
+
+void EnterClubDirectory(PosixFileSystem& files, const std::string& dir, bool orNote) {
+  std::unique_ptr<ClubLocks> locks = OpenLocks(files, dir);
+  if (!locks) return;
+  ClubLocks& l = *locks;
+  if (!Waited(dir, "a purge, an import or a backup to end",
+              [&] { return l.TryEnterOperation(); })) {
+    const std::string why = dir + ": a program of the suite is working on the club's files as " +
+                            "a whole (a purge, an import, a backup)";
+    if (!orNote) Refuse(why + WaitAdvice());
+    if (TheHolds().notes) {
+      *TheHolds().notes << "bravello: note: " << why
+                        << "; a file it is writing may show as faulty\n";
+    }
+    return;
+  }
+  TheHolds().locks.push_back(std::move(locks));
+  TheHolds().wholeFile.push_back(false);
 }
 
 void RequireClub(FileSystem& files, const std::string& dir) {
@@ -103,7 +217,7 @@ std::vector<std::string> ClubFilesIn(const std::string& dir) {
   std::error_code ec;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     std::string name = it->path().filename().string();
-    if (name.starts_with("ITEM.")) names.push_back(name);
+    if (name.starts_with(kClubFilePrefix) && name != kLockFileName) names.push_back(name);
   }
   if (ec) Refuse(dir + ": " + ec.message());
   std::sort(names.begin(), names.end());

@@ -19,9 +19,22 @@ std::filesystem::path TrimmedPath(const std::string& dir);
 // An existing club directory; Refusal when it is missing or not a directory.
 std::unique_ptr<PosixFileSystem> OpenClubDirectory(const std::string& dir);
 
-// Holds the directory as every program of the suite does while it works there; Refusal while
-// another program holds it. The hold lasts as long as `files`.
+// Holds the directory for a change of its files as a whole (a whole-file operation of
+// data/club_locks.h): no other program of the suite is inside an operation while it lasts, and
+// none enters one (programs idle at a menu go on). Waits up to the --wait time for the programs
+// inside one to finish; Refusal when they have not by then, or when the directory's file system
+// cannot lock files. Held until the command ends (ReleaseHolds).
 void HoldClubDirectory(PosixFileSystem& files, const std::string& dir);
+// Enters the directory to read its files as one operation: no whole-file operation (a purge, an
+// import) changes them meanwhile. Waits and refuses as HoldClubDirectory, while a whole-file
+// operation runs; with `orNote`, instead of refusing, a note goes to the --wait stream and the
+// command goes on. Held until the command ends.
+void EnterClubDirectory(PosixFileSystem& files, const std::string& dir, bool orNote = false);
+// How long the holds wait, in seconds (bravello --wait), and where they say so; 0 refuses at
+// once.
+void SetHoldWait(double seconds, std::ostream* notes);
+// Lets go of every hold the command took (RunBravello, when the command ends).
+void ReleaseHolds();
 
 // Refusal unless the directory holds a settings file (ITEM.003): a command that writes club
 // files writes them only into a club directory.
@@ -32,7 +45,7 @@ void RequireClub(FileSystem& files, const std::string& dir);
 // either). When ITEM.001 is whole but the purge left a work file behind, a note goes to `notes`.
 void RequireWholeGolferFile(FileSystem& files, const std::string& dir, std::ostream& notes);
 
-// The club files of the directory (every entry named ITEM.*), sorted.
+// The club files of the directory (every entry named ITEM.* but the lock file), sorted.
 std::vector<std::string> ClubFilesIn(const std::string& dir);
 // True when the entry is a regular file of no bytes (not a link to one).
 bool IsEmptyFile(const std::string& path);

@@ -1,8 +1,10 @@
 #include <exception>
 #include <new>
+#include <string>
 #include <string_view>
 
 #include "bravello_version.h"
+#include "club_dir.h"
 #include "commands.h"
 #include "platform/errors.h"
 
@@ -10,7 +12,40 @@ namespace bravello::tool {
 
 namespace {
 
-int Dispatch(const Args& argv, Console& io) {
+constexpr std::string_view kWaitOption = "--wait";
+
+// --wait SECONDS (or --wait=SECONDS), anywhere on the line: how long a command waits for the
+// other programs of the suite. Returns the other arguments.
+Args TakeWait(const Args& argv, double& seconds) {
+  Args rest;
+  for (std::size_t i = 0; i < argv.size(); ++i) {
+    std::string value;
+    if (argv[i] == kWaitOption) {
+      if (i + 1 >= argv.size()) Usage("--wait takes a number of seconds");
+      value = argv[++i];
+    } else if (argv[i].starts_with(std::string(kWaitOption) + "=")) {
+      value = argv[i].substr(kWaitOption.size() + 1);
+    } else {
+      rest.push_back(argv[i]);
+      continue;
+    }
+    std::size_t used = 0;
+    try {
+      seconds = std::stod(value, &used);
+    } catch (const std::exception&) {
+      used = 0;
+    }
+    if (used == 0 || used != value.size() || !(seconds >= 0) || seconds > 86400) {
+      Usage("--wait takes a number of seconds from 0 to 86400, not '" + value + "'");
+    }
+  }
+  return rest;
+}
+
+int Dispatch(const Args& all, Console& io) {
+  double wait = 0;
+  const Args argv = TakeWait(all, wait);
+  SetHoldWait(wait, &io.err);
   if (argv.empty()) Usage("no command given");
   for (const std::string& a : argv) {
     if (a == "--help" || a == "-h") {
@@ -45,6 +80,10 @@ int Dispatch(const Args& argv, Console& io) {
 
 int RunBravello(const Args& argv, Console& io) {
   std::ostream& err = io.err;
+  // Whatever the command held it lets go when it ends, however it ends.
+  struct Release {
+    ~Release() { ReleaseHolds(); }
+  } release;
   try {
     return Dispatch(argv, io);
   } catch (const UsageError& e) {

@@ -74,6 +74,7 @@ int RunGolfers(const Args& args, Console& io) {
     csv = true;
   }
   std::unique_ptr<PosixFileSystem> files = OpenClubDirectory(dir);
+  EnterClubDirectory(*files, dir);
   RequireWholeGolferFile(*files, dir, io.err);
   WarnOfShape(*files, io.err);
   std::vector<GolferRecord> golfers = ReadGolfers(*files);

@@ -238,9 +238,9 @@ int RunImport(const std::string& dir, const Args& args, Console& io) {
   std::unique_ptr<PosixFileSystem> files = OpenClubDirectory(dir);
   if (!request.dryRun) {
     HoldClubDirectory(*files, dir);
-  } else if (!files->TryHoldDirectory()) {
-    io.err << "bravello: note: a program of the suite works in " << dir
-           << " now; what it adds meanwhile is not counted\n";
+  } else {
+    // Only read: beside the programs' operations (what they add meanwhile is not counted).
+    EnterClubDirectory(*files, dir, /*orNote=*/true);
   }
   RequireClub(*files, dir);
   RequireWholeGolferFile(*files, dir, io.err);

@@ -6,6 +6,7 @@
 
 #include "data/member_list.h"
 #include "data/settings_edit.h"
+#include "frame/club_hold.h"
 #include "frame/frame.h"
 #include "frame/golfers.h"
 #include "kit/input.h"
@@ -166,14 +167,20 @@ void ListPrinterMenu(Module& m) {
     const std::string key = kit.lastKey;
     if (IsEscOrQ(kit)) {
       LeaveTool(m);
-    } else if (key == "L") {
-      last = {};
-      PrintMemberList(m, last);
-    } else if (key == "C") {
-      last = {};
-      PrintCard(m, last);
-    } else if (key == "W") {
-      WriteCsv(m, last);
+    } else if (key == "L" || key == "C" || key == "W") {
+      // The golfer file as it is: no purge or import meanwhile.
+      SettleInterruptedWork(m);
+      std::optional<OperationHold> reading = EnterOperation(m);
+      if (!reading) continue;
+      if (key == "L") {
+        last = {};
+        PrintMemberList(m, last);
+      } else if (key == "C") {
+        last = {};
+        PrintCard(m, last);
+      } else {
+        WriteCsv(m, last);
+      }
     } else {
       ShowMessage(kit, msg::kImproperSelection);
     }

@@ -7,6 +7,7 @@
 
 #include "data/journal_events.h"
 #include "data/settings_edit.h"
+#include "frame/club_hold.h"
 #include "frame/journal_log.h"
 #include "kit/input.h"
 #include "kit/messages.h"
@@ -134,12 +135,31 @@ int AskExisting(Kit& kit, const CourseList& list, std::string_view title) {
   }
 }
 
-// Writes the list with the change applied; the list in memory changes only once the file has.
-int Commit(Kit& kit, Module& m, CourseList& list, CourseList changed, const std::string& id,
-           std::string_view done) {
+// Applies the change to the course file as it is now (another program may have changed it
+// since it was read) and writes it, as a whole-file operation; the list in memory is the file's
+// afterwards. Returns the position of `id` in it, or -1 when the change was refused (the
+// refusal shown over `redraw`); nothing when it was given up (Esc while waiting for the other
+// programs), with nothing changed.
+using CourseChange = std::function<CourseRefusal(CourseList&)>;
+std::optional<int> Commit(Module& m, CourseList& list, const CourseChange& change,
+                          const std::string& id, std::string_view done,
+                          const std::function<void()>& redraw) {
+  Kit& kit = m.kit;
+  std::optional<WholeFileHold> alone = StartWholeFile(m);
+  if (!alone) return std::nullopt;
+  const CourseList before = CourseList::Read(m.files());
+  CourseList changed = before;
+  if (CourseRefusal r = change(changed); r != CourseRefusal::kNone) {
+    list = before;
+    alone->End();
+    redraw();
+    Refuse(kit, CourseRefusalText(r));
+    return -1;
+  }
   changed.Write(m.files());
-  Journal(m, CourseEntries(list.Courses(), changed.Courses()));
   list = std::move(changed);
+  alone->End();
+  Journal(m, CourseEntries(before.Courses(), list.Courses()));
   ShowDone(kit, done);
   return list.Find(id);
 }
@@ -171,13 +191,10 @@ int AddCourse(Module& m, CourseList& list) {
   }
   redraw();
   if (!Confirm(kit, kPromptRow, " Add this course to ITEM.002 ?")) return -1;
-  CourseList changed = list;
-  if (CourseRefusal r = changed.Add(c); r != CourseRefusal::kNone) {
-    redraw();
-    Refuse(kit, CourseRefusalText(r));
-    return -1;
-  }
-  return Commit(kit, m, list, std::move(changed), *id, " The course is added. ");
+  return Commit(
+             m, list, [&](CourseList& now) { return now.Add(c); }, *id, " The course is added. ",
+             redraw)
+      .value_or(-1);
 }
 
 int ChangeCourse(Module& m, CourseList& list) {
@@ -215,14 +232,20 @@ int ChangeCourse(Module& m, CourseList& list) {
       }
     } else if (key == "S") {
       if (!Confirm(kit, kPromptRow, " Save the changes to ITEM.002 ?")) continue;
-      CourseList changed = list;
-      if (CourseRefusal r = changed.Change(at, c); r != CourseRefusal::kNone) {
-        redraw();
-        Refuse(kit, CourseRefusalText(r));
-        continue;
-      }
-      return Commit(kit, m, list, std::move(changed), c.courseId.Trimmed(),
-                    " The course is changed. ");
+      // The course as it is now: another program's change to it is not written over.
+      auto change = [&](CourseList& now) {
+        const int where = now.Find(original.courseId.Trimmed());
+        if (where < 0) return CourseRefusal::kNotFound;
+        if (!(now.Courses()[static_cast<std::size_t>(where)] == original)) {
+          return CourseRefusal::kChangedMeanwhile;
+        }
+        return now.Change(where, c);
+      };
+      const std::optional<int> saved =
+          Commit(m, list, change, c.courseId.Trimmed(), " The course is changed. ", redraw);
+      if (!saved) continue;  // given up while waiting: the changes are still here
+      if (*saved >= 0) return *saved;
+      return std::max(0, std::min(at, list.Count() - 1));
     } else {
       ShowMessage(kit, msg::kImproperSelection);
     }
@@ -233,15 +256,13 @@ int DeleteCourse(Module& m, CourseList& list) {
   Kit& kit = m.kit;
   int at = AskExisting(kit, list, kDeleteTitle);
   if (at < 0) return -1;
-  const CourseRecord& c = list.Courses()[static_cast<std::size_t>(at)];
+  const CourseRecord c = list.Courses()[static_cast<std::size_t>(at)];
   DrawForm(kit, kDeleteTitle, c, false);
   if (!Confirm(kit, kPromptRow, " Delete this course from ITEM.002 ?")) return at;
-  CourseList changed = list;
-  changed.Remove(c.courseId.Trimmed());
-  changed.Write(m.files());
-  Journal(m, CourseEntries(list.Courses(), changed.Courses()));
-  list = std::move(changed);
-  ShowDone(kit, " The course is deleted. ");
+  const std::string id = c.courseId.Trimmed();
+  Commit(
+      m, list, [&](CourseList& now) { return now.Remove(id); }, id, " The course is deleted. ",
+      [&] { DrawForm(kit, kDeleteTitle, c, false); });
   return std::min(at, list.Count() - 1);
 }
 

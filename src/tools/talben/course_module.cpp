@@ -63,10 +63,11 @@ void DrawList(Kit& kit, const CourseList& list, int page) {
 
 void CourseModuleMenu(Module& m) {
   Kit& kit = m.kit;
-  CourseList list = CourseList::Read(m.files());
+  CourseList list;
   int page = 0;
   for (;;) {
     ArmMainMenuTraps(m);
+    list = CourseList::Read(m.files());  // as the other programs may have changed it
     page = std::clamp(page, 0, PageCount(list) - 1);
     DrawList(kit, list, page);
     GetKey(kit);

@@ -5,6 +5,7 @@
 
 #include "data/journal_events.h"
 #include "data/manager_password.h"
+#include "frame/club_hold.h"
 #include "frame/journal_log.h"
 #include "frame/manager_gate.h"
 #include "kit/input.h"
@@ -39,7 +40,10 @@ void EditManagerPassword(Module& m, const std::function<void()>& redraw, int row
   if (first->empty()) {
     redraw();
     if (isSet && Confirm(kit, row, " Remove the manager's password ?")) {
+      std::optional<WholeFileHold> alone = StartWholeFile(m);
+      if (!alone) return;
       SetManagerPassword(m.files(), "");
+      alone->End();
       Journal(m, ClubEntry(JournalEvent::kManagerPasswordRemoved));
       redraw();
       ShowDone(kit, " There is no manager's password now. ");
@@ -54,7 +58,14 @@ void EditManagerPassword(Module& m, const std::function<void()>& redraw, int row
   }
   const bool same = *first == *second;
   if (same) {
+    std::optional<WholeFileHold> alone = StartWholeFile(m);
+    if (!alone) {
+      Wipe(first);
+      Wipe(second);
+      return;
+    }
     SetManagerPassword(m.files(), *first);
+    alone->End();
     Journal(m, ClubEntry(JournalEvent::kManagerPasswordSet));
   }
   Wipe(first);

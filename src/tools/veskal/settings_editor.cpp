@@ -7,6 +7,7 @@
 #include "data/manager_password.h"
 #include "data/program_names.h"
 #include "data/settings_edit.h"
+#include "frame/club_hold.h"
 #include "frame/frame.h"
 #include "frame/journal_log.h"
 #include "kit/input.h"
@@ -185,7 +186,22 @@ void Save(Editor& e) {
     Refuse(kit, " Field" + JoinedNumber(bad) + " of the settings cannot be stored. ");
     return;
   }
+  std::optional<WholeFileHold> alone = StartWholeFile(e.m);
+  if (!alone) return;
+  // Another program's change since the settings were read (a second VESKAL, bravello settings)
+  // is not written over: nothing is saved, and the settings show as they are now.
+  StoredSettings now = ReadStoredSettings(e.m.files());
+  if (now.source != e.read.source || now.raw != e.read.raw) {
+    alone->End();
+    e.read = std::move(now);
+    e.edited = e.read.settings;
+    e.changed = false;
+    DrawEditor(e);
+    Refuse(kit, " Another program changed the settings meanwhile: nothing is saved. ");
+    return;
+  }
   WriteSettingsFile(e.m.files(), *raw);
+  alone->End();
   Journal(e.m, SettingsEntries(e.read.raw, *raw));
   e.read = ReadStoredSettings(e.m.files());
   e.edited = e.read.settings;

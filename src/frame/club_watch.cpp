@@ -1,0 +1,132 @@
+#include "frame/club_watch.h"
+
+#include <stdexcept>
+
+#include "data/course_file.h"
+#include "data/golfer_file.h"
+#include "data/password_index.h"
+#include "data/purge_files.h"
+#include "frame/golfers.h"
+#include "platform/errors.h"
+
+namespace bravello {
+
+namespace {
+
+void RequireOperation(const Module& m) {
+  if (!m.locks->InsideOperation()) {
+    throw std::logic_error("the club's files followed outside an operation");
+  }
+}
+
+// The index read again from the golfer file (opened again first with `reopen`), quietly.
+void ReloadIndex(Module& m, bool reopen, const ClubCounters& before) {
+  const int foundRecord = m.foundPosition >= 1 && m.foundPosition <= m.recordCount
+                              ? m.index[static_cast<std::size_t>(m.foundPosition - 1)].recordNumber
+                              : 0;
+  if (reopen) {
+    // A purge cut off elsewhere (its program killed) leaves no golfer file to open: the next
+    // main menu's entry settles it, and until then the open file serves.
+    if (ReadPurgeState(m.files()) != PurgeState::kClean) return;
+    m.golferFile.reset();
+    m.golferFile = OpenGolferRecords(m.files(), kGolferFileName);
+  }
+  if (!m.golferFile) return;
+  m.index.clear();
+  m.recordCount = 0;
+  m.foundPosition = 0;
+  const std::int64_t count = GolferRecordsIn(m.golferFile->Length());
+  if (count > kMaxGolfers) {
+    m.golferFile.reset();
+    throw RunTimeError{err::kBadRecordNumber, std::string(kGolferFileName) + " holds " +
+                                                  std::to_string(count) + " records"};
+  }
+  if (count > 0) {
+    GolferRecord last;
+    RecordsHeld held(*m.golferFile, 1, 0, LockKind::kShared);
+    ReadIndexEntries(*m.golferFile, static_cast<int>(count), m.index, last);
+  }
+  m.recordCount = static_cast<std::int16_t>(count);
+  SortIndex(m);
+  for (int p = 1; p <= m.recordCount && foundRecord != 0; ++p) {
+    if (m.index[static_cast<std::size_t>(p - 1)].recordNumber == foundRecord) {
+      m.foundPosition = static_cast<std::int16_t>(p);
+    }
+  }
+  NoteGolfersRead(m, before);
+}
+
+void ReloadCourses(Module& m, const ClubCounters& before) {
+  m.courseFile.reset();
+  m.courses.clear();
+  m.courseCount = 0;
+  m.courseFile = OpenCourseFile(m.files());
+  const int count = CoursesIn(*m.courseFile);
+  if (count > 0) {
+    CourseRecord last;
+    ReadCourseTable(*m.courseFile, count, m.courses, last);
+    m.courseCount = static_cast<std::int16_t>(count);
+  }
+  NoteCoursesRead(m, before);
+}
+
+}  // namespace
+
+ClubCounters CountersNow(Module& m) { return m.locks ? m.locks->Read() : ClubCounters{}; }
+
+void NoteGolfersRead(Module& m, const ClubCounters& before) { m.golfersSeenAt = before; }
+
+void NoteCoursesRead(Module& m, const ClubCounters& before) {
+  m.coursesSeenAt = before.rewrites;
+  m.coursesSeen.reset();
+  if (m.courseFile) m.coursesSeen = m.courseFile->Identify();
+}
+
+void FollowGolferFile(Module& m) {
+  if (!m.locks) return;
+  RequireOperation(m);
+  const ClubCounters now = m.locks->Read();
+  if (now.rewrites != m.golfersSeenAt.rewrites) return ReloadIndex(m, /*reopen=*/true, now);
+  // Only the suite's own saves count: a file cut short, grown or replaced from outside keeps
+  // the index it had, so that a save into it is refused (errors 63 and 53) as it always was.
+  if (now.saves == m.golfersSeenAt.saves || !m.golferFile) return;
+  const std::optional<FileIdentity> named = m.files().Identify(kGolferFileName);
+  if (!named || !named->SameFile(m.golferFile->Identify())) return;
+  ReloadIndex(m, /*reopen=*/false, now);
+}
+
+void FollowCourseFile(Module& m) {
+  if (!m.locks) return;
+  RequireOperation(m);
+  const ClubCounters now = m.locks->Read();
+  if (now.rewrites != m.coursesSeenAt || m.files().Identify(kCourseFileName) != m.coursesSeen) {
+    ReloadCourses(m, now);
+  }
+}
+
+void FollowClubFiles(Module& m) {
+  FollowGolferFile(m);
+  FollowCourseFile(m);
+}
+
+void FollowWhenFree(Module& m) {
+  if (!m.locks || m.locks->InsideOperation() || !m.locks->TryEnterOperation()) return;
+  struct Leave {
+    ClubLocks& locks;
+    ~Leave() { locks.LeaveOperation(); }
+  } leave{*m.locks};
+  FollowClubFiles(m);
+}
+
+void NoteOwnSave(Module& m) {
+  if (!m.locks) return;
+  try {
+    const ClubCounters before = m.locks->CountSave();
+    if (before == m.golfersSeenAt) ++m.golfersSeenAt.saves;
+  } catch (const RunTimeError&) {
+    // The save stands. Without the count the others read the index again at their next main
+    // menu; a save of theirs meanwhile is refused (error 63) rather than misplaced.
+  }
+}
+
+}  // namespace bravello
