@@ -1,5 +1,6 @@
 // Reading a chart back from the files cairo writes: the shapes of an SVG's paths (not its
-// glyphs) with their corners, a PNG's size, a PDF's text through pdftotext.
+// glyphs) with their corners, a PNG's size, and through poppler's tools a PDF's text, where its
+// words stand and its first page as SVG.
 #pragma once
 
 #include <cmath>
@@ -104,16 +105,46 @@ inline std::optional<PngSize> PngSizeOf(const std::string& png) {
   return PngSize{word(16), word(20)};
 }
 
-// The text of a PDF file as pdftotext reads it; nothing when pdftotext is not installed.
-inline std::optional<std::string> PdfText(const std::string& path) {
-  if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) return std::nullopt;
-  FILE* p = ::popen(("pdftotext -layout '" + path + "' - 2>/dev/null").c_str(), "r");
+// What `command` writes to standard output when `tool` is installed; nothing where it is not.
+inline std::optional<std::string> ToolOutput(const std::string& tool, const std::string& command) {
+  if (std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) != 0) return std::nullopt;
+  FILE* p = ::popen((command + " 2>/dev/null").c_str(), "r");
   if (!p) return std::nullopt;
   std::string text;
   char buf[4096];
   for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) text.append(buf, n);
   ::pclose(p);
   return text;
+}
+
+// The text of a PDF file as pdftotext reads it; nothing when pdftotext is not installed.
+inline std::optional<std::string> PdfText(const std::string& path) {
+  return ToolOutput("pdftotext", "pdftotext -layout '" + path + "' -");
+}
+
+// The first page of a PDF as SVG (pdftocairo), its paths in the PDF's own points from the
+// page's top left, as cairo drew them; nothing when pdftocairo is not installed.
+inline std::optional<std::string> PdfPageSvg(const std::string& path) {
+  return ToolOutput("pdftocairo", "pdftocairo -svg -f 1 -l 1 '" + path + "' -");
+}
+
+// Where pdftotext finds the first word `word` on a PDF's first page, in points from the
+// page's top left; nothing when it finds none (or pdftotext is not installed).
+struct WordBox {
+  double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+};
+inline std::optional<WordBox> PdfWordBox(const std::string& path, const std::string& word) {
+  std::optional<std::string> xml =
+      ToolOutput("pdftotext", "pdftotext -bbox -f 1 -l 1 '" + path + "' -");
+  if (!xml) return std::nullopt;
+  const std::size_t end = xml->find(">" + word + "</word>");
+  if (end == std::string::npos) return std::nullopt;
+  const std::size_t at = xml->rfind("<word ", end);
+  auto attribute = [&](const char* name) {
+    const std::size_t v = xml->find(std::string(name) + "=\"", at);
+    return std::strtod(xml->c_str() + v + std::string(name).size() + 2, nullptr);
+  };
+  return WordBox{attribute("xMin"), attribute("yMin"), attribute("xMax"), attribute("yMax")};
 }
 
 }  // namespace bravello::test

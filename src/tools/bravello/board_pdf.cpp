@@ -13,12 +13,13 @@ namespace bravello::tool {
 
 namespace {
 
-constexpr double kMargin = 48;      // points, on every side
-constexpr double kTitleSize = 18;   // the club's name
-constexpr double kTextSize = 10.5;  // everything else
-constexpr double kRowHeight = 16;   // a golfer's row
-constexpr double kPadding = 6;      // on either side of a cell's text
-constexpr double kFooterGap = 20;   // from the last row to the page number
+constexpr double kMargin = 48;          // points, on every side
+constexpr double kTitleSize = 18;       // the club's name
+constexpr double kTextSize = 10.5;      // everything else
+constexpr double kRowHeight = 16;       // a golfer's row
+constexpr double kPadding = 6;          // on either side of a cell's text
+constexpr double kFooterGap = 20;       // from the last row to the page number
+constexpr double kNarrowestTrend = 36;  // a trend cell, no narrower than its head
 constexpr const char* kFont = "DejaVu Sans";
 
 cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length) {
@@ -88,12 +89,22 @@ std::string BoardPdf(const NoticeBoard& board, Paper paper) {
   const double right = size.width - kMargin;
   double total = 0;
   for (double& w : widths) total += (w += 2 * kPadding);
+  // The trends, when the journal has some, in a last column of their own: narrower where long
+  // names leave less room on the line, none where they leave too little.
+  double trendCell = 0;
+  if (HasTrends(board)) {
+    trendCell = std::min(kBoardPdfTrend.width, right - left - total - 2 * kPadding);
+    if (trendCell < kNarrowestTrend) trendCell = 0;
+  }
+  const bool trends = trendCell > 0;
+  const double trendWidth = trends ? trendCell + 2 * kPadding : 0;
   std::vector<double> at(columns + 1, left);
   for (std::size_t k = 0; k < columns; ++k) at[k + 1] = at[k] + widths[k];
-  if (total < right - left) {
-    const double spare = (right - left - total) / static_cast<double>(columns);
+  if (total + trendWidth < right - left) {
+    const double spare = (right - left - trendWidth - total) / static_cast<double>(columns);
     for (std::size_t k = 0; k <= columns; ++k) at[k] = left + (at[k] - left) + spare * k;
   }
+  const double tableRight = at[columns] + trendWidth;
 
   const double firstTop = kMargin + kTitleSize + kRowHeight * static_cast<double>(heading.size());
   const double bottom = size.height - kMargin - kFooterGap;
@@ -124,14 +135,15 @@ std::string BoardPdf(const NoticeBoard& board, Paper paper) {
       const bool num = board.columns[k].numeric;
       Show(cr, num ? at[k + 1] - kPadding : at[k] + kPadding, y, board.columns[k].head, num);
     }
-    Rule(cr, at[0], at[columns], y + 5, 1.2);
+    if (trends) Show(cr, at[columns] + kPadding, y, "Trend");
+    Rule(cr, at[0], tableRight, y + 5, 1.2);
     y += 5;
     Font(cr, false, kTextSize);
     const std::size_t count = page == 1 ? perFirst : perPage;
     for (std::size_t n = 0; n < count && next < rows.size(); ++n, ++next) {
       if (next % 2 == 1) {
         cairo_set_source_rgb(cr, 0.92, 0.92, 0.92);
-        cairo_rectangle(cr, at[0], y, at[columns] - at[0], kRowHeight);
+        cairo_rectangle(cr, at[0], y, tableRight - at[0], kRowHeight);
         cairo_fill(cr);
         cairo_set_source_rgb(cr, 0, 0, 0);
       }
@@ -140,8 +152,13 @@ std::string BoardPdf(const NoticeBoard& board, Paper paper) {
         const bool num = board.columns[k].numeric;
         Show(cr, num ? at[k + 1] - kPadding : at[k] + kPadding, y - 4.5, rows[next][k], num);
       }
+      if (trends) {
+        plot::DrawTrend(cr, TrendOf(board, next),
+                        {at[columns] + kPadding, y - (kRowHeight + kBoardPdfTrend.height) / 2,
+                         trendCell, kBoardPdfTrend.height});
+      }
     }
-    Rule(cr, at[0], at[columns], y + 0.5, 0.6);
+    Rule(cr, at[0], tableRight, y + 0.5, 0.6);
     Show(cr, right, size.height - kMargin,
          board.club.empty() ? "" : board.club + " \u2013 " + board.date, true);
     if (pages > 1) {

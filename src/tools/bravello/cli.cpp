@@ -139,10 +139,12 @@ settings, ITEM.004 the manager's password, ITEM.005 the journal, ITEM.099 remove
       spreadsheet (UTF-8 with a byte order mark, CR LF, no text taken for a formula); html
       is one self-contained page that prints on the --paper (A4 or Letter; by default the
       paper of the locale, LC_PAPER); pdf is a PDF of real text on that paper, the heads of
-      the columns on every page. --output FILE writes it to FILE instead of the standard
-      output (a PDF is never written to a terminal). --print sends the PDF to the print
-      spooler (CUPS): to the destination --printer names, else to the default one, as lp
-      chooses it (LPDEST, PRINTER, the lpoptions default, the server's).
+      the columns on every page. Both have a Trend column when a golfer has two handicaps
+      in the journal or more: each such golfer's handicap over time as a small line.
+      --output FILE writes it to FILE instead of the standard output (a PDF is never
+      written to a terminal). --print sends the PDF to the print spooler (CUPS): to the
+      destination --printer names, else to the default one, as lp chooses it (LPDEST,
+      PRINTER, the lpoptions default, the server's).
 
   bravello check DIR
       Reads every club file and reports what is wrong: partial records, more golfers or

@@ -122,7 +122,7 @@ int RunList(const Args& args, Console& io) {
     }
   }
   NoticeBoard board = MakeNoticeBoard(*files, r.order, TodayText());
-  if (form == Form::kHtml) board.trends = BoardTrends(*files, board.golfers);
+  if (form == Form::kHtml || form == Form::kPdf) board.trends = BoardTrends(*files, board.golfers);
   const Paper paper = r.paper.value_or(PaperOfLocale());
   std::string bytes;
   switch (form) {
