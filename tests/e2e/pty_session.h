@@ -70,6 +70,8 @@ class PtySession {
   bool WaitForText(std::string_view text, double seconds = 10);
   // Reads for this long.
   void Drain(double seconds);
+  // Reads what the program has written so far, without waiting.
+  void Poll() { Pump(0); }
 
   // A row of the terminal as UTF-8, trailing blanks kept.
   [[nodiscard]] std::string Row(int row) const;

@@ -1,0 +1,112 @@
+// One terminal of a campaign of several: a real MARDEK or PELWIN in a pseudo-terminal, and the
+// user at it, who does one operation after another, each step when the screen shows what it
+// waits for. It gives up an operation the program refuses (a record in use at another
+// terminal, a golfer not found) and goes back to the main menu with F10.
+#pragma once
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "pty_session.h"
+#include "several_model.h"
+
+namespace bravello::test {
+
+// What a terminal may know of the club to choose its next operation: the golfers there are
+// (as the confirmed adds left them) and the names it may give.
+struct Known {
+  std::vector<std::string> passwords;
+  int nextPassword = 0;  // for new golfers: N0, N1, ... (distinct across the run)
+  // A purge was killed in the middle: until a main menu settles it, the others' saves into the
+  // golfer file it was replacing are refused with an error screen (53, 63), as they must be.
+  bool purgeCutOff = false;
+};
+
+struct Expect {
+  int row = 0;  // 0: on any row
+  std::string text;
+  bool shown = true;
+};
+
+// A screen the user waits for (every expectation holding) and the keys typed at it.
+struct Alternative {
+  std::vector<Expect> wait;
+  std::string keys;
+};
+
+// One step: the first of its alternatives whose screen shows.
+struct Stage {
+  std::vector<Alternative> alternatives;
+  bool save = false;      // the keys make the change
+  bool confirms = false;  // the screen says the change is done
+  double timeout = 20;    // seconds the screen may take
+  bool readCard = false;  // read the card number the add shows, before the keys
+};
+
+struct TerminalFigures {
+  int started = 0;    // operations begun
+  int confirmed = 0;  // changes seen done
+  int refused = 0;    // given up: in use, not found, taken meanwhile
+  int inUse = 0;      // of them: the record in use at another terminal
+  int waited = 0;     // operations that met the waiting screen
+  int killed = 0;
+  int inDoubt = 0;  // killed (or stopped by an error) between the save and its confirmation
+  int views = 0;    // views and browses done
+  int errors = 0;   // error screens after a purge cut off (the program started again)
+};
+
+class Terminal {
+ public:
+  Terminal(int slot, bool manager, std::string club, std::uint64_t seed);
+  ~Terminal();
+
+  // Reads what the program wrote and takes the next step where the screen allows it. `now` is
+  // the run's clock; new operations start only while `working`.
+  void Tick(double now, bool working, Known& known, std::vector<Op>& done,
+            std::vector<std::string>& problems);
+  // SIGKILL to the program; an operation whose save was under way is in doubt. It starts again
+  // at the next tick after `restartAt`.
+  void Kill(double now, double restartAt, std::vector<Op>& done, Known& known);
+  // At the program's main menu (or not running) with nothing under way.
+  [[nodiscard]] bool Idle() const;
+  // The change under way has had its last key and is not yet seen done.
+  [[nodiscard]] bool Saving() const {
+    return session_ && !stages_.empty() && changes_ && saveSent_ && !confirmedNow_;
+  }
+  [[nodiscard]] const TerminalFigures& Figures() const { return figures_; }
+  [[nodiscard]] bool Manager() const { return manager_; }
+
+ private:
+  void Start(double now);
+  [[nodiscard]] bool AtMainMenu() const;
+  [[nodiscard]] bool Holds(const Expect& e, const std::string& screen) const;
+  void Begin(double now, Known& known);
+  void GiveUp(double now);
+
+  int slot_;
+  bool manager_;
+  std::string club_;
+  std::mt19937_64 random_;
+  std::unique_ptr<PtySession> session_;
+  double restartAt_ = 0;
+  double idleUntil_ = 0;
+
+  // The operation under way.
+  std::vector<Stage> stages_;
+  std::size_t stage_ = 0;
+  double stageSince_ = 0;
+  bool changes_ = false;  // the operation changes the club (an Op to record)
+  bool saveSent_ = false;
+  bool confirmedNow_ = false;  // the operation's change has been seen done
+  bool sawWaiting_ = false;
+  Op op_;
+  // Giving up: the message box closed, then F10, then the main menu.
+  bool recovering_ = false;
+  double recoverSince_ = 0;
+  bool f10Sent_ = false;
+  TerminalFigures figures_;
+};
+
+}  // namespace bravello::test
