@@ -18,7 +18,7 @@ namespace {
 constexpr MonoTime kGrace = 300'000;
 // The pace of the attempts: the first again at once, then slower up to this.
 constexpr MonoTime kFirstPace = 10'000;
-constexpr MonoTime kSlowestPace = 100'000;
+constexpr MonoTime kSlowestPace = 250'000;
 
 // What a waiting program waits for, in the lines of its waiting screen.
 struct WaitingText {
