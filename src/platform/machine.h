@@ -44,10 +44,15 @@ struct Tone {
   std::int64_t micros = 0;
 };
 
-// A print job in progress. Failures are RunTimeErrors 24, 25, 27 or 57.
+// A print job in progress: a printout's pitch, then its lines in code page 437, each ended by
+// CR LF. Failures are RunTimeErrors 24, 25, 27 or 57.
 class PrinterJob {
  public:
   virtual ~PrinterJob() = default;
+  // The printout's pitch, given before its lines: `cpi` characters per inch, which the
+  // printer's own codes `codes` select. A printer that takes bytes as they are is sent the
+  // codes; a spooler that lays the text out itself is given the pitch instead.
+  virtual void SetPitch(int cpi, std::string_view codes) = 0;
   virtual void Write(std::string_view bytes) = 0;
   // Sends the job; the job is done only when this returns.
   virtual void Finish() = 0;

@@ -42,19 +42,13 @@ void PrintGolferRecord(Module& m, const GolferRecord& record, PrinterJob& printe
     choice = PrintChoiceForKey(kit.lastKey);
     if (!choice) ShowMessage(kit, msg::kImproperSelection);
   }
-  printer.Write(PrinterSetUp(choice->density) + std::string(kPrinterLineEnd));
   kit.screen.SetColour(kBlack, kBlack);
   kit.screen.ClearScreen();
   // The screen stays black while the job is sent.
   m.machine().Present(kit.screen.Page(0), kit.screen.Cursor());
-  std::string list;
   const std::string today = DateText(kit);
-  for (const std::string& line : PrintoutLines(record, m.currentPassword, today, choice->list)) {
-    list += line;
-    list += kPrinterLineEnd;
-  }
-  printer.Write(list);
-  printer.Finish();
+  SendPrintout(printer, choice->density,
+               PrintoutLines(record, m.currentPassword, today, choice->list));
 }
 
 }  // namespace bravello

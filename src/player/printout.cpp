@@ -52,6 +52,19 @@ std::string PrinterSetUp(PrintDensity density) {
   return std::string{27, 64, 27, density == PrintDensity::kElite ? char{77} : char{15}};
 }
 
+int CharactersPerInch(PrintDensity density) { return density == PrintDensity::kElite ? 12 : 17; }
+
+void SendPrintout(PrinterJob& job, PrintDensity density, const std::vector<std::string>& lines) {
+  job.SetPitch(CharactersPerInch(density), PrinterSetUp(density));
+  std::string text(kPrinterLineEnd);  // the set-up line's end
+  for (const std::string& line : lines) {
+    text += line;
+    text += kPrinterLineEnd;
+  }
+  job.Write(text);
+  job.Finish();
+}
+
 std::vector<std::string> PrintoutLines(const GolferRecord& r, std::string_view password,
                                        std::string_view date, ListKind list) {
   std::string passwordItem = " Password    : ";

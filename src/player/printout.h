@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/golfer_record.h"
+#include "platform/machine.h"
 
 namespace bravello {
 
@@ -28,6 +29,13 @@ inline constexpr std::string_view kPrinterLineEnd = "\r\n";
 // The set-up line without its line end: reset (ESC @), then ESC M (elite) or ESC SI
 // (condensed).
 std::string PrinterSetUp(PrintDensity density);
+
+// 12 for elite, 17 for condensed.
+int CharactersPerInch(PrintDensity density);
+
+// Sends a printout as one job: the set-up line at the density's pitch, then `lines` (without
+// their line ends), each ended by the printer's line end.
+void SendPrintout(PrinterJob& job, PrintDensity density, const std::vector<std::string>& lines);
 
 // The lines of the list after the set-up line, without their line ends: nine lines of the
 // golf list without passwords, twenty of the golf list. `password` is the plain password and

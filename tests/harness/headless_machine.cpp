@@ -24,6 +24,8 @@ constexpr MonoTime kGraceAfterScript = 10 * kMicrosPerSecond;
 class CapturePrinter final : public PrinterJob {
  public:
   explicit CapturePrinter(HeadlessMachine& m) : m_(m) {}
+  // The bytes a printer that takes them as they are would get.
+  void SetPitch(int /*cpi*/, std::string_view codes) override { Write(codes); }
   void Write(std::string_view bytes) override {
     if (m_.printerFailure) throw RunTimeError{*m_.printerFailure, "printer"};
     m_.printed.append(bytes);

@@ -8,12 +8,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
 
 #include "harness/headless_machine.h"
 #include "platform/errors.h"
+#include "platform/real/printout_form.h"
 
 namespace bravello::test {
 namespace {
@@ -117,6 +119,45 @@ TEST(NoPrinterTest, NoSpoolerAndNoPortMeansNotAttached) {
   cupsSetServer(nullptr);
 }
 
+TEST(PrintoutFormTest, TheDestinationDecidesUnlessForced) {
+  struct Case {
+    const char* forced;
+    const char* model;
+    bool takesText;
+    PrintoutForm form;
+  };
+  const Case cases[] = {
+      {"", "Local Raw Printer", true, PrintoutForm::kRaw},  // no driver: takes anything as is
+      {"", "Generic PDF Printer", true, PrintoutForm::kText},
+      {"", "HP LaserJet, driverless", true, PrintoutForm::kText},
+      {"", "Epson FX, raw only", false, PrintoutForm::kRaw},  // a driver that takes no text
+      {"", "", false, PrintoutForm::kRaw},                    // nothing known of it
+      {"text", "Local Raw Printer", false, PrintoutForm::kText},
+      {"raw", "Generic PDF Printer", true, PrintoutForm::kRaw},
+      {"Text", "Local Raw Printer", true, PrintoutForm::kRaw},  // not a value: left to it
+      {"pdf", "Generic PDF Printer", true, PrintoutForm::kText},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ChoosePrintoutForm(c.forced, c.model, c.takesText), c.form)
+        << c.forced << "|" << c.model << "|" << c.takesText;
+  }
+}
+
+TEST(PrintoutFormTest, TheTextIsTheLinesInUtf8) {
+  struct Case {
+    std::string printout;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"\r\n   M\x81ller\r\n   ====\r\n", "\n   M\u00fcller\n   ====\n"},
+      {"a\r\n\r\nb", "a\n\nb"},  // an unfinished last line stays unfinished
+      // A control code inside a line, from a name, is its glyph, not an order to the filter.
+      {std::string("x\x0c\ry\0z\r\n", 8), "x\u2640\u266ay z\n"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PrintoutText(c.printout), c.text) << c.printout;
+}
+
 // --- Against a private scheduler started by with_cupsd.sh.
 
 class SpoolerTest : public ::testing::Test {
@@ -126,9 +167,66 @@ class SpoolerTest : public ::testing::Test {
     if (out == nullptr) GTEST_SKIP() << "no private cupsd (run through with_cupsd.sh)";
     out_ = out;
     cupsSetServer(nullptr);
-    std::remove((out_ + "/golf.prn").c_str());
-    std::remove((out_ + "/other.prn").c_str());
+    for (const char* queue : {"golf", "other", "raw", "pdf"})
+      std::remove((out_ + "/" + queue + ".prn").c_str());
   }
+
+  // A printout as PELWIN sends it: the pitch and its codes, then the lines.
+  static void SendPrintout(PrinterJob& job, int cpi, std::string_view codes) {
+    job.SetPitch(cpi, codes);
+    job.Write(kLines);
+    job.Finish();
+  }
+
+  // The newest job of the queue, or 0.
+  static int LastJob(const std::string& queue) {
+    cups_job_t* jobs = nullptr;
+    const int n = cupsGetJobs(&jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ALL);
+    int last = 0;
+    for (int i = 0; i < n; ++i) last = std::max(last, jobs[i].id);
+    cupsFreeJobs(n, jobs);
+    return last;
+  }
+
+  // The job's attributes as text, from the scheduler.
+  static std::map<std::string, std::string> JobAttributes(int id) {
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    const std::string uri = "ipp://localhost/jobs/" + std::to_string(id);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.c_str());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 cupsUser());
+    std::map<std::string, std::string> found;
+    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    for (ipp_attribute_t* a = ippFirstAttribute(response); a; a = ippNextAttribute(response)) {
+      if (ippGetName(a) == nullptr) continue;
+      char text[1024];
+      ippAttributeString(a, text, sizeof text);
+      found[ippGetName(a)] = text;
+    }
+    ippDelete(response);
+    return found;
+  }
+
+  // The job's document as the scheduler kept it.
+  static std::string KeptDocument(int id) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/d%05d-001", id);
+    return ReadFileBytes(std::getenv("BRAVELLO_SPOOL_JOBS") + std::string(name));
+  }
+
+  // The number of pages pdfinfo finds in a PDF file; 1 where pdfinfo is not installed.
+  static int PdfPages(const std::string& path) {
+    if (std::system("command -v pdfinfo >/dev/null 2>&1") != 0) return 1;
+    FILE* p = ::popen(("pdfinfo '" + path + "' 2>/dev/null").c_str(), "r");
+    int pages = 0;
+    char line[256];
+    while (std::fgets(line, sizeof line, p) != nullptr) std::sscanf(line, "Pages: %d", &pages);
+    ::pclose(p);
+    return pages;
+  }
+
+  // The lines of a printout, one with a code page 437 letter.
+  static constexpr std::string_view kLines = "\r\n\r\n   M\x81ller, Hans\r\n   ----\r\n";
 
   // The file of the queue once its jobs are done.
   std::string Printed(const std::string& queue) {
@@ -210,6 +308,50 @@ TEST_F(SpoolerTest, ASpoolerGoneBeforeSendingIsADeviceTimeout) {
   cupsSetServer(nullptr);
   EXPECT_EQ(FailureOf(*job, kJob), err::kDeviceTimeout);
   cupsSetServer(nullptr);
+}
+
+TEST_F(SpoolerTest, APrintoutGoesRawToAQueueThatTakesNoText) {
+  // raw: no driver; golf: a driver whose only input is raw bytes.
+  for (const char* queue : {"raw", "golf"}) {
+    std::unique_ptr<PrinterJob> job = OpenSpoolerPrinter(queue);
+    ASSERT_NE(job, nullptr) << queue;
+    SendPrintout(*job, 17, "\x1b@\x1b\x0f");
+    EXPECT_EQ(Printed(queue), "\x1b@\x1b\x0f" + std::string(kLines)) << queue;
+  }
+}
+
+TEST_F(SpoolerTest, AQueueThatTakesDocumentsGetsTheLinesAsTextAtTheirPitch) {
+  std::unique_ptr<PrinterJob> job = OpenSpoolerPrinter("pdf");
+  if (job == nullptr) GTEST_SKIP() << "no pdf queue: cups-filters is not installed";
+  for (int cpi : {12, 17}) {
+    job = OpenSpoolerPrinter("pdf");
+    SendPrintout(*job, cpi, cpi == 12 ? "\x1b@\x1bM" : "\x1b@\x1b\x0f");
+    const std::string pdf = Printed("pdf");
+    const int id = LastJob("pdf");
+    EXPECT_EQ(KeptDocument(id), "\n\n   M\u00fcller, Hans\n   ----\n") << cpi;
+    std::map<std::string, std::string> attributes = JobAttributes(id);
+    EXPECT_EQ(attributes["document-format"], "text/plain") << cpi;
+    EXPECT_EQ(attributes["cpi"], std::to_string(cpi));
+    EXPECT_EQ(attributes["lpi"], "6") << cpi;
+    EXPECT_EQ(attributes["job-state"], "completed") << cpi;
+    // The PDF printer's file: its job language header, then the page that texttopdf made.
+    EXPECT_NE(pdf.find("%PDF-"), std::string::npos) << cpi;
+    EXPECT_EQ(PdfPages(out_ + "/pdf.prn"), 1) << cpi;
+  }
+}
+
+TEST_F(SpoolerTest, TheVariableForcesEitherForm) {
+  {
+    ScopedEnv force(kPrintoutFormVariable, "text");
+    std::unique_ptr<PrinterJob> job = OpenSpoolerPrinter("raw");
+    SendPrintout(*job, 12, "\x1b@\x1bM");
+    EXPECT_EQ(Printed("raw"), "\n\n   M\u00fcller, Hans\n   ----\n");
+  }
+  std::unique_ptr<PrinterJob> job = OpenSpoolerPrinter("pdf");
+  if (job == nullptr) GTEST_SKIP() << "no pdf queue: cups-filters is not installed";
+  ScopedEnv force(kPrintoutFormVariable, "raw");
+  SendPrintout(*job, 12, "\x1b@\x1bM");
+  EXPECT_EQ(Printed("pdf"), "\x1b@\x1bM" + std::string(kLines));
 }
 
 }  // namespace

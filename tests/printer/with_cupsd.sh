@@ -35,9 +35,23 @@ trap cleanup EXIT
 chmod 755 "$base"
 mkdir -p "$base"/{spool/temp,log,cache,state,bin/filter,client,out}
 chmod 1777 "$base/spool/temp" "$base/out"
-for d in daemon backend notifier cgi-bin monitor; do
+for d in daemon notifier cgi-bin monitor; do
   [ -e "$serverbin/$d" ] && ln -s "$serverbin/$d" "$base/bin/$d"
 done
+
+# The system's backends beside one that keeps each job in the file its URI names (keep:/path):
+# the scheduler itself writes a file: device only through a filter, so a job that no filter
+# touches (a raw queue's, any raw job's) would never reach a file: queue's file.
+mkdir -p "$base/bin/backend"
+for b in "$serverbin"/backend/*; do
+  [ -e "$b" ] && ln -s "$b" "$base/bin/backend/$(basename "$b")"
+done
+cat >"$base/bin/backend/keep" <<'BACKEND'
+#!/bin/sh
+if [ $# -eq 0 ]; then echo 'direct keep "Unknown" "Keeps jobs in a file"'; exit 0; fi
+if [ -n "$6" ]; then exec cat "$6" >"${DEVICE_URI#keep:}"; else exec cat >"${DEVICE_URI#keep:}"; fi
+BACKEND
+chmod 755 "$base/bin/backend/keep"
 
 # The system's filters (cups-filters' texttopdf, pdftopdf, ...) beside the copying one.
 for f in "$serverbin"/filter/*; do
@@ -138,10 +152,10 @@ for q in golf other; do
   lpadmin -p "$q" -E -v "file://$base/out/$q.prn" -P "$base/copy.ppd" 2>/dev/null ||
     skip "lpadmin could not add the queue $q"
 done
-lpadmin -p raw -E -v "file://$base/out/raw.prn" 2>/dev/null || skip "lpadmin could not add raw"
+lpadmin -p raw -E -v "keep:$base/out/raw.prn" 2>/dev/null || skip "lpadmin could not add raw"
 pdf_ppd=/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd
 if [ -f "$pdf_ppd" ] && [ -x "$serverbin/filter/texttopdf" ]; then
-  lpadmin -p pdf -E -v "file://$base/out/pdf.prn" -P "$pdf_ppd" 2>/dev/null ||
+  lpadmin -p pdf -E -v "keep:$base/out/pdf.prn" -P "$pdf_ppd" 2>/dev/null ||
     skip "lpadmin could not add the queue pdf"
 fi
 lpadmin -d golf || skip "lpadmin could not make golf the default"

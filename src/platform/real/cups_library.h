@@ -10,6 +10,10 @@ namespace bravello {
 struct CupsLibrary {
   decltype(&::cupsGetNamedDest) GetNamedDest;
   decltype(&::cupsFreeDests) FreeDests;
+  decltype(&::cupsGetOption) GetOption;
+  decltype(&::cupsCopyDestInfo) CopyDestInfo;
+  decltype(&::cupsCheckDestSupported) CheckDestSupported;
+  decltype(&::cupsFreeDestInfo) FreeDestInfo;
   decltype(&::cupsCreateJob) CreateJob;
   decltype(&::cupsStartDocument) StartDocument;
   decltype(&::cupsWriteRequestData) WriteRequestData;

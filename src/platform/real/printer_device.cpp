@@ -68,6 +68,8 @@ class DeviceJob final : public PrinterJob {
  public:
   explicit DeviceJob(std::string path) : path_(std::move(path)) {}
 
+  // A printer port takes the printer's own codes.
+  void SetPitch(int /*cpi*/, std::string_view codes) override { data_.append(codes); }
   void Write(std::string_view bytes) override { data_.append(bytes); }
 
   void Finish() override {

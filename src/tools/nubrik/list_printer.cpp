@@ -67,17 +67,10 @@ bool Print(Module& m, PrintDensity density, const std::vector<std::string>& line
     ShowMessage(kit, msg::kNoPrinter);
     return false;
   }
-  job->Write(PrinterSetUp(density) + std::string(kPrinterLineEnd));
   kit.screen.SetColour(kBlack, kBlack);
   kit.screen.ClearScreen();
   m.machine().Present(kit.screen.Page(0), kit.screen.Cursor());
-  std::string text;
-  for (const std::string& line : lines) {
-    text += line;
-    text += kPrinterLineEnd;
-  }
-  job->Write(text);
-  job->Finish();
+  SendPrintout(*job, density, lines);
   return true;
 }
 

@@ -3,36 +3,18 @@
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <sstream>
-#include <thread>
 
 #include "commands.h"
 #include "harness/club.h"
 #include "harness/headless_machine.h"
 #include "platform/real/printer.h"
 #include "tools/members_club.h"
+#include "tools/spooler/spooler_jobs.h"
 
 namespace bravello::test {
 namespace {
-
-// Waits until the queue has no active job; its last job's id.
-int LastJobOf(const std::string& queue) {
-  for (int i = 0; i < 200; ++i) {
-    cups_job_t* jobs = nullptr;
-    int active = cupsGetJobs(&jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ACTIVE);
-    cupsFreeJobs(active, jobs);
-    if (active == 0) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  cups_job_t* jobs = nullptr;
-  int n = cupsGetJobs(&jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ALL);
-  int last = 0;
-  for (int i = 0; i < n; ++i) last = std::max(last, jobs[i].id);
-  cupsFreeJobs(n, jobs);
-  return last;
-}
 
 TEST(ListSpoolerTest, ThePdfGoesToTheNamedQueueAsItWasMade) {
   const char* jobs = std::getenv("BRAVELLO_SPOOL_JOBS");
@@ -58,9 +40,7 @@ TEST(ListSpoolerTest, ThePdfGoesToTheNamedQueueAsItWasMade) {
   EXPECT_NE(out.str().find("went to the printer pdf"), std::string::npos) << out.str();
   const int job = LastJobOf("pdf");
   ASSERT_GT(job, 0);
-  char name[32];
-  std::snprintf(name, sizeof name, "/d%05d-001", job);
-  EXPECT_EQ(ReadFileBytes(std::string(jobs) + name), ReadFileBytes(kept));
+  EXPECT_EQ(KeptDocument(job), ReadFileBytes(kept));
   const std::string printed =
       ReadFileBytes(std::string(std::getenv("BRAVELLO_SPOOL_OUT")) + "/pdf.prn");
   // The generic PDF printer sends the PDF behind a PJL header.

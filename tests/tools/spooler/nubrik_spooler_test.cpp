@@ -15,6 +15,7 @@
 #include "platform/real/printer.h"
 #include "tools/members_club.h"
 #include "tools/nubrik/list_printer.h"
+#include "tools/spooler/spooler_jobs.h"
 
 namespace bravello::test {
 namespace {
@@ -44,14 +45,8 @@ class SpoolingMachine final : public Machine {
   HeadlessMachine& h_;
 };
 
-TEST(NubrikSpoolerTest, MemberListReachesTheDefaultQueueAsTheFixture) {
-  const char* out = std::getenv("BRAVELLO_SPOOL_OUT");
-  if (out == nullptr) GTEST_SKIP() << "no private cupsd (run through with_cupsd.sh)";
-  ::unsetenv(kPrinterDeviceVariable);
-  cupsSetServer(nullptr);
-  const std::string queueFile = std::string(out) + "/golf.prn";
-  std::remove(queueFile.c_str());
-
+// NUBRIK's member list in name order, elite, printed on the computer's printer.
+ProgramOutcome PrintMemberList() {
   TempDir dir;
   WriteDefaultSettings(dir);
   WriteGolfers(dir, MembersClub());
@@ -65,15 +60,42 @@ TEST(NubrikSpoolerTest, MemberListReachesTheDefaultQueueAsTheFixture) {
   } catch (const ScriptExhausted&) {
     CloseAllFiles(module);  // waiting in the menu again, as expected
   }
+  return outcome;
+}
+
+TEST(NubrikSpoolerTest, MemberListReachesAQueueThatTakesDocumentsAsItsLinesInText) {
+  if (std::getenv("BRAVELLO_SPOOL_JOBS") == nullptr)
+    GTEST_SKIP() << "no private cupsd (run through with_cupsd.sh)";
+  ::unsetenv(kPrinterDeviceVariable);
+  cupsSetServer(nullptr);
+  cups_dest_t* pdf = cupsGetNamedDest(CUPS_HTTP_DEFAULT, "pdf", nullptr);
+  if (pdf == nullptr) GTEST_SKIP() << "no generic PDF printer (cups-filters) in the private cupsd";
+  cupsFreeDests(1, pdf);
+  ::setenv("LPDEST", "pdf", 1);
+  const ProgramOutcome outcome = PrintMemberList();
+  ::unsetenv("LPDEST");
   EXPECT_EQ(outcome.report, "");
 
-  for (int i = 0; i < 200; ++i) {
-    cups_job_t* jobs = nullptr;
-    int active = cupsGetJobs(&jobs, "golf", 0, CUPS_WHICHJOBS_ACTIVE);
-    cupsFreeJobs(active, jobs);
-    if (active == 0) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+  // The fixture's lines without the set-up codes (ESC @ ESC M), each ended by a line feed.
+  std::string expected =
+      ReadFileBytes(std::string(BRAVELLO_TOOLS_FIXTURES) + "/members_by_name_elite.prn");
+  ASSERT_EQ(expected.substr(0, 4), "\x1b@\x1bM");
+  expected.erase(0, 4);
+  for (std::size_t at; (at = expected.find("\r\n")) != std::string::npos;) expected.erase(at, 1);
+  EXPECT_EQ(KeptDocument(LastJobOf("pdf")), expected);
+}
+
+TEST(NubrikSpoolerTest, MemberListReachesTheDefaultQueueAsTheFixture) {
+  const char* out = std::getenv("BRAVELLO_SPOOL_OUT");
+  if (out == nullptr) GTEST_SKIP() << "no private cupsd (run through with_cupsd.sh)";
+  ::unsetenv(kPrinterDeviceVariable);
+  cupsSetServer(nullptr);
+  const std::string queueFile = std::string(out) + "/golf.prn";
+  std::remove(queueFile.c_str());
+  const ProgramOutcome outcome = PrintMemberList();
+  EXPECT_EQ(outcome.report, "");
+
+  LastJobOf("golf");  // all done
   EXPECT_EQ(ReadFileBytes(queueFile),
             ReadFileBytes(std::string(BRAVELLO_TOOLS_FIXTURES) + "/members_by_name_elite.prn"));
 }
