@@ -166,7 +166,7 @@ TEST_F(HistoryPlot, ThePlottedPointsAreTheJournalsValues) {
                                           {"2025-03-20 09:00", 11.52}};
   std::vector<std::vector<Reading>> lines;
   for (const SvgShape& s : shapes) {
-    if (s.closed || s.points.size() != handicaps.size()) continue;
+    if (s.closed || s.dashed || s.points.size() != handicaps.size()) continue;
     std::vector<Reading> read;
     for (const SvgPoint& p : s.points) {
       read.push_back({Minute(l.x.Invert(p.x)), Read(l.y.Invert(p.y))});
@@ -183,11 +183,12 @@ TEST_F(HistoryPlot, ThePlottedPointsAreTheJournalsValues) {
                 {"2025-01-12 14:00", 12}, {"2025-02-09 15:30", 16}, {"2025-03-02 11:00", 14}}));
   EXPECT_EQ(Marks(shapes, l, 2 * kMarks.counts), (std::vector<Reading>{{"2025-01-12 14:00", 12}}));
 
-  // The cap across the plot, the axis's values from 0 to beyond it, the dates of the months.
+  // The cap across the plot as a dashed line (the handicaps' line is solid: in grey print the
+  // two differ by their strokes), the axis's values from 0 to beyond it, the dates of the months.
   bool cap = false;
   for (const SvgShape& s : shapes) {
-    cap = cap || (s.points.size() == 2 && s.Width() == l.plot.width && s.Height() == 0 &&
-                  std::abs(l.y.Invert(s.points[0].y) - HandicapCap()) < 1e-4);
+    cap = cap || (s.dashed && s.points.size() == 2 && s.Width() == l.plot.width &&
+                  s.Height() == 0 && std::abs(l.y.Invert(s.points[0].y) - HandicapCap()) < 1e-4);
   }
   EXPECT_TRUE(cap);
   EXPECT_EQ(l.values.low, 0);
