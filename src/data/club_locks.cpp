@@ -96,6 +96,11 @@ bool ClubLocks::TryStartWholeFile() {
   }
   if (!file_->TryLock(kOperation, 1, LockKind::kExclusive)) return false;
   wholeFile_ = 1;
+  try {
+    countedFrom_ = Bump(/*rewrite=*/true);
+  } catch (const RunTimeError&) {
+    countedFrom_.reset();
+  }
   return true;
 }
 
@@ -105,25 +110,14 @@ void ClubLocks::AbandonWholeFile() {
   Let(*file_, kTurnstile, 1);
 }
 
-std::optional<ClubCounters> ClubLocks::EndWholeFile() {
+bool ClubLocks::EndWholeFile() {
   if (wholeFile_ <= 0) throw std::logic_error("ending a whole-file operation never started");
-  if (--wholeFile_ > 0) return std::nullopt;
-  // Counted while the files are still this program's: whoever reads the counters inside an
-  // operation afterwards knows that files may have been replaced.
-  auto release = [&] {
-    Let(*file_, kOperation, 1);
-    turnstile_ = false;
-    Let(*file_, kTurnstile, 1);
-  };
-  ClubCounters before;
-  try {
-    before = Bump(/*rewrite=*/true);
-  } catch (...) {
-    release();
-    throw;
-  }
-  release();
-  return before;
+  if (--wholeFile_ > 0) return false;
+  countedFrom_.reset();
+  Let(*file_, kOperation, 1);
+  turnstile_ = false;
+  Let(*file_, kTurnstile, 1);
+  return true;
 }
 
 bool ClubLocks::TryTakeRecord(int n) {

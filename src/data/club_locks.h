@@ -7,8 +7,12 @@
 // no bytes in the file:
 //
 //   bytes 0-15   the counters: 0-7 the golfer records saved or added, 8-15 the whole-file
-//                operations ended (a purge, an import, a restore, a course or settings rewrite);
-//                shared to read them, exclusive to count
+//                operations begun (a purge, an import, a restore, a course or settings rewrite);
+//                shared to read them, exclusive to count. Each is counted before the change it
+//                counts, while the change is the program's alone: a program killed between the
+//                two has made the others read the files again for nothing, where one killed
+//                between a change and its count would leave them with a view of the files that
+//                no longer fits them
 //   byte 16      the operation hold: shared by every program inside an operation (the dialog
 //                after a menu choice, the main menu's reading of the files); exclusive for a
 //                whole-file operation, which so waits until no other program is inside one
@@ -36,7 +40,7 @@ namespace bravello {
 
 struct ClubCounters {
   std::uint64_t saves = 0;     // golfer records written or added
-  std::uint64_t rewrites = 0;  // whole-file operations ended
+  std::uint64_t rewrites = 0;  // whole-file operations begun
   friend bool operator==(const ClubCounters&, const ClubCounters&) = default;
 };
 
@@ -58,15 +62,18 @@ class ClubLocks {
   [[nodiscard]] bool InsideOperation() const { return operationDepth_ > 0 || wholeFile_ > 0; }
 
   // A whole-file operation: the turnstile first (from then on no operation starts), then the
-  // operation hold exclusive once no other program is inside an operation. Asked again until
-  // true; AbandonWholeFile gives up the turnstile when it is not wanted any more. Nested ones
-  // only count. EndWholeFile counts it (the rewrites counter) while it still holds the files,
-  // then lets them go.
+  // operation hold exclusive once no other program is inside an operation, and then it is
+  // counted (the rewrites counter). Asked again until true; AbandonWholeFile gives up the
+  // turnstile when it is not wanted any more. Nested ones only count. A count that fails (a
+  // file error on the lock file) is let go: the others then take a golfer file replaced by it
+  // for one replaced from outside the suite until their next main menu.
   bool TryStartWholeFile();
   void AbandonWholeFile();
-  // Returns the counters as they were before it counted; nothing while it was nested. When the
-  // count fails the files are let go all the same, and the error is passed on.
-  std::optional<ClubCounters> EndWholeFile();
+  // The counters as the whole-file operation under way found them (before its count); nothing
+  // when its count failed.
+  [[nodiscard]] std::optional<ClubCounters> WholeFileCountedFrom() const { return countedFrom_; }
+  // True when it let go (the outermost one ended).
+  bool EndWholeFile();
   [[nodiscard]] bool HoldsWholeFile() const { return wholeFile_ > 0; }
 
   // Golfer record n (1-based) from the read of a read-modify-write to its save. False while
@@ -82,7 +89,8 @@ class ClubLocks {
 
   // The counters as they are now.
   ClubCounters Read();
-  // Counts one golfer record saved or added; returns the counters as they were before.
+  // Counts one golfer record saved or added (before it is written); returns the counters as
+  // they were before.
   ClubCounters CountSave();
 
  private:
@@ -93,6 +101,7 @@ class ClubLocks {
   int operationDepth_ = 0;
   int wholeFile_ = 0;
   bool turnstile_ = false;  // held exclusively: a whole-file operation on its way in
+  std::optional<ClubCounters> countedFrom_;
   int appendDepth_ = 0;
   LockKind appendKind_ = LockKind::kShared;
   std::map<int, int> records_;  // record number, depth

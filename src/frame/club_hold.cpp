@@ -154,27 +154,23 @@ WholeFileHold::~WholeFileHold() { End(); }
 
 void WholeFileHold::End() {
   Module* m = std::exchange(m_, nullptr);
-  if (m == nullptr || !m->locks) return;
-  std::optional<ClubCounters> before;
-  try {
-    before = m->locks->EndWholeFile();
-  } catch (const RunTimeError&) {
-    return;  // let go all the same
-  }
-  if (!before) return;
-  // Where no other program rewrote files since this one last read them, this rewrite is its
-  // own, and it has read back what it changed (the purge rebuilds its index): no change for it.
-  if (m->golfersSeenAt.rewrites == before->rewrites) ++m->golfersSeenAt.rewrites;
-  if (m->coursesSeenAt == before->rewrites) ++m->coursesSeenAt;
+  if (m != nullptr && m->locks) m->locks->EndWholeFile();
 }
 
 std::optional<WholeFileHold> StartWholeFile(Module& m, bool leaveOnEsc) {
   if (!m.locks) return WholeFileHold(nullptr);
   ClubLocks& locks = *m.locks;
+  const bool nested = locks.HoldsWholeFile();
   if (!WaitUntil(m, kWaitForOthers, [&] { return locks.TryStartWholeFile(); })) {
     locks.AbandonWholeFile();
     if (leaveOnEsc) throw ProgramEndSignal{kLeftWhileBusy};
     return std::nullopt;
+  }
+  // Where no other program rewrote files since this one last read them, its own count is no
+  // change for it (what it rewrites it reads back itself: the purge builds its index again).
+  if (const std::optional<ClubCounters> before = locks.WholeFileCountedFrom(); before && !nested) {
+    if (m.golfersSeenAt.rewrites == before->rewrites) ++m.golfersSeenAt.rewrites;
+    if (m.coursesSeenAt == before->rewrites) ++m.coursesSeenAt;
   }
   return WholeFileHold(&m);
 }

@@ -58,15 +58,13 @@ class OperationHold {
 [[nodiscard]] OperationHold EnterOperationOrLeave(Module& m);
 
 // A whole-file operation (the purge, a course or settings rewrite, a start-up's recovery): no
-// other program is inside an operation while it lasts, and none enters one. At its end the
-// others learn that the files may have been replaced.
+// other program is inside an operation while it lasts, and none enters one. It is counted as
+// it starts, so that the others learn that the files may have been replaced.
 class WholeFileHold {
  public:
   WholeFileHold(WholeFileHold&& other) noexcept : m_(std::exchange(other.m_, nullptr)) {}
   WholeFileHold& operator=(WholeFileHold&&) = delete;
-  // Ends it where the operation is done (the going of the hold does it otherwise). The count
-  // that tells the others may fail (a file error on the lock file): then they take a replaced
-  // golfer file for one replaced from outside until their next main menu.
+  // Ends it where the operation is done (the going of the hold does it otherwise).
   void End();
   ~WholeFileHold();
 

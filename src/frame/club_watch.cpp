@@ -25,9 +25,15 @@ void ReloadIndex(Module& m, bool reopen, const ClubCounters& before) {
                               ? m.index[static_cast<std::size_t>(m.foundPosition - 1)].recordNumber
                               : 0;
   if (reopen) {
-    // A purge cut off elsewhere (its program killed) leaves no golfer file to open: the next
-    // main menu's entry settles it, and until then the open file serves.
-    if (ReadPurgeState(m.files()) != PurgeState::kClean) return;
+    // A purge cut off elsewhere (its program killed) between its renames leaves no golfer file
+    // to open, or one in doubt: the next main menu's entry settles it, and until then the open
+    // file serves (a save into it is refused, errors 53 and 63). Beside a work file that is
+    // only to be dropped, or an old file only to be deleted, ITEM.001 is whole.
+    const PurgeState state = ReadPurgeState(m.files());
+    if (state != PurgeState::kClean && state != PurgeState::kNotCommitted &&
+        state != PurgeState::kNotCleanedUp) {
+      return;
+    }
     m.golferFile.reset();
     m.golferFile = OpenGolferRecords(m.files(), kGolferFileName);
   }
@@ -85,6 +91,9 @@ void NoteCoursesRead(Module& m, const ClubCounters& before) {
 void FollowGolferFile(Module& m) {
   if (!m.locks) return;
   RequireOperation(m);
+  // The counters and the file read together: an add counts itself before it writes, under the
+  // append lock, so that no program ever sees the count of an add without the add.
+  AppendHeld appends(m.locks.get(), LockKind::kShared);
   const ClubCounters now = m.locks->Read();
   if (now.rewrites != m.golfersSeenAt.rewrites) return ReloadIndex(m, /*reopen=*/true, now);
   // Only the suite's own saves count: a file cut short, grown or replaced from outside keeps
@@ -118,13 +127,13 @@ void FollowWhenFree(Module& m) {
   FollowClubFiles(m);
 }
 
-void NoteOwnSave(Module& m) {
+void CountOwnSave(Module& m) {
   if (!m.locks) return;
   try {
     const ClubCounters before = m.locks->CountSave();
     if (before == m.golfersSeenAt) ++m.golfersSeenAt.saves;
   } catch (const RunTimeError&) {
-    // The save stands. Without the count the others read the index again at their next main
+    // The save goes on. Without the count the others read the index again at their next main
     // menu; a save of theirs meanwhile is refused (error 63) rather than misplaced.
   }
 }

@@ -30,9 +30,9 @@ void FollowClubFiles(Module& m);
 // its own, so that the menu counts the golfers there are now. Else nothing.
 void FollowWhenFree(Module& m);
 
-// After this program saved or added a golfer record: counts it, and where no other program
-// saved meanwhile, its index is current still. A count that fails (a file error on the lock
-// file) is let go: the save stands.
-void NoteOwnSave(Module& m);
+// Before this program saves or adds a golfer record: counts it, and where no other program
+// saved since its index was read, the index is current still after the save. A count that
+// fails (a file error on the lock file) is let go: the save goes on.
+void CountOwnSave(Module& m);
 
 }  // namespace bravello

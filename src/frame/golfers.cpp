@@ -37,17 +37,15 @@ void SecondProgressBox(Kit& kit, int count) {
              " " + std::to_string(count) + " records have been sorted and indexed.");
 }
 
-// Record n written, held exclusively against the other programs' reads while it is, and
-// counted. The index describes the file as it is (the caller let it follow under the append
+// Record n counted and written, held exclusively against the other programs' reads while it
+// is. The index describes the file as it is (the caller let it follow under the append
 // lock).
 void SaveRecord(Module& m, int n, const GolferRecord& record) {
   CheckGolferCapacity(n);
   RecordFile& file = OpenFile(m);
-  {
-    RecordsHeld held(file, n, 1, LockKind::kExclusive);
-    SaveGolferRecord(file, n, record, m.recordCount);
-  }
-  NoteOwnSave(m);
+  CountOwnSave(m);  // before the write (data/club_locks.h says why)
+  RecordsHeld held(file, n, 1, LockKind::kExclusive);
+  SaveGolferRecord(file, n, record, m.recordCount);
 }
 
 }  // namespace

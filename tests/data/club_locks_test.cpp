@@ -102,7 +102,7 @@ TEST(ClubLocksTest, HoldsInsideAWholeFileOperationKeepItWhole) {
   EXPECT_TRUE(p.locks.InsideOperation());
   p.locks.LeaveOperation();
   EXPECT_TRUE(p.locks.TryStartWholeFile());
-  EXPECT_FALSE(p.locks.EndWholeFile()) << "nested: not counted yet";
+  EXPECT_FALSE(p.locks.EndWholeFile()) << "nested: still held";
   EXPECT_FALSE(other.locks.TryEnterOperation());
   p.locks.TakeAppend(LockKind::kExclusive);
   p.locks.TakeAppend(LockKind::kShared);  // within the exclusive one: counted
@@ -119,7 +119,9 @@ TEST(ClubLocksTest, TheCountersCountSavesAndWholeFileOperationsForEveryProgram) 
   EXPECT_EQ(a.locks.CountSave(), (ClubCounters{0, 0}));
   EXPECT_EQ(b.locks.CountSave(), (ClubCounters{1, 0})) << "the counters before";
   ASSERT_TRUE(b.locks.TryStartWholeFile());
-  EXPECT_EQ(b.locks.EndWholeFile(), (ClubCounters{2, 0}));
+  EXPECT_EQ(b.locks.WholeFileCountedFrom(), (ClubCounters{2, 0}));
+  EXPECT_EQ(a.locks.Read(), (ClubCounters{2, 1})) << "counted as it starts";
+  EXPECT_TRUE(b.locks.EndWholeFile());
   EXPECT_EQ(a.locks.Read(), (ClubCounters{2, 1}));
   EXPECT_EQ(dir.Read("ITEM.006"), std::string("\x02\0\0\0\0\0\0\0\x01\0\0\0\0\0\0\0", 16));
 }

@@ -9,6 +9,7 @@
 #include "data/course_list.h"
 #include "data/golfer_file.h"
 #include "harness/club.h"
+#include "harness/faulty_files.h"
 #include "harness/scenario.h"
 #include "manager/main_menu.h"
 #include "platform/posix_filesystem.h"
@@ -185,6 +186,82 @@ TEST(TwoTerminals, ACourseAddedElsewhereIsInTheNextPicker) {
   kiosk.machine.Enter().Then([&] { picked = Shows(kiosk, "Dunholt Golf Club"); });
   kiosk.Run(PlayerMainMenu);
   EXPECT_TRUE(picked) << kiosk.Dump();
+}
+
+// Each change is counted before it reaches the golfer file, so that a program killed at any
+// point of its save never leaves the others with an index that no longer fits the file (one
+// killed between the count and the write only makes them read it again for nothing): at the
+// first touch of ITEM.001 the count is already what it is after the operation.
+TEST(TwoTerminals, EveryChangeIsCountedBeforeItReachesTheGolferFile) {
+  struct Case {
+    const char* what;
+    const Profile& profile;
+    MainMenu menu;
+    std::function<void(HeadlessMachine&)> keys;
+    ClubCounters after;
+  };
+  const Case cases[] = {
+      {"the kiosk's score entry", kPelwin, PlayerMainMenu,
+       [](HeadlessMachine& k) {
+         k.Type("RC").Type("ACE").Enter().Type("A").Enter().Type("90").Enter().Type("70");
+         k.Enter().Type("N").Enter().Type("S").Idle(1);
+       },
+       {1, 0}},
+      {"the office's add", kMardek, ManagerMainMenu,
+       [](HeadlessMachine& k) {
+         k.Type("CAA").Type("NEW").Enter().Type("Newman").Enter().Type("X").Enter();
+         k.Type("Y").Idle(1).Type(" ");
+       },
+       {1, 0}},
+      {"the office's purge", kMardek, ManagerMainMenu,
+       [](HeadlessMachine& k) { k.Type("CDD").Idle(30).Type(" "); },
+       {0, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Club club({kAce, Marked(kBob)});
+    Program p(c.profile, club.dir);
+    PosixFileSystem otherFiles(club.dir.Path());
+    ClubLocks other(otherFiles);
+    std::optional<ClubCounters> atFirstTouch;
+    HookedFileSystem watched(p.machine.Posix(), [&](const FileOp& op) {
+      const bool changes = op.kind == FileOpKind::kWrite || op.kind == FileOpKind::kRename ||
+                           op.kind == FileOpKind::kReplace || op.kind == FileOpKind::kRemove;
+      if (changes && !atFirstTouch && (op.name == "ITEM.001" || op.to == "ITEM.001")) {
+        atFirstTouch = other.Read();
+      }
+    });
+    p.machine.SetFileSystem(&watched);
+    c.keys(p.machine);
+    p.Run(c.menu);
+    ASSERT_TRUE(atFirstTouch.has_value()) << "ITEM.001 was not changed: " << p.Dump();
+    EXPECT_EQ(*atFirstTouch, c.after) << "the others could have missed the change";
+    EXPECT_EQ(other.Read(), c.after) << "counted once";
+  }
+}
+
+// A purge killed after its commit, before it deleted the old golfer file: the kiosk, waiting at
+// its main menu meanwhile, goes on with the new golfer file the purge put in place (no error
+// 53), and its next main menu deletes the old one.
+TEST(TwoTerminals, APurgeKilledAfterItsCommitLeavesTheKioskWithTheNewGolferFile) {
+  Club club({kAce, Marked(kBob), kCid});
+  Program kiosk(kPelwin, club.dir);
+  kiosk.machine.Then([&] {
+    PosixFileSystem files(club.dir.Path());
+    ClubLocks purge(files);  // its process ends with the purge's renames done
+    ASSERT_TRUE(purge.TryStartWholeFile());
+    WriteGolfers(club.dir, {kAce, kCid}, "ITEM.010");
+    files.Rename("ITEM.001", "ITEM.050");
+    files.Rename("ITEM.010", "ITEM.001");
+  });
+  kiosk.machine.Type("RC").Type("CID").Enter().Type("A").Enter().Type("80").Enter();
+  kiosk.machine.Type("70").Enter().Type("N").Enter().Type("S").Idle(2).Esc().Idle(1);
+  kiosk.Run(PlayerMainMenu);
+  EXPECT_EQ(kiosk.Dump().find("error #"), std::string::npos) << kiosk.Dump();
+  std::vector<GolferRecord> file = ReadGolfers(club.dir);
+  ASSERT_EQ(file.size(), 2U);
+  EXPECT_EQ(file[1].scores[1], 80) << "saved into the new golfer file";
+  EXPECT_FALSE(club.dir.Exists("ITEM.050")) << "the next main menu finished the purge";
 }
 
 }  // namespace

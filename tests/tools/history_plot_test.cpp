@@ -248,6 +248,68 @@ TEST_F(HistoryPlot, AGolferWithoutJournalLinesIsTheRecordsHandicapTodayAndAnEmpt
   }
 }
 
+// One round in the journal: one handicap, a dot at the journal's value and no line through it,
+// on a time axis of two weeks at least. With no journal file at all the record's handicap is
+// the one point and the picture says the journal holds no lines yet.
+TEST_F(HistoryPlot, AOnePointHistoryIsOneMarkAndNoLine) {
+  GolferRecord g = MakeGolfer("ONCE", "GREEN", "ANN", 3);
+  g.totalScores = 1;
+  g.scores[1] = 95;
+  g.ratings[1] = 70;
+  g.handicap = 24.96F;
+  WriteGolfers(dir, {g});
+  struct Case {
+    bool journal;
+    std::string out;
+    double extent;  // of the one mark
+    std::string says;
+  };
+  const Case cases[] = {
+      {true, ": 1 handicap, 1 round (1 counting now).\n", Octagon(kMarks.handicapDot),
+       "journal, which runs since 2025-05-03"},
+      {false,
+       ": 0 handicaps, 0 rounds (0 counting now), the record's handicap as the journal has none.\n",
+       2 * kMarks.record, "the club's journal holds no lines yet"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    if (c.journal) {
+      WriteJournal({Round("2025-05-03T14:00:00+02:00", 3, 95, 70, 0, 24.96F)});
+    } else {
+      std::filesystem::remove(dir.File("ITEM.005"));
+    }
+    CommandRun run = Plot(3, "one.svg");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.out.ends_with(c.out)) << run.out;
+    const std::vector<SvgShape> shapes = SvgShapes(dir.Read("one.svg"));
+    const plot::ChartLayout l = LayoutFor(3, &g);
+    EXPECT_GE(l.x.high - l.x.low, 14);
+    const std::vector<Reading> marks = Marks(shapes, l, c.extent);
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0].value, 24.96);
+    const std::string today = Minute(plot::DayOf(SystemLocalNow())).substr(0, 10);
+    EXPECT_EQ(c.journal ? marks[0].minute : marks[0].minute.substr(0, 10),
+              c.journal ? "2025-05-03 14:00" : today);
+    // No line starts, ends or turns at the mark.
+    for (const SvgShape& mark : shapes) {
+      if (!mark.closed || std::abs(mark.Width() - c.extent) > 0.01) continue;
+      const SvgPoint m = mark.Middle();
+      if (!l.plot.Holds(m.x, m.y)) continue;
+      for (const SvgShape& s : shapes) {
+        if (s.closed) continue;
+        for (const SvgPoint& p : s.points) {
+          EXPECT_GT(std::hypot(p.x - m.x, p.y - m.y), 0.5) << p.x << "," << p.y;
+        }
+      }
+    }
+
+    ASSERT_EQ(Plot(3, "one.pdf").status, 0);
+    std::optional<std::string> text = PdfText(dir.File("one.pdf"));
+    if (!text) GTEST_SKIP() << "pdftotext (poppler-utils, scripts/setup.sh) is not installed";
+    EXPECT_NE(text->find(c.says), std::string::npos) << *text;
+  }
+}
+
 // The PDF's text: the golfer's name and card, the club, dates and values on the axes; never the
 // password.
 TEST_F(HistoryPlot, ThePdfSaysWhoseHandicapAndWhereButNoPassword) {

@@ -135,19 +135,10 @@ void SetHoldWait(double seconds, std::ostream* notes) {
 void ReleaseHolds() {
   Holds& h = TheHolds();
   for (std::size_t i = h.locks.size(); i-- > 0;) {
-    if (!h.wholeFile[i]) {
-      h.locks[i]->LeaveOperation();
-      continue;
-    }
-    try {
+    if (h.wholeFile[i]) {
       h.locks[i]->EndWholeFile();
-    } catch (const RunTimeError& e) {
-      // Let go all the same; the programs running there see a replaced file at their next
-      // main menu instead of at once.
-      if (h.notes) {
-        *h.notes << "bravello: note: the programs working in the directory were not told of the "
-                 << "change (" << e.detail << ": " << ErrorText(e.number) << ")\n";
-      }
+    } else {
+      h.locks[i]->LeaveOperation();
     }
   }
   h.locks.clear();
@@ -163,6 +154,12 @@ void HoldClubDirectory(PosixFileSystem& files, const std::string& dir) {
     l.AbandonWholeFile();
     Refuse(dir + ": a program of the suite is inside an operation there (a change, a score " +
            "entry, a purge); nothing was changed" + WaitAdvice());
+  }
+  if (!l.WholeFileCountedFrom() && TheHolds().notes) {
+    // The lock file could not be written: the change stands, the others see it later.
+    *TheHolds().notes << "bravello: note: the programs working in " << dir
+                      << " cannot be told of what this command changes (" << kLockFileName
+                      << " could not be written); they see it at their next main menu\n";
   }
   TheHolds().locks.push_back(std::move(locks));
   TheHolds().wholeFile.push_back(true);
