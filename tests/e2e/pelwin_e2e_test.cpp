@@ -1,3 +1,4 @@
+#include <cups/cups.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include "harness/club.h"
 #include "harness/headless_machine.h"
 #include "player/printout_fixture.h"
+#include "printer/spooler_jobs.h"
 #include "pty_session.h"
 
 namespace bravello::test {
@@ -97,17 +99,23 @@ TEST(PelwinEndToEnd, RegisterLogInViewAndHandOverToTheManager) {
   EXPECT_EQ(file[0].lastName.Trimmed(), "HOGAN");
 }
 
-// Run by with_cupsd.sh beside a private scheduler whose default queue copies raw jobs to
-// BRAVELLO_SPOOL_OUT/golf.prn.
-TEST(PelwinEndToEnd, PrintsTheRecordThroughTheSpoolerByteForByte) {
+// The golf list of Arnold Palmer, elite, as the queue `lpdest` got it from PELWIN: its file
+// (BRAVELLO_SPOOL_OUT) or the job's document as the spooler kept it. `expected` is the
+// printout on a date, which is tried for the day before and after the printing.
+void ExpectPrintedThroughTheSpooler(const std::string& lpdest, bool keptDocument,
+                                    std::string (*expected)(const std::string& date)) {
   const char* out = std::getenv("BRAVELLO_SPOOL_OUT");
   if (out == nullptr) GTEST_SKIP() << "no private cupsd (run through with_cupsd.sh)";
-  const std::string printed = std::string(out) + "/golf.prn";
+  cupsSetServer(nullptr);
+  cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, lpdest.c_str(), nullptr);
+  if (dest == nullptr) GTEST_SKIP() << "no queue " << lpdest << " (cups-filters) in the cupsd";
+  cupsFreeDests(1, dest);
+  const std::string printed = std::string(out) + "/" + lpdest + ".prn";
   std::remove(printed.c_str());
   TempDir club;
   WriteDefaultSettings(club);
   WriteGolfers(club, {MakeGolfer("BIRDIE", "Nicklaus", "Jack", 1), Palmer()});
-  PtySession s(kPelwin, club.Path(), {"BRAVELLO_PRINTER_DEVICE="});
+  PtySession s(kPelwin, club.Path(), {"BRAVELLO_PRINTER_DEVICE=", "LPDEST=" + lpdest});
   ASSERT_TRUE(s.WaitForRow(3, "New User  Registered Member")) << s.Screen();
   const std::string dayBefore = Today();
   s.Type("r");
@@ -122,17 +130,27 @@ TEST(PelwinEndToEnd, PrintsTheRecordThroughTheSpoolerByteForByte) {
   ASSERT_TRUE(s.WaitForRow(2, "P L A Y E R ' S   M E N U")) << s.Screen();
   const std::string dayAfter = Today();
 
-  std::string bytes;
-  const std::string expected = PalmerGolfListElite(dayBefore);
-  for (int i = 0; i < 200 && bytes.size() < expected.size(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    bytes = ReadFileBytes(printed);
-  }
-  if (dayAfter != dayBefore && bytes != expected) {
-    EXPECT_EQ(bytes, PalmerGolfListElite(dayAfter));
+  const int job = LastJobOf(lpdest);  // waits for it to be done
+  const std::string bytes = keptDocument ? KeptDocument(job) : ReadFileBytes(printed);
+  if (dayAfter != dayBefore && bytes != expected(dayBefore)) {
+    EXPECT_EQ(bytes, expected(dayAfter));
   } else {
-    EXPECT_EQ(bytes, expected);
+    EXPECT_EQ(bytes, expected(dayBefore));
   }
+}
+
+// The default queue, golf, copies raw jobs to its file: the ESC/P bytes as they are.
+TEST(PelwinEndToEnd, PrintsTheRecordThroughTheSpoolerByteForByte) {
+  ExpectPrintedThroughTheSpooler("golf", false, PalmerGolfListElite);
+}
+
+// The generic PDF printer takes documents: the same lines as text, without the ESC/P codes.
+TEST(PelwinEndToEnd, PrintsTheRecordThroughTheSpoolerAsTextToAQueueThatTakesDocuments) {
+  ExpectPrintedThroughTheSpooler("pdf", true, [](const std::string& date) {
+    std::string text = PalmerGolfListElite(date).substr(kEliteSetUp.size() - 2);
+    for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 1);
+    return text;
+  });
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "harness/headless_machine.h"
 #include "platform/errors.h"
 #include "platform/real/printout_form.h"
+#include "printer/spooler_jobs.h"
 
 namespace bravello::test {
 namespace {
@@ -178,16 +179,6 @@ class SpoolerTest : public ::testing::Test {
     job.Finish();
   }
 
-  // The newest job of the queue, or 0.
-  static int LastJob(const std::string& queue) {
-    cups_job_t* jobs = nullptr;
-    const int n = cupsGetJobs(&jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ALL);
-    int last = 0;
-    for (int i = 0; i < n; ++i) last = std::max(last, jobs[i].id);
-    cupsFreeJobs(n, jobs);
-    return last;
-  }
-
   // The job's attributes as text, from the scheduler.
   static std::map<std::string, std::string> JobAttributes(int id) {
     ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
@@ -207,13 +198,6 @@ class SpoolerTest : public ::testing::Test {
     return found;
   }
 
-  // The job's document as the scheduler kept it.
-  static std::string KeptDocument(int id) {
-    char name[32];
-    std::snprintf(name, sizeof name, "/d%05d-001", id);
-    return ReadFileBytes(std::getenv("BRAVELLO_SPOOL_JOBS") + std::string(name));
-  }
-
   // The number of pages pdfinfo finds in a PDF file; 1 where pdfinfo is not installed.
   static int PdfPages(const std::string& path) {
     if (std::system("command -v pdfinfo >/dev/null 2>&1") != 0) return 1;
@@ -230,13 +214,7 @@ class SpoolerTest : public ::testing::Test {
 
   // The file of the queue once its jobs are done.
   std::string Printed(const std::string& queue) {
-    for (int i = 0; i < 200; ++i) {
-      cups_job_t* jobs = nullptr;
-      int active = cupsGetJobs(&jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ACTIVE);
-      cupsFreeJobs(active, jobs);
-      if (active == 0) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    WaitUntilDone(queue);
     return ReadFileBytes(out_ + "/" + queue + ".prn");
   }
 
@@ -327,7 +305,7 @@ TEST_F(SpoolerTest, AQueueThatTakesDocumentsGetsTheLinesAsTextAtTheirPitch) {
     job = OpenSpoolerPrinter("pdf");
     SendPrintout(*job, cpi, cpi == 12 ? "\x1b@\x1bM" : "\x1b@\x1b\x0f");
     const std::string pdf = Printed("pdf");
-    const int id = LastJob("pdf");
+    const int id = LastJobOf("pdf");
     EXPECT_EQ(KeptDocument(id), "\n\n   M\u00fcller, Hans\n   ----\n") << cpi;
     std::map<std::string, std::string> attributes = JobAttributes(id);
     EXPECT_EQ(attributes["document-format"], "text/plain") << cpi;

@@ -22,6 +22,7 @@ struct SvgPoint {
 struct SvgShape {
   std::vector<SvgPoint> points;
   bool closed = false;
+  bool dashed = false;  // stroked with a dash pattern
 
   [[nodiscard]] double Width() const { return Max(&SvgPoint::x) - Min(&SvgPoint::x); }
   [[nodiscard]] double Height() const { return Max(&SvgPoint::y) - Min(&SvgPoint::y); }
@@ -55,11 +56,15 @@ inline std::vector<SvgShape> SvgShapes(const std::string& svg) {
     const std::size_t end = d == std::string::npos ? d : svg.find('"', d + 4);
     if (end == std::string::npos) break;
     const std::string data = svg.substr(d + 4, end - d - 4);
+    const bool dashed =
+        svg.substr(at, svg.find('>', end) - at).find("stroke-dasharray") != std::string::npos;
     at = end;
     SvgShape shape;
+    shape.dashed = dashed;
     auto flush = [&] {
       if (shape.points.size() > 1) shapes.push_back(shape);
-      shape = SvgShape{};
+      shape.points.clear();
+      shape.closed = false;
     };
     const char* p = data.c_str();
     char command = 0;

@@ -166,7 +166,7 @@ TEST_F(HistoryPlot, ThePlottedPointsAreTheJournalsValues) {
                                           {"2025-03-20 09:00", 11.52}};
   std::vector<std::vector<Reading>> lines;
   for (const SvgShape& s : shapes) {
-    if (s.closed || s.points.size() != handicaps.size()) continue;
+    if (s.closed || s.dashed || s.points.size() != handicaps.size()) continue;
     std::vector<Reading> read;
     for (const SvgPoint& p : s.points) {
       read.push_back({Minute(l.x.Invert(p.x)), Read(l.y.Invert(p.y))});
@@ -183,11 +183,12 @@ TEST_F(HistoryPlot, ThePlottedPointsAreTheJournalsValues) {
                 {"2025-01-12 14:00", 12}, {"2025-02-09 15:30", 16}, {"2025-03-02 11:00", 14}}));
   EXPECT_EQ(Marks(shapes, l, 2 * kMarks.counts), (std::vector<Reading>{{"2025-01-12 14:00", 12}}));
 
-  // The cap across the plot, the axis's values from 0 to beyond it, the dates of the months.
+  // The cap across the plot as a dashed line (the handicaps' line is solid: in grey print the
+  // two differ by their strokes), the axis's values from 0 to beyond it, the dates of the months.
   bool cap = false;
   for (const SvgShape& s : shapes) {
-    cap = cap || (s.points.size() == 2 && s.Width() == l.plot.width && s.Height() == 0 &&
-                  std::abs(l.y.Invert(s.points[0].y) - HandicapCap()) < 1e-4);
+    cap = cap || (s.dashed && s.points.size() == 2 && s.Width() == l.plot.width &&
+                  s.Height() == 0 && std::abs(l.y.Invert(s.points[0].y) - HandicapCap()) < 1e-4);
   }
   EXPECT_TRUE(cap);
   EXPECT_EQ(l.values.low, 0);
@@ -245,6 +246,68 @@ TEST_F(HistoryPlot, AGolferWithoutJournalLinesIsTheRecordsHandicapTodayAndAnEmpt
     if (!text) GTEST_SKIP() << "pdftotext (poppler-utils, scripts/setup.sh) is not installed";
     EXPECT_NE(text->find("journal, which runs since 2025-02-01"), std::string::npos) << *text;
     EXPECT_NE(text->find(c.note), std::string::npos) << *text;
+  }
+}
+
+// One round in the journal: one handicap, a dot at the journal's value and no line through it,
+// on a time axis of two weeks at least. With no journal file at all the record's handicap is
+// the one point and the picture says the journal holds no lines yet.
+TEST_F(HistoryPlot, AOnePointHistoryIsOneMarkAndNoLine) {
+  GolferRecord g = MakeGolfer("ONCE", "GREEN", "ANN", 3);
+  g.totalScores = 1;
+  g.scores[1] = 95;
+  g.ratings[1] = 70;
+  g.handicap = 24.96F;
+  WriteGolfers(dir, {g});
+  struct Case {
+    bool journal;
+    std::string out;
+    double extent;  // of the one mark
+    std::string says;
+  };
+  const Case cases[] = {
+      {true, ": 1 handicap, 1 round (1 counting now).\n", Octagon(kMarks.handicapDot),
+       "journal, which runs since 2025-05-03"},
+      {false,
+       ": 0 handicaps, 0 rounds (0 counting now), the record's handicap as the journal has none.\n",
+       2 * kMarks.record, "the club's journal holds no lines yet"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    if (c.journal) {
+      WriteJournal({Round("2025-05-03T14:00:00+02:00", 3, 95, 70, 0, 24.96F)});
+    } else {
+      std::filesystem::remove(dir.File("ITEM.005"));
+    }
+    CommandRun run = Plot(3, "one.svg");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.out.ends_with(c.out)) << run.out;
+    const std::vector<SvgShape> shapes = SvgShapes(dir.Read("one.svg"));
+    const plot::ChartLayout l = LayoutFor(3, &g);
+    EXPECT_GE(l.x.high - l.x.low, 14);
+    const std::vector<Reading> marks = Marks(shapes, l, c.extent);
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0].value, 24.96);
+    const std::string today = Minute(plot::DayOf(SystemLocalNow())).substr(0, 10);
+    EXPECT_EQ(c.journal ? marks[0].minute : marks[0].minute.substr(0, 10),
+              c.journal ? "2025-05-03 14:00" : today);
+    // No line starts, ends or turns at the mark.
+    for (const SvgShape& mark : shapes) {
+      if (!mark.closed || std::abs(mark.Width() - c.extent) > 0.01) continue;
+      const SvgPoint m = mark.Middle();
+      if (!l.plot.Holds(m.x, m.y)) continue;
+      for (const SvgShape& s : shapes) {
+        if (s.closed) continue;
+        for (const SvgPoint& p : s.points) {
+          EXPECT_GT(std::hypot(p.x - m.x, p.y - m.y), 0.5) << p.x << "," << p.y;
+        }
+      }
+    }
+
+    ASSERT_EQ(Plot(3, "one.pdf").status, 0);
+    std::optional<std::string> text = PdfText(dir.File("one.pdf"));
+    if (!text) GTEST_SKIP() << "pdftotext (poppler-utils, scripts/setup.sh) is not installed";
+    EXPECT_NE(text->find(c.says), std::string::npos) << *text;
   }
 }
 

@@ -73,8 +73,8 @@ std::string BoardPdf(const NoticeBoard& board, Paper paper) {
   std::unique_ptr<cairo_t, ContextDeleter> context(cairo_create(surface.get()));
   cairo_t* cr = context.get();
 
-  // Column widths from the widest head or cell; the rest of the line goes to the last text
-  // column, so that the table spans the page.
+  // Column widths from the widest head or cell; what the line has to spare is shared out
+  // evenly among the text columns, so that the table spans the page.
   const std::size_t columns = board.columns.size();
   std::vector<std::vector<std::string>> rows;
   for (const GolferRecord& g : board.golfers) rows.push_back(BoardRow(board, g));

@@ -10,8 +10,8 @@
 #include "harness/club.h"
 #include "harness/headless_machine.h"
 #include "platform/real/printer.h"
+#include "printer/spooler_jobs.h"
 #include "tools/members_club.h"
-#include "tools/spooler/spooler_jobs.h"
 
 namespace bravello::test {
 namespace {

@@ -14,15 +14,20 @@
 
 namespace bravello::test {
 
-// Waits until the queue has no active job; its last job's id.
-inline int LastJobOf(const std::string& queue) {
+// Waits until the queue has no active job (about 10 s at the most).
+inline void WaitUntilDone(const std::string& queue) {
   for (int i = 0; i < 200; ++i) {
     cups_job_t* jobs = nullptr;
     int active = cupsGetJobs(&jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ACTIVE);
     cupsFreeJobs(active, jobs);
-    if (active == 0) break;
+    if (active == 0) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
+}
+
+// Waits until the queue has no active job; its last job's id, or 0.
+inline int LastJobOf(const std::string& queue) {
+  WaitUntilDone(queue);
   cups_job_t* jobs = nullptr;
   int n = cupsGetJobs(&jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ALL);
   int last = 0;
