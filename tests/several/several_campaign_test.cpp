@@ -59,7 +59,7 @@ TEST(SeveralTerminals, EveryRunLeavesTheFilesAsTheConfirmedOperationsDo) {
   }
   std::cout << SeveralSummary(results) << std::endl;
   int confirmed = 0;
-  for (const SeveralResult& r : results) confirmed += r.confirmed;
+  for (const SeveralResult& r : results) confirmed += r.figures.confirmed;
   EXPECT_GT(confirmed, runs) << "the runs confirmed hardly anything";
 }
 

@@ -6,6 +6,7 @@
 
 #include "data/golfer_file.h"
 #include "harness/club.h"
+#include "kill_club.h"
 #include "records/handicap.h"
 
 namespace bravello::test {
@@ -47,16 +48,9 @@ bool Commute(const Op& a, const Op& b) {
   return a.password != b.password;
 }
 
-std::string Bytes(const std::vector<GolferRecord>& records) {
-  std::string out;
-  for (const GolferRecord& r : records) {
-    GolferBytes b = EncodeGolfer(r);
-    out.append(reinterpret_cast<const char*>(b.data()), b.size());
-  }
-  return out;
+std::string Key(const ClubState& club) {
+  return RecordBytes(club.golfers) + "|" + RecordBytes(club.removed);
 }
-
-std::string Key(const ClubState& club) { return Bytes(club.golfers) + "|" + Bytes(club.removed); }
 
 std::string Difference(const ClubState& got, const ClubState& end) {
   auto list = [](const std::vector<GolferRecord>& rs) {
@@ -66,10 +60,10 @@ std::string Difference(const ClubState& got, const ClubState& end) {
   };
   for (const auto& [name, a, b] : {std::tuple{"ITEM.001", &got.golfers, &end.golfers},
                                    std::tuple{"ITEM.099", &got.removed, &end.removed}}) {
-    if (a->size() != b->size() || Bytes(*a) != Bytes(*b)) {
+    if (a->size() != b->size() || RecordBytes(*a) != RecordBytes(*b)) {
       std::string why = std::string(name) + " replayed [" + list(*a) + "] left [" + list(*b) + "]";
       for (std::size_t i = 0; i < std::min(a->size(), b->size()); ++i) {
-        if (Bytes({(*a)[i]}) != Bytes({(*b)[i]})) {
+        if (RecordBytes({(*a)[i]}) != RecordBytes({(*b)[i]})) {
           why += "; record " + std::to_string(i + 1) + " (" + LowerPassword((*a)[i].password) +
                  ") differs";
           break;

@@ -185,18 +185,7 @@ SeveralResult RunSeveral(const SeveralPlan& plan) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(3));
   }
-  for (const auto& t : terminals) {
-    const TerminalFigures& f = t->Figures();
-    result.started += f.started;
-    result.confirmed += f.confirmed;
-    result.refused += f.refused;
-    result.inUse += f.inUse;
-    result.waited += f.waited;
-    result.kills += f.killed;
-    result.inDoubt += f.inDoubt;
-    result.views += f.views;
-    result.errors += f.errors;
-  }
+  for (const auto& t : terminals) result.figures += t->Figures();
   terminals.clear();  // each program asked to end at its menu
 
   // A purge cut off by a kill is completed or rolled back by the next start.
@@ -231,9 +220,10 @@ SeveralResult RunSeveral(const SeveralPlan& plan) {
 
 std::string Encode(const SeveralResult& r) {
   std::ostringstream out;
-  out << r.index << ' ' << r.programs << ' ' << r.started << ' ' << r.confirmed << ' ' << r.refused
-      << ' ' << r.inUse << ' ' << r.waited << ' ' << r.kills << ' ' << r.inDoubt << ' ' << r.views
-      << ' ' << r.errors;
+  const TerminalFigures& f = r.figures;
+  out << r.index << ' ' << r.programs << ' ' << f.started << ' ' << f.confirmed << ' ' << f.refused
+      << ' ' << f.inUse << ' ' << f.waited << ' ' << f.killed << ' ' << f.inDoubt << ' ' << f.views
+      << ' ' << f.errors;
   for (int k : r.byKind) out << ' ' << k;
   out << '\n';
   for (const std::string& p : r.problems) out << p << '\x1e';
@@ -243,8 +233,9 @@ std::string Encode(const SeveralResult& r) {
 SeveralResult Decode(const std::string& blob) {
   SeveralResult r;
   std::istringstream in(blob);
-  in >> r.index >> r.programs >> r.started >> r.confirmed >> r.refused >> r.inUse >> r.waited >>
-      r.kills >> r.inDoubt >> r.views >> r.errors;
+  TerminalFigures& f = r.figures;
+  in >> r.index >> r.programs >> f.started >> f.confirmed >> f.refused >> f.inUse >> f.waited >>
+      f.killed >> f.inDoubt >> f.views >> f.errors;
   r.byKind.assign(8, 0);
   for (int& k : r.byKind) in >> k;
   std::string rest;
@@ -258,32 +249,24 @@ SeveralResult Decode(const std::string& blob) {
 }
 
 std::string SeveralSummary(const std::vector<SeveralResult>& results) {
-  SeveralResult t;
-  t.byKind.assign(8, 0);
+  TerminalFigures t;
+  std::vector<int> byKind(8, 0);
   int programs = 0;
   for (const SeveralResult& r : results) {
     programs += r.programs;
-    t.started += r.started;
-    t.confirmed += r.confirmed;
-    t.refused += r.refused;
-    t.inUse += r.inUse;
-    t.waited += r.waited;
-    t.kills += r.kills;
-    t.inDoubt += r.inDoubt;
-    t.views += r.views;
-    t.errors += r.errors;
-    for (std::size_t k = 0; k < t.byKind.size(); ++k) t.byKind[k] += r.byKind[k];
+    t += r.figures;
+    for (std::size_t k = 0; k < byKind.size(); ++k) byKind[k] += r.byKind[k];
   }
   std::ostringstream out;
   out << results.size() << " runs, " << programs << " programs; operations begun " << t.started
-      << ", changes confirmed " << t.confirmed + t.byKind[static_cast<std::size_t>(OpKind::kImport)]
+      << ", changes confirmed " << t.confirmed + byKind[static_cast<std::size_t>(OpKind::kImport)]
       << " (";
-  for (std::size_t k = 0; k < t.byKind.size(); ++k) {
-    out << (k ? ", " : "") << OpKindName(static_cast<OpKind>(k)) << ' ' << t.byKind[k];
+  for (std::size_t k = 0; k < byKind.size(); ++k) {
+    out << (k ? ", " : "") << OpKindName(static_cast<OpKind>(k)) << ' ' << byKind[k];
   }
   out << "), views and browses " << t.views << ", given up " << t.refused << " (" << t.inUse
       << " for a record in use at another terminal), waited " << t.waited << ", SIGKILLs "
-      << t.kills << " (" << t.inDoubt << " in the middle of a save), error screens after a "
+      << t.killed << " (" << t.inDoubt << " in the middle of a save), error screens after a "
       << "purge cut off " << t.errors;
   return out.str();
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "several_terminal.h"
+
 namespace bravello::test {
 
 struct SeveralPlan {
@@ -28,15 +30,7 @@ struct SeveralPlan {
 struct SeveralResult {
   int index = 0;
   int programs = 0;
-  int started = 0;
-  int confirmed = 0;
-  int refused = 0;
-  int inUse = 0;
-  int waited = 0;
-  int kills = 0;
-  int inDoubt = 0;
-  int views = 0;
-  int errors = 0;
+  TerminalFigures figures;  // of every terminal of the run
   std::vector<int> byKind;  // confirmed operations by OpKind
   std::vector<std::string> problems;
 };

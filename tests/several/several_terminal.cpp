@@ -4,8 +4,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <iterator>
+
+#include "kill_run.h"
 
 namespace bravello::test {
 
@@ -34,15 +35,6 @@ const char* const kRefusals[] = {"That record is in use at another terminal !",
 
 const char* const kLastNames[] = {"SMITH",  "JONES",   "BROWN",  "TAYLOR", "WILSON", "EVANS",
                                   "THOMAS", "ROBERTS", "WALKER", "WRIGHT", "GREEN",  "HALL"};
-
-std::string Today() {
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  ::localtime_r(&now, &tm);
-  char buf[16];
-  std::strftime(buf, sizeof buf, "%m-%d-%Y", &tm);
-  return buf;
-}
 
 Stage On(int row, std::string text, std::string keys) {
   return Stage{{Alternative{{Expect{row, std::move(text)}}, std::move(keys)}}};

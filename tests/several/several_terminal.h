@@ -55,6 +55,19 @@ struct TerminalFigures {
   int inDoubt = 0;  // killed (or stopped by an error) between the save and its confirmation
   int views = 0;    // views and browses done
   int errors = 0;   // error screens after a purge cut off (the program started again)
+
+  TerminalFigures& operator+=(const TerminalFigures& o) {
+    started += o.started;
+    confirmed += o.confirmed;
+    refused += o.refused;
+    inUse += o.inUse;
+    waited += o.waited;
+    killed += o.killed;
+    inDoubt += o.inDoubt;
+    views += o.views;
+    errors += o.errors;
+    return *this;
+  }
 };
 
 class Terminal {

@@ -201,19 +201,25 @@ TEST(TwoTerminals, EveryChangeIsCountedBeforeItReachesTheGolferFile) {
     ClubCounters after;
   };
   const Case cases[] = {
-      {"the kiosk's score entry", kPelwin, PlayerMainMenu,
+      {"the kiosk's score entry",
+       kPelwin,
+       PlayerMainMenu,
        [](HeadlessMachine& k) {
          k.Type("RC").Type("ACE").Enter().Type("A").Enter().Type("90").Enter().Type("70");
          k.Enter().Type("N").Enter().Type("S").Idle(1);
        },
        {1, 0}},
-      {"the office's add", kMardek, ManagerMainMenu,
+      {"the office's add",
+       kMardek,
+       ManagerMainMenu,
        [](HeadlessMachine& k) {
          k.Type("CAA").Type("NEW").Enter().Type("Newman").Enter().Type("X").Enter();
          k.Type("Y").Idle(1).Type(" ");
        },
        {1, 0}},
-      {"the office's purge", kMardek, ManagerMainMenu,
+      {"the office's purge",
+       kMardek,
+       ManagerMainMenu,
        [](HeadlessMachine& k) { k.Type("CDD").Idle(30).Type(" "); },
        {0, 1}},
   };
