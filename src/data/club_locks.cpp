@@ -16,6 +16,7 @@ constexpr std::uint64_t kOperation = 16;
 constexpr std::uint64_t kTurnstile = 17;
 constexpr std::uint64_t kAppend = 18;
 constexpr std::uint64_t kProbe = 19;
+constexpr std::uint64_t kFailureRecord = 20;
 constexpr std::uint64_t kRecords = 65536;
 
 // Unlocks, leaving a lock that cannot be given back to the closing of the file: a release
@@ -155,6 +156,18 @@ void ClubLocks::TakeAppend(LockKind kind) {
 void ClubLocks::ReleaseAppend() {
   if (appendDepth_ <= 0) throw std::logic_error("releasing the append lock never taken");
   if (--appendDepth_ == 0) Let(*file_, kAppend, 1);
+}
+
+void ClubLocks::TakeFailureRecord() {
+  if (failureRecord_) throw std::logic_error("the failure record's lock taken twice");
+  file_->Lock(kFailureRecord, 1, LockKind::kExclusive);
+  failureRecord_ = true;
+}
+
+void ClubLocks::ReleaseFailureRecord() {
+  if (!failureRecord_) throw std::logic_error("releasing the failure record's lock never taken");
+  failureRecord_ = false;
+  Let(*file_, kFailureRecord, 1);
 }
 
 ClubCounters ClubLocks::Read() {

@@ -23,10 +23,13 @@
 //                a golfer (and for the check and save of a changed password), shared for the
 //                save of a record, which so never meets an append half done
 //   byte 19      the probe of start-up: locks work in the directory
+//   byte 20      the manager's-password failure record (ITEM.007): exclusive from its read to
+//                its rewrite, so that wrong answers at two terminals at once both count
 //   65536 + n    golfer record n, from the read of a read-modify-write operation to its save
 //
 // Order, so that no two programs wait for each other: operation hold, record, append lock,
-// counters. A program never asks for the operation hold exclusively while it holds it shared.
+// counters; the failure record's lock is held alone. A program never asks for the operation hold
+// exclusively while it holds it shared.
 #pragma once
 
 #include <cstdint>
@@ -87,6 +90,10 @@ class ClubLocks {
   void TakeAppend(LockKind kind);
   void ReleaseAppend();
 
+  // The failure record's lock: waits (it is held across one read and one rewrite).
+  void TakeFailureRecord();
+  void ReleaseFailureRecord();
+
   // The counters as they are now.
   ClubCounters Read();
   // Counts one golfer record saved or added (before it is written); returns the counters as
@@ -105,6 +112,7 @@ class ClubLocks {
   int appendDepth_ = 0;
   LockKind appendKind_ = LockKind::kShared;
   std::map<int, int> records_;  // record number, depth
+  bool failureRecord_ = false;
 };
 
 // The append lock, of `locks` (nothing without locks).
@@ -118,6 +126,22 @@ class AppendHeld {
   }
   AppendHeld(const AppendHeld&) = delete;
   AppendHeld& operator=(const AppendHeld&) = delete;
+
+ private:
+  ClubLocks* locks_;
+};
+
+// The failure record's lock, of `locks` (nothing without locks).
+class FailureRecordHeld {
+ public:
+  explicit FailureRecordHeld(ClubLocks* locks) : locks_(locks) {
+    if (locks_) locks_->TakeFailureRecord();
+  }
+  ~FailureRecordHeld() {
+    if (locks_) locks_->ReleaseFailureRecord();
+  }
+  FailureRecordHeld(const FailureRecordHeld&) = delete;
+  FailureRecordHeld& operator=(const FailureRecordHeld&) = delete;
 
  private:
   ClubLocks* locks_;

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/club_locks.h"
 #include "data/journal_events.h"
 #include "data/manager_password.h"
 #include "data/password_failures.h"
@@ -78,14 +79,22 @@ void PassManagerGate(Module& m) {
     bool right = stored.state == State::kSet && VerifyPassword(*typed, stored.hash);
     typed->assign(typed->size(), '\0');
     if (right) {
-      ClearPasswordFailures(m.files());
+      {
+        FailureRecordHeld held(m.locks.get());
+        ClearPasswordFailures(m.files());
+      }
       m.managerAuthenticated = true;
       // The main menu draws over the screen as the program had it.
       m.kit.screen.SetColour(fg, bg);
       m.kit.screen.ClearScreen();
       return;
     }
-    const PasswordFailures failures = RecordWrongAnswer(m.files(), m.machine().LocalNow());
+    PasswordFailures failures;
+    {
+      // Read and rewritten by one program at a time: wrong answers at two terminals all count.
+      FailureRecordHeld held(m.locks.get());
+      failures = RecordWrongAnswer(m.files(), m.machine().LocalNow());
+    }
     if (failures.wrong % kPasswordRoundTries == 0) {
       Journal(m,
               ClubEntry(JournalEvent::kManagerPasswordRefused, {}, std::to_string(failures.wrong)));

@@ -3,17 +3,24 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "counting_menu.h"
+#include "data/club_locks.h"
 #include "data/journal.h"
 #include "data/manager_password.h"
+#include "data/password_failures.h"
 #include "frame/frame.h"
 #include "harness/club.h"
+#include "harness/faulty_files.h"
 #include "harness/scenario.h"
 #include "kit/input.h"
 #include "manager/main_menu.h"
+#include "platform/posix_filesystem.h"
 #include "player/main_menu.h"
 
 namespace bravello::test {
@@ -66,6 +73,33 @@ TEST_F(GatedClub, ThreeWrongPasswordsShowMessageFourAndStartThePlayersModule) {
             std::string::npos);
   ASSERT_EQ(p.machine.started.size(), 1U);
   EXPECT_EQ(p.machine.started[0], p.dir.File("PELWIN"));
+}
+
+// Wrong answers at two terminals at once both count: another program's wrong answer that comes
+// while this one rewrites the failure record waits for it, and then adds to its count.
+TEST_F(GatedClub, WrongAnswersAtTwoTerminalsAtOnceBothCount) {
+  PosixFileSystem otherFiles(p.dir.Path());
+  ClubLocks otherLocks(otherFiles);
+  std::thread other;
+  std::atomic<bool> otherDone = false;
+  bool otherWaited = false;
+  HookedFileSystem hooked(p.machine.Posix(), [&](const FileOp& op) {
+    if (op.kind != FileOpKind::kWrite || op.name != "ITEM.007" || other.joinable()) return;
+    other = std::thread([&] {
+      FailureRecordHeld held(&otherLocks);
+      RecordWrongAnswer(otherFiles, LocalDateTime{});
+      otherDone = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    otherWaited = !otherDone;
+  });
+  p.machine.SetFileSystem(&hooked);
+  p.machine.Type("guess").Enter().Press(Key(' ')).Esc();
+  p.Run(std::ref(menu));
+  ASSERT_TRUE(other.joinable()) << "no wrong answer was written";
+  other.join();
+  EXPECT_TRUE(otherWaited) << "the other program rewrote the record meanwhile";
+  EXPECT_EQ(ReadPasswordFailures(p.machine.Posix(), LocalDateTime{}).wrong, 2);
 }
 
 TEST_F(GatedClub, EscStartsThePlayersModuleAndF10AsksAgain) {
