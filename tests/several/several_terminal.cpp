@@ -4,47 +4,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <iterator>
 
 #include "kill_run.h"
+#include "several_operations.h"
 
 namespace bravello::test {
-
-namespace {
-
-const std::string kF10 = "\x1b[21~";
-const std::string kPgDn = "\x1b[6~";
-const std::string kEsc = "\x1b";
-
-constexpr const char* kMainMenu = "M A I N   M E N U";
-constexpr const char* kManagersMenu = "M A N A G E R ' S    M E N U";
-constexpr const char* kPlayersMenu = "P L A Y E R ' S   M E N U";
-constexpr const char* kSelect = "Select appropriate letter to change";
-constexpr const char* kKioskMenu = "New User  Registered Member";
-
-// Messages that end an operation refused: the record in use at another terminal, a golfer not
-// found (purged meanwhile), a password taken meanwhile, an empty slot, a key the screen did not
-// want.
-const char* const kRefusals[] = {"That record is in use at another terminal !",
-                                 "was not found",
-                                 "You MUST enter a proper password",
-                                 "empty areas are not allowed",
-                                 "area are not allowed",
-                                 "improper selection",
-                                 "NO RECORDS"};
-
-const char* const kLastNames[] = {"SMITH",  "JONES",   "BROWN",  "TAYLOR", "WILSON", "EVANS",
-                                  "THOMAS", "ROBERTS", "WALKER", "WRIGHT", "GREEN",  "HALL"};
-
-Stage On(int row, std::string text, std::string keys) {
-  return Stage{{Alternative{{Expect{row, std::move(text)}}, std::move(keys)}}};
-}
-
-void Append(std::vector<Stage>& to, const std::vector<Stage>& more) {
-  to.insert(to.end(), more.begin(), more.end());
-}
-
-}  // namespace
 
 Terminal::Terminal(int slot, bool manager, std::string club, std::uint64_t seed)
     : slot_(slot), manager_(manager), club_(std::move(club)), random_(seed) {}
@@ -98,137 +62,10 @@ void Terminal::Kill(double now, double restartAt, std::vector<Op>& done, Known& 
 }
 
 void Terminal::Begin(double now, Known& known) {
-  std::uniform_int_distribution<int> percent(0, 99);
-  auto pick = [&]() -> std::string {
-    if (known.passwords.empty()) return "NONE";
-    return known.passwords[std::uniform_int_distribution<std::size_t>(
-        0, known.passwords.size() - 1)(random_)];
-  };
-  const std::string prompt = manager_ ? "Please Enter User Password" : "Please Enter A Password";
-  const std::string menu = manager_ ? kMainMenu : kPlayersMenu;
-  // From the main menu to the dialog of a choice of the manager's or the player's menu.
-  auto choose = [&](char key) {
-    if (manager_)
-      return std::vector<Stage>{On(2, kMainMenu, "c"), On(2, kManagersMenu, std::string(1, key))};
-    return std::vector<Stage>{On(3, kKioskMenu, "r"), On(2, kPlayersMenu, std::string(1, key))};
-  };
-  // Back to the main menu from where the operation ends.
-  auto home = [&] {
-    if (manager_) return std::vector<Stage>{On(2, kMainMenu, "")};
-    return std::vector<Stage>{On(2, kPlayersMenu, kEsc), On(3, kKioskMenu, "")};
-  };
-  auto confirmAt = [&](Stage s) {
-    s.confirms = true;
-    return s;
-  };
-  auto saveWith = [](Stage s) {
-    s.save = true;
-    return s;
-  };
-
-  op_ = Op{};
-  op_.terminal = slot_;
-  stages_.clear();
-  changes_ = true;
-  const int p = percent(random_);
-  const std::string rating = std::to_string(68 + static_cast<int>(random_() % 7));
-  const int score = 72 + static_cast<int>(random_() % 40);
-  if (p < 14) {  // add
-    op_.kind = OpKind::kAdd;
-    // Now and then a password another terminal may be adding too: one of them is refused.
-    op_.password = random_() % 3 == 0
-                       ? "D" + std::to_string(random_() % 4)
-                       : "N" + std::to_string(slot_) + "X" + std::to_string(known.nextPassword++);
-    op_.last = kLastNames[random_() % std::size(kLastNames)];
-    op_.first = "ANN";
-    if (manager_) {
-      stages_ = {On(2, kMainMenu, "c"), On(2, kManagersMenu, "a")};
-    } else {
-      stages_ = {On(3, kKioskMenu, "n")};
-    }
-    const std::string who = manager_ ? "User" : "Your";
-    Append(stages_,
-           {On(2, "A D D   N E W   R E C O R D S", "a"), On(7, prompt, op_.password + "\r"),
-            On(8, "Please Enter " + who + " Last Name", op_.last + "\r"),
-            On(8, "Please Enter " + who + " First Name", op_.first + "\r")});
-    Stage save = saveWith(On(19, "accurate, true, and correct", "y"));
-    save.readCard = true;
-    stages_.push_back(save);
-    stages_.push_back(confirmAt(On(14, "Press any key to continue.", " ")));
-    if (manager_) {
-      stages_.push_back(On(2, kMainMenu, ""));
-    } else {
-      Append(stages_, home());
-    }
-  } else if (p < 44 || (!manager_ && p < 52)) {  // a round through the change dialog
-    op_.kind = OpKind::kScore;
-    op_.password = pick();
-    op_.score = score;
-    op_.rating = std::stof(rating);
-    stages_ = choose('c');
-    Append(stages_,
-           {On(7, prompt, op_.password + "\r"), On(14, kSelect, "a\r"),
-            On(16, "Input adjusted score", std::to_string(score) + "\r"),
-            On(16, "View existing courses", rating + "\r"), On(13, "Enter another Score", "n"),
-            Stage{{Alternative{{{14, kSelect}, {13, "Enter another Score", false}}, "\r"}}},
-            saveWith(On(3, "Save Record", "s"))});
-    stages_.push_back(confirmAt(manager_ ? On(2, kMainMenu, "") : On(2, kPlayersMenu, "")));
-    Append(stages_, home());
-  } else if (p < 56 || (!manager_ && p < 68)) {  // a new last name
-    op_.kind = OpKind::kRename;
-    op_.password = pick();
-    op_.last = kLastNames[random_() % std::size(kLastNames)];
-    stages_ = choose('c');
-    Append(stages_, {On(7, prompt, op_.password + "\r"), On(14, kSelect, "l\r"),
-                     On(8, "Please Enter A New Last Name", op_.last + "\r"),
-                     Stage{{Alternative{{{14, kSelect}, {0, op_.last}}, "\r"}}},
-                     saveWith(On(3, "Save Record", "s"))});
-    stages_.push_back(confirmAt(manager_ ? On(2, kMainMenu, "") : On(2, kPlayersMenu, "")));
-    Append(stages_, home());
-  } else if (manager_ && p < 66) {  // a correction of the newest score
-    op_.kind = OpKind::kCorrect;
-    op_.password = pick();
-    op_.score = score;
-    stages_ = choose('r');
-    Append(stages_, {On(7, prompt, op_.password + "\r"), On(14, "S - Change Score(s) Only", "s"),
-                     On(6, "Enter # of Golf Score to be corrected", "1\r"),
-                     On(7, "Corrected Score is", std::to_string(score) + "\r"),
-                     On(14, "Is this correct", "y"), saveWith(On(3, "Save record", "s")),
-                     confirmAt(On(2, kMainMenu, ""))});
-  } else if (manager_ && p < 80) {  // a mark or an unmark
-    const bool mark = random_() % 2 == 0;
-    op_.kind = mark ? OpKind::kMark : OpKind::kUnmark;
-    op_.password = pick();
-    stages_ = choose('v');
-    Append(stages_,
-           {On(7, prompt, op_.password + "\r"), saveWith(On(8, "Card Number", mark ? "m" : "u")),
-            confirmAt(On(19, "Record is now", "")), On(7, prompt, "\r"),
-            On(18, "You MUST enter a proper password", " "), On(2, kMainMenu, "")});
-  } else if (manager_ && p < 84) {  // a purge
-    op_.kind = OpKind::kPurge;
-    stages_ = choose('d');
-    // A key typed ahead ends the pauses of the purge's checking loop and its closing note; where
-    // the purge had to wait for the others, the waiting screen took that key.
-    stages_.push_back(saveWith(On(10, "This procedure searches the GOLF.DAT file", "d ")));
-    Stage end;
-    end.alternatives = {Alternative{{{2, kMainMenu}, {3, "Continue"}}, ""},
-                        Alternative{{{14, "Press any key to continue !"}}, " "}};
-    end.confirms = true;
-    end.timeout = 120;
-    stages_.push_back(end);
-    stages_.push_back(On(2, kMainMenu, ""));
-  } else if (!manager_ && p < 84) {  // a golfer looks at the record
-    changes_ = false;
-    stages_ = choose('v');
-    Append(stages_, {On(7, prompt, pick() + "\r"), On(8, "Card Number", kEsc)});
-    Append(stages_, home());
-  } else {  // browsing
-    changes_ = false;
-    stages_ = choose('b');
-    Append(stages_, {On(22, "Record Number:", kPgDn), On(22, "Record Number:", kPgDn),
-                     On(22, "Record Number:", kEsc)});
-    Append(stages_, home());
-  }
+  PlannedOperation o = PlanOperation(manager_, slot_, random_, known);
+  op_ = std::move(o.op);
+  stages_ = std::move(o.stages);
+  changes_ = o.changes;
   stage_ = 0;
   stageSince_ = now;
   saveSent_ = false;

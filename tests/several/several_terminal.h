@@ -11,39 +11,9 @@
 
 #include "pty_session.h"
 #include "several_model.h"
+#include "several_operations.h"
 
 namespace bravello::test {
-
-// What a terminal may know of the club to choose its next operation: the golfers there are
-// (as the confirmed adds left them) and the names it may give.
-struct Known {
-  std::vector<std::string> passwords;
-  int nextPassword = 0;  // for new golfers: N0, N1, ... (distinct across the run)
-  // A purge was killed in the middle: until a main menu settles it, the others' saves into the
-  // golfer file it was replacing are refused with an error screen (53, 63), as they must be.
-  bool purgeCutOff = false;
-};
-
-struct Expect {
-  int row = 0;  // 0: on any row
-  std::string text;
-  bool shown = true;
-};
-
-// A screen the user waits for (every expectation holding) and the keys typed at it.
-struct Alternative {
-  std::vector<Expect> wait;
-  std::string keys;
-};
-
-// One step: the first of its alternatives whose screen shows.
-struct Stage {
-  std::vector<Alternative> alternatives;
-  bool save = false;      // the keys make the change
-  bool confirms = false;  // the screen says the change is done
-  double timeout = 20;    // seconds the screen may take
-  bool readCard = false;  // read the card number the add shows, before the keys
-};
 
 struct TerminalFigures {
   int started = 0;    // operations begun
