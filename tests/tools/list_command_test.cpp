@@ -2,6 +2,7 @@
 // password; to a file, to standard output and to the print spooler.
 #include <gtest/gtest.h>
 #include <stdio.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -264,6 +265,29 @@ TEST_F(ListCommandTest, ToAFileToTheSpoolerOrNotToATerminal) {
   EXPECT_EQ(nowhere.status, 1);
   EXPECT_NE(nowhere.err.find("no destination laser"), std::string::npos) << nowhere.err;
   EXPECT_EQ(spooler.jobs.size(), 2u);
+}
+
+// The output is never a club file of the directory, whichever way the path leads to it: the
+// refusal writes nothing and leaves no file behind.
+TEST_F(ListCommandTest, NeverWritesOverAClubFile) {
+  ASSERT_EQ(::symlink(tree.Path("club/ITEM.001").c_str(), tree.Path("golfers.csv").c_str()), 0);
+  ASSERT_EQ(::symlink(tree.Path("club/ITEM.010").c_str(), tree.Path("dangling.csv").c_str()), 0);
+  ASSERT_EQ(::link(tree.Path("club/ITEM.003").c_str(), tree.Path("settings.csv").c_str()), 0);
+  const std::map<std::string, std::string> before = tree.Snapshot("club");
+  for (const char* output :
+       {"club/ITEM.001", "club/./ITEM.002", "club/../club/ITEM.001", "club/ITEM.005",
+        "club/ITEM.006", "club/ITEM.010", "club/ITEM.099.new", "club/ITEM.001.restore",
+        "club/MEMBERS.CSV", "golfers.csv", "dangling.csv", "settings.csv"}) {
+    CommandRun run = List({"--format", "csv", "--output", tree.Path(output)});
+    EXPECT_EQ(run.status, 1) << output;
+    EXPECT_NE(run.err.find("of the club directory"), std::string::npos)
+        << output << ": " << run.err;
+    EXPECT_NE(run.err.find("nothing was written"), std::string::npos) << run.err;
+    EXPECT_EQ(tree.Snapshot("club"), before) << output;
+  }
+  // Beside the club files, and a name that only looks like one elsewhere, are fine.
+  EXPECT_EQ(List({"--format", "csv", "--output", tree.Path("club/board.csv")}).status, 0);
+  EXPECT_EQ(List({"--format", "csv", "--output", tree.Path("ITEM.001")}).status, 0);
 }
 
 TEST_F(ListCommandTest, UsageErrors) {

@@ -196,7 +196,7 @@ int RunHistory(const Args& args, Console& io) {
   if (o.plotFile) {
     return PlotHistory(
         *files, journal,
-        PlotRequest{*o.card, *o.plotFile, o.size.value_or(plot::ChartSize{}), o.since}, io);
+        PlotRequest{o.dir, *o.card, *o.plotFile, o.size.value_or(plot::ChartSize{}), o.since}, io);
   }
   const std::vector<JournalEntry>& entries = journal.entries;
 

@@ -1,14 +1,11 @@
 // bravello list DIR [--by name|card|handicap] [--format text|csv|html|pdf] [--output FILE]
 // [--paper a4|letter] [--print [--printer NAME]]: the club's list for the notice board.
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-
 #include "board_forms.h"
 #include "board_pdf.h"
 #include "club_dir.h"
 #include "commands.h"
 #include "notice_board.h"
+#include "output_file.h"
 #include "paper.h"
 #include "platform/document_spooler.h"
 #include "platform/errors.h"
@@ -94,14 +91,6 @@ ListRequest ParseArgs(const Args& args) {
   return r;
 }
 
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) Refuse(path + ": cannot write it: " + std::strerror(errno));
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) Refuse(path + ": cannot write it: " + std::strerror(errno));
-}
-
 }  // namespace
 
 int RunList(const Args& args, Console& io) {
@@ -132,7 +121,7 @@ int RunList(const Args& args, Console& io) {
     case Form::kPdf: bytes = BoardPdf(board, paper); break;
   }
   if (!r.output.empty()) {
-    WriteFile(r.output, bytes);
+    WriteOutputFile(r.dir, r.output, bytes);
   } else if (!r.print) {
     io.out << bytes;
   }
