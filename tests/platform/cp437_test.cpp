@@ -75,7 +75,9 @@ TEST(Cp437Test, ShownTextShowsControlCodesAsGlyphsAndEscapesTheRest) {
            {std::string("p\0a", 3), "p\\x00a"},
            {"\xff\xfep", "\\xFF\\xFEp"},
            {"a\xc3", "a\\xC3"},
-           {"\xc2\x9b" "31m", "\\u009B31m"},
+           {"\xc2\x9b"
+            "31m",
+            "\\u009B31m"},
        }) {
     EXPECT_EQ(ShownText(text), shown) << text;
   }

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "data/journal.h"
-#include "kit/numtext.h"
 #include "harness/club.h"
+#include "kit/numtext.h"
 #include "tool_bench.h"
 #include "tool_fixture.h"
 
@@ -339,12 +339,11 @@ TEST_F(MemoryCommands, HistoryShowsHandicapsAndTimesAsPeopleReadThem) {
     e.handicapAfter = after;
     return e;
   };
-  std::string journal = JournalHeaderLine() +
-                        FormatJournalLine(round("2026-03-29T01:30:00+01:00", "=cmd", 27.84F,
-                                                10.56F)) +
-                        FormatJournalLine(round("2026-03-29T03:30:00+02:00", "=cmd", 10.56F,
-                                                -3.5F)) +
-                        "not a journal line\n";
+  std::string journal =
+      JournalHeaderLine() +
+      FormatJournalLine(round("2026-03-29T01:30:00+01:00", "=cmd", 27.84F, 10.56F)) +
+      FormatJournalLine(round("2026-03-29T03:30:00+02:00", "=cmd", 10.56F, -3.5F)) +
+      "not a journal line\n";
   dir.Write("ITEM.005", journal);
   CommandRun run = Run({"history", "--card", "1"});
   ASSERT_EQ(run.status, 0) << run.err;
@@ -358,12 +357,11 @@ TEST_F(MemoryCommands, HistoryShowsHandicapsAndTimesAsPeopleReadThem) {
             "check names them)\n");
   CommandRun csv = Run({"history", "--card", "1", "--csv"});
   ASSERT_EQ(csv.status, 0) << csv.err;
-  EXPECT_TRUE(Shows(csv.out,
-                    "\r\n2026-03-29T01:30:00+01:00,PELWIN,tty1,score,1,'=cmd,'-x,,90,70.3,,," +
-                        ShortestReal(27.84F) + "," + ShortestReal(10.56F) + ",\r\n"))
+  EXPECT_TRUE(
+      Shows(csv.out, "\r\n2026-03-29T01:30:00+01:00,PELWIN,tty1,score,1,'=cmd,'-x,,90,70.3,,," +
+                         ShortestReal(27.84F) + "," + ShortestReal(10.56F) + ",\r\n"))
       << csv.out;
-  EXPECT_TRUE(Shows(csv.out, ",'-x,,90,70.3,,," + ShortestReal(10.56F) + ",-3.5,\r\n"))
-      << csv.out;
+  EXPECT_TRUE(Shows(csv.out, ",'-x,,90,70.3,,," + ShortestReal(10.56F) + ",-3.5,\r\n")) << csv.out;
 }
 
 TEST_F(MemoryCommands, HistoryOfAClubWithoutAJournal) {

@@ -1,8 +1,8 @@
 #include "golfer_csv_import.h"
 
 #include <charconv>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "data/csv.h"
@@ -111,8 +111,8 @@ class LineReader {
       if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
         char code[16];
         std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-        Problem(NameOf(field) + " holds the control code " + code +
-                (c == '\t' ? " (a tab)" : "") + ", which no field of a golfer holds");
+        Problem(NameOf(field) + " holds the control code " + code + (c == '\t' ? " (a tab)" : "") +
+                ", which no field of a golfer holds");
         continue;
       }
       Problem(NameOf(field) + " holds " + Shown(c) +

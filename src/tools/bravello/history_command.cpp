@@ -216,8 +216,8 @@ int RunHistory(const Args& args, Console& io) {
   if (!journal.unreadableLines.empty()) {
     const bool one = journal.unreadableLines.size() == 1;
     io.err << "bravello: note: " << journal.unreadableLines.size()
-           << (one ? " line of ITEM.005 is not a journal line and is" :
-                     " lines of ITEM.005 are not journal lines and are")
+           << (one ? " line of ITEM.005 is not a journal line and is"
+                   : " lines of ITEM.005 are not journal lines and are")
            << " left out (bravello check names them)\n";
   }
   if (o.plotFile) {

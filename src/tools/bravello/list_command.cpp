@@ -17,6 +17,8 @@ namespace {
 
 enum class Form { kText, kCsv, kHtml, kPdf };
 
+constexpr std::string_view kPdfFormat = "application/pdf";
+
 struct ListRequest {
   std::string dir;
   BoardOrder order = BoardOrder::kName;
@@ -109,6 +111,11 @@ int RunList(const Args& args, Console& io) {
                        : std::string("list: there is no printer (no default destination of the "
                                      "print spooler); name one with --printer"));
     }
+    if (!io.spooler->Takes(*destination, kPdfFormat)) {
+      Refuse("list: the printer " + *destination +
+             " does not take PDF documents (a raw queue, or a driver for raw jobs only): name "
+             "one that does with --printer, or write the PDF with --output FILE");
+    }
   }
   NoticeBoard board = MakeNoticeBoard(*files, r.order, TodayText());
   if (form == Form::kHtml || form == Form::kPdf) board.trends = BoardTrends(*files, board.golfers);
@@ -126,8 +133,12 @@ int RunList(const Args& args, Console& io) {
     io.out << bytes;
   }
   if (destination) {
-    io.spooler->Print(*destination, "application/pdf", BoardHeading(board).front() + " members",
-                      bytes);
+    try {
+      io.spooler->Print(*destination, kPdfFormat, BoardHeading(board).front() + " members", bytes);
+    } catch (const RunTimeError& e) {
+      // The spooler's own reason, not the number's classic text ("Device fault").
+      Refuse("list: " + e.detail + "; the list was not printed");
+    }
     io.out << "The list (" << board.golfers.size()
            << (board.golfers.size() == 1 ? " golfer, " : " golfers, ") << PaperName(paper)
            << ") went to the printer " << *destination << ".\n";
