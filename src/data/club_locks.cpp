@@ -16,7 +16,7 @@ constexpr std::uint64_t kOperation = 16;
 constexpr std::uint64_t kTurnstile = 17;
 constexpr std::uint64_t kAppend = 18;
 constexpr std::uint64_t kProbe = 19;
-constexpr std::uint64_t kFailureRecord = 20;
+constexpr std::uint64_t kRewrite = 20;
 constexpr std::uint64_t kRecords = 65536;
 
 // Unlocks, leaving a lock that cannot be given back to the closing of the file: a release
@@ -158,16 +158,16 @@ void ClubLocks::ReleaseAppend() {
   if (--appendDepth_ == 0) Let(*file_, kAppend, 1);
 }
 
-void ClubLocks::TakeFailureRecord() {
-  if (failureRecord_) throw std::logic_error("the failure record's lock taken twice");
-  file_->Lock(kFailureRecord, 1, LockKind::kExclusive);
-  failureRecord_ = true;
+void ClubLocks::TakeRewrite() {
+  if (rewrite_) throw std::logic_error("the rewrite lock taken twice");
+  file_->Lock(kRewrite, 1, LockKind::kExclusive);
+  rewrite_ = true;
 }
 
-void ClubLocks::ReleaseFailureRecord() {
-  if (!failureRecord_) throw std::logic_error("releasing the failure record's lock never taken");
-  failureRecord_ = false;
-  Let(*file_, kFailureRecord, 1);
+void ClubLocks::ReleaseRewrite() {
+  if (!rewrite_) throw std::logic_error("releasing the rewrite lock never taken");
+  rewrite_ = false;
+  Let(*file_, kRewrite, 1);
 }
 
 ClubCounters ClubLocks::Read() {

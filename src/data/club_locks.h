@@ -23,13 +23,15 @@
 //                a golfer (and for the check and save of a changed password), shared for the
 //                save of a record, which so never meets an append half done
 //   byte 19      the probe of start-up: locks work in the directory
-//   byte 20      the manager's-password failure record (ITEM.007): exclusive from its read to
-//                its rewrite, so that wrong answers at two terminals at once both count
+//   byte 20      the rewrite lock: exclusive across the rewrite of a small file that programs
+//                rewrite inside their operations (the manager's-password failure record
+//                ITEM.007 from its read on, the member list MEMBERS.CSV), so that two at once
+//                neither lose a count nor take each other's work file
 //   65536 + n    golfer record n, from the read of a read-modify-write operation to its save
 //
 // Order, so that no two programs wait for each other: operation hold, record, append lock,
-// counters; the failure record's lock is held alone. A program never asks for the operation hold
-// exclusively while it holds it shared.
+// counters, rewrite lock (nothing is taken while it is held). A program never asks for the
+// operation hold exclusively while it holds it shared.
 #pragma once
 
 #include <cstdint>
@@ -90,9 +92,9 @@ class ClubLocks {
   void TakeAppend(LockKind kind);
   void ReleaseAppend();
 
-  // The failure record's lock: waits (it is held across one read and one rewrite).
-  void TakeFailureRecord();
-  void ReleaseFailureRecord();
+  // The rewrite lock: waits (it is held across one read and one rewrite).
+  void TakeRewrite();
+  void ReleaseRewrite();
 
   // The counters as they are now.
   ClubCounters Read();
@@ -112,7 +114,7 @@ class ClubLocks {
   int appendDepth_ = 0;
   LockKind appendKind_ = LockKind::kShared;
   std::map<int, int> records_;  // record number, depth
-  bool failureRecord_ = false;
+  bool rewrite_ = false;
 };
 
 // The append lock, of `locks` (nothing without locks).
@@ -131,17 +133,17 @@ class AppendHeld {
   ClubLocks* locks_;
 };
 
-// The failure record's lock, of `locks` (nothing without locks).
-class FailureRecordHeld {
+// The rewrite lock, of `locks` (nothing without locks).
+class RewriteHeld {
  public:
-  explicit FailureRecordHeld(ClubLocks* locks) : locks_(locks) {
-    if (locks_) locks_->TakeFailureRecord();
+  explicit RewriteHeld(ClubLocks* locks) : locks_(locks) {
+    if (locks_) locks_->TakeRewrite();
   }
-  ~FailureRecordHeld() {
-    if (locks_) locks_->ReleaseFailureRecord();
+  ~RewriteHeld() {
+    if (locks_) locks_->ReleaseRewrite();
   }
-  FailureRecordHeld(const FailureRecordHeld&) = delete;
-  FailureRecordHeld& operator=(const FailureRecordHeld&) = delete;
+  RewriteHeld(const RewriteHeld&) = delete;
+  RewriteHeld& operator=(const RewriteHeld&) = delete;
 
  private:
   ClubLocks* locks_;

@@ -80,7 +80,7 @@ void PassManagerGate(Module& m) {
     typed->assign(typed->size(), '\0');
     if (right) {
       {
-        FailureRecordHeld held(m.locks.get());
+        RewriteHeld held(m.locks.get());
         ClearPasswordFailures(m.files());
       }
       m.managerAuthenticated = true;
@@ -92,7 +92,7 @@ void PassManagerGate(Module& m) {
     PasswordFailures failures;
     {
       // Read and rewritten by one program at a time: wrong answers at two terminals all count.
-      FailureRecordHeld held(m.locks.get());
+      RewriteHeld held(m.locks.get());
       failures = RecordWrongAnswer(m.files(), m.machine().LocalNow());
     }
     if (failures.wrong % kPasswordRoundTries == 0) {

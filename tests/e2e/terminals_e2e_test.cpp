@@ -170,6 +170,8 @@ TEST(TerminalsEndToEnd, APurgeAndAnImportWhileTheOthersWaitAtTheirMenus) {
   office.Type("d");
   ASSERT_TRUE(office.WaitForRow(14, "Press any key to continue !", 30)) << office.Screen();
   office.Type(" ");
+  // At its main menu again once it has read the new files: from then on it holds nothing.
+  ASSERT_TRUE(office.WaitForRow(2, "M A I N   M E N U")) << office.Screen();
   ASSERT_EQ(ReadGolfers(club.dir).size(), 2U);
 
   Kiosk(kiosk, 'v');

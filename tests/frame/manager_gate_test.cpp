@@ -86,7 +86,7 @@ TEST_F(GatedClub, WrongAnswersAtTwoTerminalsAtOnceBothCount) {
   HookedFileSystem hooked(p.machine.Posix(), [&](const FileOp& op) {
     if (op.kind != FileOpKind::kWrite || op.name != "ITEM.007" || other.joinable()) return;
     other = std::thread([&] {
-      FailureRecordHeld held(&otherLocks);
+      RewriteHeld held(&otherLocks);
       RecordWrongAnswer(otherFiles, LocalDateTime{});
       otherDone = true;
     });

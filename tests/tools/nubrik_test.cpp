@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
+#include "data/club_locks.h"
 #include "data/golfer_file.h"
 #include "data/member_list.h"
 #include "harness/club.h"
+#include "harness/faulty_files.h"
+#include "platform/posix_filesystem.h"
 #include "tool_bench.h"
 #include "tools/members_club.h"
 #include "tools/nubrik/list_printer.h"
@@ -108,6 +114,37 @@ TEST(NubrikTest, WritesTheMemberListAsCsvAndSaysWhere) {
             "2,PALMER,ANNE,22.40,1,01-15-2026,\r\n"
             "7,PALMER,ARNOLD,7.68,12,01-15-2026,\r\n");
   EXPECT_EQ(p.machine.printed, "");
+}
+
+// Two NUBRIKs writing the member list at once: the second waits until the first has put its
+// file in place (one work file name serves both), and neither shows an error.
+TEST(NubrikTest, TwoProgramsWritingTheMemberListAtOnceTakeTurns) {
+  Printing p;
+  PosixFileSystem otherFiles(p.dir.Path());
+  ClubLocks otherLocks(otherFiles);
+  std::thread other;
+  std::atomic<bool> otherDone = false;
+  bool otherWaited = false;
+  HookedFileSystem hooked(p.machine.Posix(), [&](const FileOp& op) {
+    if (op.kind != FileOpKind::kWrite || op.name != "MEMBERS.CSV" || other.joinable()) return;
+    other = std::thread([&] {
+      RewriteHeld held(&otherLocks);
+      WriteMemberCsv(otherFiles, {});
+      otherDone = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    otherWaited = !otherDone;
+  });
+  p.machine.SetFileSystem(&hooked);
+  std::string said;
+  p.machine.Type("w").Then([&] { said = p.Row(20); }).Esc();
+  p.Run(ListPrinterMenu);
+  ASSERT_TRUE(other.joinable()) << "the member list was not written";
+  other.join();
+  EXPECT_TRUE(otherWaited) << "the other program wrote the list meanwhile";
+  EXPECT_TRUE(Shows(said, "(4 golfers) is written to:")) << said;
+  EXPECT_EQ(p.dir.Read("MEMBERS.CSV"), MemberCsv({})) << "the later write is the one in place";
+  EXPECT_FALSE(p.dir.Exists("MEMBERS.CSV.new"));
 }
 
 TEST(NubrikTest, CsvQuotesWhatWouldBreakAField) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "data/club_locks.h"
 #include "data/member_list.h"
 #include "data/settings_edit.h"
 #include "frame/club_hold.h"
@@ -150,7 +151,11 @@ void PrintCard(Module& m, Outcome& last) {
 void WriteCsv(Module& m, Outcome& last) {
   std::vector<GolferRecord> members = ReadMembers(m.files());
   SortMembers(members, MemberOrder::kName);
-  std::string where = WriteMemberCsv(m.files(), members);
+  std::string where;
+  {
+    RewriteHeld held(m.locks.get());  // another NUBRIK may write it at the same time
+    where = WriteMemberCsv(m.files(), members);
+  }
   last = {" The member list (" + std::to_string(members.size()) + " golfers) is written to: ",
           " " + where + " "};
 }
