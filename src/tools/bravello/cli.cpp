@@ -184,7 +184,11 @@ settings, ITEM.004 the manager's password, ITEM.005 the journal, ITEM.099 remove
 
   bravello restore BACKUP DIR
       Puts the files of BACKUP (one backup's directory) in place of DIR's: BACKUP is checked
-      as check checks a club first, DIR's files are kept as a backup of their own beside
+      as check checks a club first and refused when its files cannot be used as they stand
+      (unreadable, not plain files, a partial record, more than the modules keep, courses out
+      of order, settings that do not load, ITEM.004 or ITEM.007 that do not read); what single
+      records hold (a handicap kept by import --keep-handicaps, a password held twice, ...)
+      is restored as it is and named. DIR's files are kept as a backup of their own beside
       BACKUP (named by the date and time and -before-restore), and the files are put in
       place so that a crash leaves either the old set or the restored one (the next program
       of the suite to start finishes it). DIR's journal stays, with a line for the restore.
