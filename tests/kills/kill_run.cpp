@@ -253,9 +253,8 @@ void CheckJournal(const TempDir& dir, const Variant& v, const RunPlan& plan, Run
   bool cut = false;
   const std::vector<std::string> lines = JournalLines(dir, v.program, r.problems, &cut);
   r.journalLines = static_cast<int>(lines.size());
-  const bool firstOfThem =
-      lines.size() < plan.journal.size() &&
-      std::equal(lines.begin(), lines.end(), plan.journal.begin());
+  const bool firstOfThem = lines.size() < plan.journal.size() &&
+                           std::equal(lines.begin(), lines.end(), plan.journal.begin());
   if (cut && !firstOfThem) r.problems.push_back("the journal ends in an unfinished line");
   if (lines.empty()) return;
   if (lines != plan.journal && !(cut && firstOfThem)) {
