@@ -166,25 +166,32 @@ void Recompute(Module& m, GolferRecord& record) {
 }
 
 // The journal's lines of a saved correction. When both a score and a rating were corrected, the
-// score's line ends at the handicap of the corrected score alone, where the rating's begins.
+// score's line tells the record as it stood between the two (the score corrected, the ratings
+// not yet): its rating and the handicap it ends at, where the rating's line begins.
 std::vector<JournalEntry> CorrectionLines(const GolferRecord& found, const GolferRecord& saved,
                                           std::optional<int> scoreSlot,
                                           std::optional<int> ratingSlot) {
-  float between = found.handicap;
-  if (scoreSlot && ratingSlot && saved.totalScores >= 1) {
-    ScoreSlots differentials{};
-    std::int16_t sum = 0;
-    between = Handicap(saved.scores, found.ratings, std::min<int>(saved.totalScores, kScoreSlots),
-                       differentials, sum);
+  GolferRecord between = found;
+  if (scoreSlot && ratingSlot) {
+    between.scores = saved.scores;
+    if (saved.totalScores >= 1) {
+      ScoreSlots differentials{};
+      std::int16_t sum = 0;
+      between.handicap =
+          Handicap(between.scores, between.ratings, std::min<int>(saved.totalScores, kScoreSlots),
+                   differentials, sum);
+    }
   }
   std::vector<JournalEntry> lines;
   if (scoreSlot) {
-    lines.push_back(CorrectionEntry(JournalEvent::kScoreCorrection, found, saved, *scoreSlot,
-                                    found.handicap, ratingSlot ? between : saved.handicap));
+    const GolferRecord& after = ratingSlot ? between : saved;
+    lines.push_back(CorrectionEntry(JournalEvent::kScoreCorrection, found, after, *scoreSlot,
+                                    found.handicap, after.handicap));
   }
   if (ratingSlot) {
-    lines.push_back(CorrectionEntry(JournalEvent::kRatingCorrection, found, saved, *ratingSlot,
-                                    scoreSlot ? between : found.handicap, saved.handicap));
+    const GolferRecord& before = scoreSlot ? between : found;
+    lines.push_back(CorrectionEntry(JournalEvent::kRatingCorrection, before, saved, *ratingSlot,
+                                    before.handicap, saved.handicap));
   }
   return lines;
 }

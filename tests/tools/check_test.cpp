@@ -316,7 +316,7 @@ TEST_F(CheckTest, FindsInARecordWhatTheModulesNeverWrite) {
        [](GolferRecord& r) { r.scores[1] = r.lastScore = 300; },
        {"score 1 is 300, outside 28 to 68 or 54 to 134",
         "lastScore is 300, neither 0 nor within 28 to 68 or 54 to 134",
-        "the handicap is 19.199999 where the scores give 36 (36.00)"}},
+        "the handicap is 19.199999 where the scores give 36\n"}},
       {"rating of 12.3",
        [](GolferRecord& r) {
          r.ratings[1] = 12.3F;
@@ -331,7 +331,13 @@ TEST_F(CheckTest, FindsInARecordWhatTheModulesNeverWrite) {
        {"rating 1 is nan, not a number"}},
       {"contradicting handicap",
        [](GolferRecord& r) { r.handicap = 2.5F; },
-       {"the handicap is 2.5 where the scores give 19.199999 (19.20)"}},
+       {"the handicap is 2.5 where the scores give 19.199999 (19.20)\n"}},
+      {"contradicting handicap of two decimals",
+       [](GolferRecord& r) {
+         r.scores[1] = r.lastScore = 84;
+         r.handicap = 2.5F;
+       },
+       {"the handicap is 2.5 where the scores give 13.44\n"}},
       {"handicap no number",
        [&](GolferRecord& r) { r.handicap = nan; },
        {"the handicap is nan, not a number"}},

@@ -96,7 +96,7 @@ std::vector<Operation> Operations() {
        {"MARDEK\t-\tscore-correction\t1\tPALMER\tARNOLD\t1\t80\t71.5\t85\t80\t13.44\t7.68"}},
       {"ManagerBothCorrections",
        program(kMardek, "crACE\rC1\r80\r\r1\r75\r\rS"),
-       {"MARDEK\t-\tscore-correction\t1\tPALMER\tARNOLD\t1\t80\t75\t85\t80\t13.44\t7.68",
+       {"MARDEK\t-\tscore-correction\t1\tPALMER\tARNOLD\t1\t80\t71.5\t85\t80\t13.44\t7.68",
         "MARDEK\t-\trating-correction\t1\tPALMER\tARNOLD\t1\t80\t75\t71.5\t75\t7.68\t4.7999997"}},
       {"ManagerMarkAndUnmark",
        program(kMardek, "cvCAT\rmCAT\ru"),

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "data/club_files.h"
 #include "data/journal.h"
@@ -55,8 +56,12 @@ TEST_F(RestoreTest, PutsTheBackupBackAndKeepsTheFilesItReplaces) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(run.out.starts_with("Restored ITEM.001, ITEM.002, ITEM.003, ITEM.099 from " + backup +
                                   " to " + Club() +
-                                  ".\nRemoved ITEM.004, which the backup does "
-                                  "not have.\nThe files before are kept in " +
+                                  ".\nRemoved ITEM.004, which the backup does not have.\n"
+                                  "The manager's module now opens without a password: "
+                                  "bravello settings " +
+                                  Club() +
+                                  " --manager-password sets one.\n"
+                                  "The files before are kept in " +
                                   tree.Path("backups/")))
       << run.out;
   auto now = ClubFiles(Club());
@@ -106,6 +111,57 @@ TEST_F(RestoreTest, RefusesWhatIsNoSoundBackupChangingNothing) {
     EXPECT_EQ(ClubFiles(Club()), clubBefore) << c.from;
   }
   EXPECT_EQ(Bravello({"restore", backup}).status, 2);
+}
+
+// What works as it stands is restored and named, never a reason to refuse: a handicap import
+// --keep-handicaps stored, a backup's file with a second name (a backup tree made with links).
+TEST_F(RestoreTest, RestoresWhatTheRecordsHoldAsItIsAndNamesIt) {
+  struct Case {
+    std::string name;
+    std::function<void()> make;  // changes the club, then the backup is taken
+    std::string note;            // after "bravello: note: ...:\n  "
+  };
+  const std::vector<Case> cases = {
+      {"kept handicap",
+       [&] {
+         tree.Write("half.csv",
+                    "password,lastName,firstName,score1,rating1,score2,rating2,handicap,"
+                    "cardNumber\nHALF,Half,Even,85,70.5,86,70.5,2.5,50\n");
+         ASSERT_EQ(
+             Bravello({"golfers", Club(), "import", tree.Path("half.csv"), "--keep-handicaps"})
+                 .status,
+             0);
+       },
+       "ITEM.001: record 7: the handicap is 2.5 where the scores give 13.44\n"},
+      {"file with two names", [] {}, "ITEM.002: has 2 names"},
+  };
+  for (const Case& c : cases) {
+    c.make();
+    const std::string from = tree.Path("copy");
+    ASSERT_EQ(Bravello({"backup", Club(), from}).status, 0);
+    if (c.name == "file with two names")
+      fs::create_hard_link(from + "/ITEM.002", tree.Path("link"));
+    const auto backedUp = ClubFiles(from);
+    ASSERT_EQ(Bravello({"courses", Club(), "remove", "OAK"}).status, 0);
+    CommandRun run = Bravello({"restore", from, Club()});
+    EXPECT_EQ(run.status, 0) << c.name << ": " << run.err;
+    EXPECT_NE(run.err.find("bravello: note: the restored files hold what bravello check "
+                           "reports:\n  " +
+                           c.note),
+              std::string::npos)
+        << c.name << ": " << run.err;
+    auto now = ClubFiles(Club());
+    EXPECT_EQ(now["ITEM.001"], backedUp.at("ITEM.001")) << c.name;
+    EXPECT_EQ(now["ITEM.002"], backedUp.at("ITEM.002")) << c.name;
+    fs::remove_all(from);
+    fs::remove(tree.Path("link"));
+  }
+  // check names the kept handicap as the problem it is, its number once.
+  CommandRun check = Bravello({"check", Club()});
+  EXPECT_EQ(check.status, 1);
+  EXPECT_NE(check.out.find("ITEM.001: record 7: the handicap is 2.5 where the scores give 13.44\n"),
+            std::string::npos)
+      << check.out;
 }
 
 // A restore cut off after its commit: bravello refuses to read the half-changed files, check

@@ -30,14 +30,15 @@ int RunCheck(const Args& args, Console& io) {
               "machine sees the others' changes at once\n";
   }
   for (const FileProblems& file : CheckClub(*files)) {
-    for (std::size_t i = 0; i < file.problems.size() && i < kListedPerFile; ++i) {
-      io.out << file.file << ": " << file.problems[i] << '\n';
+    std::vector<std::string> problems = file.problems;
+    problems.insert(problems.end(), file.findings.begin(), file.findings.end());
+    for (std::size_t i = 0; i < problems.size() && i < kListedPerFile; ++i) {
+      io.out << file.file << ": " << problems[i] << '\n';
     }
-    if (file.problems.size() > kListedPerFile) {
-      io.out << file.file << ": and " << file.problems.size() - kListedPerFile
-             << " more problems\n";
+    if (problems.size() > kListedPerFile) {
+      io.out << file.file << ": and " << problems.size() - kListedPerFile << " more problems\n";
     }
-    found += file.problems.size();
+    found += problems.size();
     for (std::size_t i = 0; i < file.warnings.size() && i < kListedPerFile; ++i) {
       io.out << file.file << ": warning: " << file.warnings[i] << '\n';
     }

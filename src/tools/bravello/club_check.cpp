@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <type_traits>
 
@@ -32,10 +33,13 @@ namespace {
 // reaches the terminal as a picture, never as a command.
 std::string Quoted(const std::string& codes) { return "\"" + Cp437ToUtf8(codes) + "\""; }
 
-// "19.20", as the screens show a handicap.
-std::string TwoDecimals(float value) {
+// "19.199999 (19.20)": the exact value, and beside it the screens' two decimals where those
+// are not the same number.
+std::string HandicapText(float value) {
   std::string text = FormatMask("##.##", value);
-  return text.substr(text.find_first_not_of(' '));
+  text = text.substr(text.find_first_not_of(' '));
+  if (std::strtof(text.c_str(), nullptr) == value) return ShortestReal(value);
+  return ShortestReal(value) + " (" + text + ")";
 }
 
 void CheckScore(std::string_view what, int score, bool zeroAllowed, std::vector<std::string>& out) {
@@ -71,10 +75,12 @@ std::string Numbers(const std::vector<std::size_t>& numbers) {
 
 // Runs the check of one file; a file that cannot be read is a problem of its own.
 FileProblems Checked(std::string_view file, auto&& check) {
-  FileProblems p{std::string(file), {}, {}};
+  FileProblems p{std::string(file), {}, {}, {}};
   try {
-    if constexpr (std::is_invocable_v<decltype(check), std::vector<std::string>&,
-                                      std::vector<std::string>&>) {
+    if constexpr (std::is_invocable_v<decltype(check), FileProblems&>) {
+      check(p);
+    } else if constexpr (std::is_invocable_v<decltype(check), std::vector<std::string>&,
+                                             std::vector<std::string>&>) {
       check(p.problems, p.warnings);
     } else {
       check(p.problems);
@@ -125,27 +131,28 @@ std::vector<std::string> RecordProblems(const GolferRecord& g) {
                   ", the handicaps scores can give");
   } else if (std::optional<float> given = HandicapOfScores(g); given && *given != h) {
     out.push_back("the handicap is " + ShortestReal(h) + " where the scores give " +
-                  ShortestReal(*given) + " (" + TwoDecimals(*given) + ")");
+                  HandicapText(*given));
   }
   return out;
 }
 
 FileProblems CheckGolferFile(FileSystem& files) {
-  return Checked(kGolferFileName, [&](std::vector<std::string>& out,
-                                      std::vector<std::string>& warnings) {
+  return Checked(kGolferFileName, [&](FileProblems& found) {
+    std::vector<std::string>& out = found.findings;
     if (!files.Exists(kGolferFileName)) return;
     std::unique_ptr<RecordFile> file =
         OpenGolferRecords(files, kGolferFileName, OpenMode::kReadOnly);
     if (std::string p =
             PartialRecord(file->Length(), kGolferRecordSize, " (the next add writes over it)");
         !p.empty()) {
-      out.push_back(p);
+      found.problems.push_back(p);
     }
     const std::int64_t count = GolferRecordsIn(file->Length());
     file.reset();
     if (count > kMaxGolfers) {
-      out.push_back("holds " + std::to_string(count) + " golfers, more than the " +
-                    std::to_string(kMaxGolfers) + " the modules keep: they refuse the file");
+      found.problems.push_back("holds " + std::to_string(count) + " golfers, more than the " +
+                               std::to_string(kMaxGolfers) +
+                               " the modules keep: they refuse the file");
     }
     std::map<std::string, std::vector<std::size_t>> holders;
     std::map<int, std::vector<std::size_t>> cards;
@@ -175,8 +182,9 @@ FileProblems CheckGolferFile(FileSystem& files) {
     }
     for (const auto& [card, numbers] : cards) {
       if (numbers.size() > 1) {
-        warnings.push_back("records " + Numbers(numbers) + " have the same card number " +
-                           std::to_string(card) + " (the modules give such numbers after a purge)");
+        found.warnings.push_back("records " + Numbers(numbers) + " have the same card number " +
+                                 std::to_string(card) +
+                                 " (the modules give such numbers after a purge)");
       }
     }
   });
@@ -191,7 +199,8 @@ FileProblems CheckRemovedFile(FileSystem& files) {
 }
 
 FileProblems CheckCourseFile(FileSystem& files) {
-  return Checked(kCourseFileName, [&](std::vector<std::string>& out) {
+  return Checked(kCourseFileName, [&](FileProblems& found) {
+    std::vector<std::string>& out = found.problems;
     if (!files.Exists(kCourseFileName)) return;
     std::string bytes = files.ReadAll(kCourseFileName);
     if (std::string p = PartialRecord(bytes.size(), kCourseRecordSize, ""); !p.empty()) {
@@ -219,10 +228,11 @@ FileProblems CheckCourseFile(FileSystem& files) {
       for (int k = 1; k <= kCourseRatings; ++k) {
         const float rating = c.courseRatings[static_cast<std::size_t>(k)];
         if (IsCourseRating(rating)) continue;
-        out.push_back("record " + std::to_string(n) + ": course " + Quoted(CourseKey(c)) +
-                      ": rating " + std::to_string(k) + " is " + ShortestReal(rating) + ", " +
-                      (std::isfinite(rating) ? "neither 0 nor within " + PlayableRatingsText()
-                                             : std::string("not a number")));
+        found.findings.push_back(
+            "record " + std::to_string(n) + ": course " + Quoted(CourseKey(c)) + ": rating " +
+            std::to_string(k) + " is " + ShortestReal(rating) + ", " +
+            (std::isfinite(rating) ? "neither 0 nor within " + PlayableRatingsText()
+                                   : std::string("not a number")));
       }
     }
   });

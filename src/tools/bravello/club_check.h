@@ -11,21 +11,30 @@
 
 namespace bravello::tool {
 
+// Problems make a file unusable as the programs use it (it cannot be read, is no regular file,
+// ends in a torn record, holds more than the modules keep, does not load): a restore refuses a
+// backup with any. Findings are what works as it stands: values of single records that the
+// modules would not write (or only on request, as a handicap that import --keep-handicaps
+// stores), a file with other names; check counts them as problems, a restore takes them and
+// names them.
 struct FileProblems {
   std::string file;                   // "ITEM.001", or "purge" for the purge's leftovers
   std::vector<std::string> problems;  // one sentence each, in UTF-8
   std::vector<std::string> warnings;  // what works but may surprise; not counted as problems
+  std::vector<std::string> findings;  // in records; counted as problems by check
 };
 
-// ITEM.001: a partial record at the end, more golfers than the system keeps, passwords that
-// no look-up can find, passwords held by more than one record, and in each record what the
-// modules never write (see RecordProblems). Warnings: card numbers held by more than one
-// record (the modules' own add gives such numbers after a purge).
+// ITEM.001: a partial record at the end, more golfers than the system keeps. Findings:
+// passwords that no look-up can find, passwords held by more than one record, card numbers
+// below 1, and in each record what the modules never write (see RecordProblems). Warnings:
+// card numbers held by more than one record (the modules' own add gives such numbers after a
+// purge).
 FileProblems CheckGolferFile(FileSystem& files);
 // ITEM.099: a partial record at the end.
 FileProblems CheckRemovedFile(FileSystem& files);
 // ITEM.002: a partial record at the end, more courses than the modules keep, courses out of
-// courseId order or sharing an id, ratings that are neither 0 nor within the limits.
+// courseId order or sharing an id (the modules' look-up misses some). Findings: ratings that
+// are neither 0 nor within the limits.
 FileProblems CheckCourseFile(FileSystem& files);
 // ITEM.003: missing, fewer than 18 values, or a field that does not decode. Warnings: a hot-key
 // letter outside A to Z or one that many terminals also send for another key, holes per round

@@ -56,7 +56,7 @@ std::vector<EntryProblems> CheckClubEntries(const PosixFileSystem& files) {
     if (!IsClubFileName(name)) continue;
     struct stat st {};
     if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // gone meanwhile
-    EntryProblems e{{name, {}, {}}, false};
+    EntryProblems e{{name, {}, {}, {}}, false};
     if (S_ISLNK(st.st_mode)) {
       e.refused = true;
       e.problems.problems.push_back(
@@ -68,7 +68,7 @@ std::vector<EntryProblems> CheckClubEntries(const PosixFileSystem& files) {
       e.problems.problems.push_back("is " + std::string(FileTypeName(st.st_mode)) +
                                     ", not a file: the programs refuse it with error 54");
     } else if (st.st_nlink > 1) {
-      e.problems.problems.push_back(
+      e.problems.findings.push_back(
           "has " + std::to_string(st.st_nlink) +
           " names: another name (a hard link, perhaps of a backup made with links) leads to the "
           "same file, so every change here changes it there too");

@@ -128,8 +128,11 @@ int RunCourses(const Args& args, Console& io) {
   if (dir.starts_with("-")) Usage("courses: no directory given before '" + dir + "'");
   if (args.size() == 1) {
     std::unique_ptr<PosixFileSystem> files = OpenClubDirectory(dir);
-    for (const std::string& problem : CheckCourseFile(*files).problems) {
-      io.err << "bravello: note: ITEM.002: " << problem << '\n';
+    const FileProblems found = CheckCourseFile(*files);
+    for (const auto* list : {&found.problems, &found.findings}) {
+      for (const std::string& problem : *list) {
+        io.err << "bravello: note: ITEM.002: " << problem << '\n';
+      }
     }
     List(CourseList::Read(*files), io.out);
     return kOk;

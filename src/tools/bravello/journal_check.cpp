@@ -32,7 +32,7 @@ bool Later(const struct stat& a, const struct stat& b) {
 }  // namespace
 
 FileProblems CheckJournal(PosixFileSystem& files) {
-  FileProblems out{std::string(kJournalFileName), {}, {}};
+  FileProblems out{std::string(kJournalFileName), {}, {}, {}};
   const std::string name(kJournalFileName);
   const int dir = files.DirectoryFd();
   struct stat journal {};

@@ -13,7 +13,7 @@ namespace bravello::tool {
 
 FileProblems CheckManagerPasswordFile(FileSystem& files) {
   using State = ManagerPassword::State;
-  FileProblems p{std::string(kManagerPasswordFileName), {}, {}};
+  FileProblems p{std::string(kManagerPasswordFileName), {}, {}, {}};
   const ManagerPassword stored = ReadManagerPassword(files);
   if (stored.state == State::kNone) {
     p.warnings.push_back(
@@ -30,7 +30,7 @@ FileProblems CheckManagerPasswordFile(FileSystem& files) {
 }
 
 FileProblems CheckPasswordFailuresFile(FileSystem& files) {
-  FileProblems p{std::string(kPasswordFailuresFileName), {}, {}};
+  FileProblems p{std::string(kPasswordFailuresFileName), {}, {}, {}};
   try {
     if (!files.Exists(kPasswordFailuresFileName)) return p;
     const std::string text = files.ReadAll(kPasswordFailuresFileName);

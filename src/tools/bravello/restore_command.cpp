@@ -1,5 +1,6 @@
 // bravello restore BACKUP DIR: a backup's club files put back in place of the directory's, the
 // directory's own kept first as a backup beside BACKUP (data/restore_files.h).
+#include <algorithm>
 #include <filesystem>
 
 #include "club_check.h"
@@ -34,17 +35,26 @@ std::optional<std::string> NewestBackupIn(const fs::path& dir) {
   return newest;
 }
 
-// What `bravello check` finds wrong with the backup, but for what a restore mends or keeps: an
-// interrupted purge (the next start completes it) and the journal (the directory keeps its
-// own).
-std::vector<std::string> BackupProblems(PosixFileSystem& backup) {
-  std::vector<std::string> out;
+// What `bravello check` finds in the backup, "ITEM.001: ..." each, but for what a restore mends
+// or keeps: an interrupted purge (the next start completes it) and the journal (the directory
+// keeps its own). A problem refuses the backup; findings (what its records hold) are restored
+// as they are and named.
+struct BackupCheck {
+  std::vector<std::string> problems;
+  std::vector<std::string> findings;
+};
+BackupCheck CheckBackup(PosixFileSystem& backup) {
+  BackupCheck out;
   for (const FileProblems& file : CheckClub(backup)) {
     if (file.file == "purge" || file.file == kJournalFileName) continue;
-    for (const std::string& p : file.problems) out.push_back(file.file + ": " + p);
+    for (const std::string& p : file.problems) out.problems.push_back(file.file + ": " + p);
+    for (const std::string& p : file.findings) out.findings.push_back(file.file + ": " + p);
   }
   return out;
 }
+
+// At most this many findings are named after a restore.
+constexpr std::size_t kNamedFindings = 5;
 
 }  // namespace
 
@@ -62,9 +72,10 @@ int RunRestore(const Args& args, Console& io) {
     }
     Refuse(from.string() + " holds no club files; nothing was changed");
   }
-  if (std::vector<std::string> problems = BackupProblems(*backup); !problems.empty()) {
+  const BackupCheck checked = CheckBackup(*backup);
+  if (!checked.problems.empty()) {
     std::string message = from.string() + " is not a backup to restore (bravello check):";
-    for (const std::string& p : problems) message += "\n  " + p;
+    for (const std::string& p : checked.problems) message += "\n  " + p;
     Refuse(message + "\nnothing was changed");
   }
 
@@ -103,8 +114,21 @@ int RunRestore(const Args& args, Console& io) {
       io.out << (i == 0 ? " " : ", ") << restored->removed[i];
     }
     io.out << ", which the backup does not have.\n";
+    if (std::ranges::find(restored->removed, kManagerPasswordFileName) != restored->removed.end()) {
+      io.out << "The manager's module now opens without a password: bravello settings " << dir
+             << " --manager-password sets one.\n";
+    }
   }
   if (!kept.empty()) io.out << "The files before are kept in " << kept << ".\n";
+  if (!checked.findings.empty()) {
+    io.err << "bravello: note: the restored files hold what bravello check reports:\n";
+    for (std::size_t i = 0; i < checked.findings.size() && i < kNamedFindings; ++i) {
+      io.err << "  " << checked.findings[i] << '\n';
+    }
+    if (checked.findings.size() > kNamedFindings) {
+      io.err << "  and " << checked.findings.size() - kNamedFindings << " more\n";
+    }
+  }
   return kOk;
 }
 
