@@ -177,7 +177,8 @@ settings, ITEM.004 the manager's password, ITEM.005 the journal, ITEM.099 remove
       interrupted purge's ITEM.010, ITEM.050 and ITEM.099.new). When DEST does not exist, the
       copy is DEST; when it is a directory, the copy is a new directory in it named by the
       date and time (2026-12-22_103000), so that a daily job keeps every day, and --keep N
-      then removes the oldest of those beyond N. The copy is made whole in a hidden directory beside it and
+      then removes the oldest of those beyond N (the new one always stays; only the user's own
+      count, and those dated after the new one are left alone). The copy is made whole in a hidden directory beside it and
       renamed into place, so that it is there complete or not at all, also when the backup is
       ended by SIGTERM, SIGHUP or Ctrl+C; what a killed one left is removed by the next
       (once ten seconds old).
