@@ -95,7 +95,16 @@ std::optional<CsvRow> CsvReader::Next() {
     started_ = true;
     // A byte order mark: taken only whole; anything else stays to be read.
     std::streambuf* buf = in_.rdbuf();
-    while (buf != nullptr && held_.size() < kUtf8ByteOrderMark.size() &&
+    const int first = Peek();
+    if (first == 0xFF || first == 0xFE) {
+      held_.push_back(static_cast<char>(buf->sbumpc()));
+      if (buf->sgetc() == (first == 0xFF ? 0xFE : 0xFF)) {
+        throw CsvError{1, std::string("saved as UTF-16 (it begins with the byte order mark ") +
+                              (first == 0xFF ? "FF FE" : "FE FF") +
+                              ", as \"Unicode Text\" saves it): save it as CSV UTF-8"};
+      }
+    }
+    while (buf != nullptr && first == 0xEF && held_.size() < kUtf8ByteOrderMark.size() &&
            buf->sgetc() == static_cast<unsigned char>(kUtf8ByteOrderMark[held_.size()])) {
       held_.push_back(static_cast<char>(buf->sbumpc()));
     }

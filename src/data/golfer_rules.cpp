@@ -67,4 +67,14 @@ std::optional<std::string> StoredDate(std::string_view text) {
          std::string(text.substr(0, 4));
 }
 
+bool IsDateForm(std::string_view text) {
+  int a = 0, b = 0, c = 0;
+  return Split(text, 2, 2, 4, a, b, c) || Split(text, 4, 2, 2, a, b, c);
+}
+
+bool IsIsoDay(std::string_view text) {
+  int year = 0, month = 0, day = 0;
+  return Split(text, 4, 2, 2, year, month, day) && IsDay(year, month, day);
+}
+
 }  // namespace bravello

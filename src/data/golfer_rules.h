@@ -35,5 +35,9 @@ bool IsStoredDate(std::string_view text);
 // The stored form of a date given as mm-dd-yyyy or as yyyy-mm-dd (ISO 8601); nothing for any
 // other text or a day that does not exist.
 std::optional<std::string> StoredDate(std::string_view text);
+// True for a text of the form mm-dd-yyyy or yyyy-mm-dd, whether or not its day exists.
+bool IsDateForm(std::string_view text);
+// True for yyyy-mm-dd, a day of the calendar.
+bool IsIsoDay(std::string_view text);
 
 }  // namespace bravello

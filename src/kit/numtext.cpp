@@ -254,6 +254,12 @@ std::optional<std::int16_t> RoundToInt16(double value) {
   return static_cast<std::int16_t>(r);
 }
 
+std::string HandicapText(float value) {
+  if (!std::isfinite(value)) return "";
+  const std::string text = FormatMask("#.##", value);
+  return text.substr(text.find_first_not_of("% "));
+}
+
 std::string ShortestReal(float value) {
   char buf[32];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);

@@ -22,6 +22,10 @@ std::string JoinedNumber(float value);
 // rounded from its exact binary value, half away from zero; one too wide is shown behind "%".
 std::string FormatMask(std::string_view mask, double value);
 
+// A handicap as the screens show it: two decimals, rounded as FormatMask rounds ("19.20",
+// "-3.05"); "" for a value that is no number.
+std::string HandicapText(float value);
+
 // The shortest decimal form of a real that reads back as the same value ("70.3", "-0", "1e+07").
 std::string ShortestReal(float value);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <string>
 #include <utility>
 
@@ -88,6 +89,37 @@ std::string Cp437ToUtf8(std::string_view codes) {
   std::string out;
   out.reserve(codes.size());
   for (char c : codes) out += Cp437Utf8(static_cast<std::uint8_t>(c));
+  return out;
+}
+
+std::string ShownText(std::string_view text) {
+  auto escaped = [](const char* form, unsigned value) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, form, value);
+    return std::string(buf);
+  };
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<std::uint8_t>(text[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    std::optional<std::u32string> one = DecodeUtf8(text.substr(i, length));
+    if (!one || one->size() != 1) {
+      out += escaped("\\x%02X", lead);
+      ++i;
+      continue;
+    }
+    const char32_t c = one->front();
+    if (c == 0) {
+      out += "\\x00";
+    } else if (c < 0x20 || c == 0x7F) {
+      out += Cp437Utf8(static_cast<std::uint8_t>(c));
+    } else if (c >= 0x80 && c < 0xA0) {
+      out += escaped("\\u%04X", static_cast<unsigned>(c));
+    } else {
+      out += text.substr(i, length);
+    }
+    i += length;
+  }
   return out;
 }
 

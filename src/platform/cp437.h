@@ -22,6 +22,12 @@ std::optional<std::uint8_t> UnicodeToCp437(char32_t cp);
 // A text of code page 437 codes in UTF-8, each code as its glyph.
 std::string Cp437ToUtf8(std::string_view codes);
 
+// A text from outside (a file's field, a name) as a message shows it: UTF-8 as it stands, a
+// control code (1 to 31, 127) as its glyph, as the screen shows it, and what would not show as
+// itself as an escape: 0 as \x00, a byte that is not UTF-8 as \xFF, a C1 control code as
+// \u009B.
+std::string ShownText(std::string_view text);
+
 // The code points of a UTF-8 text; nothing when it is not valid UTF-8 (overlong forms,
 // surrogates and values above U+10FFFF included).
 std::optional<std::u32string> DecodeUtf8(std::string_view text);

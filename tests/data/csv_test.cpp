@@ -49,13 +49,27 @@ TEST(CsvTest, TheSeparatorIsTheFirstOneOutsideQuotesOnTheFirstLine) {
 }
 
 TEST(CsvTest, RowsKnowTheirLinesAndBadQuotingIsRefusedThere) {
+  // A lone FF or FE is a byte of the first field, as any other.
+  EXPECT_EQ(ReadCsv("\xFF"
+                    "a,\xFE\n")
+                .front()
+                .fields,
+            (std::vector<std::string>{"\xFF"
+                                      "a",
+                                      "\xFE"}));
   std::vector<CsvRow> rows = ReadCsv("a,\"two\nlines\"\n\nb,c\n");
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].line, 1);
   EXPECT_EQ(rows[1].line, 4);
   for (const auto& [text, line, reason] : std::vector<std::tuple<std::string, int, std::string>>{
            {"a\nb,\"open\nstill", 2, "a quoted field is never closed"},
-           {"a\n\"x\"y,z\n", 2, "a character follows the closing quote of a field"}}) {
+           {"a\n\"x\"y,z\n", 2, "a character follows the closing quote of a field"},
+           {std::string("\xFF\xFEp\0a\0", 6), 1,
+            "saved as UTF-16 (it begins with the byte order mark FF FE, as \"Unicode Text\" saves "
+            "it): save it as CSV UTF-8"},
+           {std::string("\xFE\xFF\0p\0a", 6), 1,
+            "saved as UTF-16 (it begins with the byte order mark FE FF, as \"Unicode Text\" saves "
+            "it): save it as CSV UTF-8"}}) {
     try {
       ReadCsv(text);
       ADD_FAILURE() << text;

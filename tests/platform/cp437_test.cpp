@@ -67,5 +67,21 @@ TEST(Cp437Test, DecodeUtf8RefusesWhatIsNotUtf8) {
   }
 }
 
+// What a message shows of a text from outside: nothing that a terminal would take for a code.
+TEST(Cp437Test, ShownTextShowsControlCodesAsGlyphsAndEscapesTheRest) {
+  for (const auto& [text, shown] : std::vector<std::pair<std::string, std::string>>{
+           {"M\u00fcller, \u0141 \U0001F600", "M\u00fcller, \u0141 \U0001F600"},
+           {"\x1b[2J\x07\t\x7f", "\u2190[2J\u2022\u25cb\u2302"},
+           {std::string("p\0a", 3), "p\\x00a"},
+           {"\xff\xfep", "\\xFF\\xFEp"},
+           {"a\xc3", "a\\xC3"},
+           {"\xc2\x9b"
+            "31m",
+            "\\u009B31m"},
+       }) {
+    EXPECT_EQ(ShownText(text), shown) << text;
+  }
+}
+
 }  // namespace
 }  // namespace bravello

@@ -92,11 +92,14 @@ TEST_F(GolfersCommandTest, CsvHasTheHeaderAndOneLineARecordInFileOrder) {
   for (int i = 3; i <= 20; ++i) slots2 += ",0,0";
   std::string slotsNone;
   for (int i = 1; i <= 20; ++i) slotsNone += ",0,0";
-  EXPECT_EQ(run.out, Header() +
+  // As a spreadsheet saves "CSV UTF-8": a byte order mark, CR LF.
+  std::string header = Header();
+  header.insert(header.size() - 1, "\r");
+  EXPECT_EQ(run.out, "\xEF\xBB\xBF" + header +
                          "1,Z9,\"O'Neill, Jr.\",\"Ann \"\"Bo\"\"\",04-01-2024,7,A,*,2,12.5,85,70.3,"
                          "85,70.3,-3,35.5" +
-                         slots2 + "\n" + "2,AB,M\u00fcller,,04-01-2024,32767,A,,0,-0,0,0" +
-                         slotsNone + "\n");
+                         slots2 + "\r\n" + "2,AB,M\u00fcller,,04-01-2024,32767,A,,0,-0,0,0" +
+                         slotsNone + "\r\n");
 
   CommandRun table = Bravello({"golfers", Club()});
   ASSERT_EQ(table.status, 0);

@@ -2,6 +2,7 @@
 // writes. Points come back from the SVG's coordinates through the chart's own scales and are
 // compared with the journal's values and with differentials worked out here by hand.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include "chart_reading.h"
 #include "data/journal.h"
 #include "harness/club.h"
+#include "harness/headless_machine.h"
 #include "platform/wall_clock.h"
 #include "records/handicap.h"
 #include "tool_fixture.h"
@@ -393,7 +395,12 @@ TEST_F(HistoryPlot, RefusesWhatItCannotDrawAndLeavesNoFile) {
       {{"--card", "4", "--plot", out}, 1, "no golfer has card 4"},
       {{"--card", "5", "--plot", out}, 1, "card 5 is held by 2 golfers"},
       {{"--card", "3", "--plot", dir.File("no/such/dir/x.svg")}, 1, "cannot write it"},
+      {{"--card", "3", "--plot", dir.File("ITEM.001.svg")}, 1, "of the club directory"},
+      {{"--card", "3", "--plot", dir.File("golfers.svg")}, 1, "ITEM.001 of the club directory"},
   };
+  // A symlink to the golfer file: the picture never goes over it.
+  ASSERT_EQ(::symlink("ITEM.001", dir.File("golfers.svg").c_str()), 0);
+  const std::string golfers = ReadFileBytes(dir.File("ITEM.001"));
   for (const Case& c : cases) {
     std::vector<std::string> args = {"history", dir.Path()};
     args.insert(args.end(), c.args.begin(), c.args.end());
@@ -401,7 +408,9 @@ TEST_F(HistoryPlot, RefusesWhatItCannotDrawAndLeavesNoFile) {
     EXPECT_EQ(run.status, c.status) << c.says;
     EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
     EXPECT_FALSE(dir.Exists("x.svg")) << c.says;
+    EXPECT_FALSE(dir.Exists("ITEM.001.svg")) << c.says;
   }
+  EXPECT_EQ(ReadFileBytes(dir.File("ITEM.001")), golfers);
 }
 
 // The scales: back and forth, round steps, month and day marks.

@@ -168,7 +168,32 @@ TEST_F(ImportDialectsTest, EveryBadFieldOfALineIsNamed) {
        head + "AB,S,J,3/2/2023,,,,,,,,\nCD,S,J,<script>,,,,,,,,\nEF,S,J,02-30-2023,,,,,,,,\n",
        {},
        {"line 2: startDate \"3/2/2023\" is not a date", "line 3: startDate \"<script>\" is not",
-        "line 4: startDate \"02-30-2023\" is not"}},
+        "line 4: startDate \"02-30-2023\" is a day that does not exist"}},
+      {"a day that does not exist, in either form",
+       head + "AB,S,J,2023-02-29,,,,,,,,\nCD,S,J,13-01-2023,,,,,,,,\n",
+       {},
+       {"line 2: startDate \"2023-02-29\" is a day that does not exist",
+        "line 3: startDate \"13-01-2023\" is a day that does not exist"}},
+      // Nothing of the file reaches the terminal as a code: a control code shows as its glyph,
+      // what has none as an escape.
+      {"control codes in a column's name and a date",
+       "password,lastName,firstName,\x1b[2J\x1b]0;x\x07\nAB,S,J,\n",
+       {},
+       {"column 4 \"\u2190[2J\u2190]0;x\u2022\" is not a field of a golfer"}},
+      {"control codes in a date",
+       head + "AB,S,J,\x1b[31m\xff,,,,,,,,\n",
+       {},
+       {"line 2: startDate \"\u2190[31m\\xFF\" is not a date"}},
+      {"a tab and a C1 control code in names, also with --transliterate",
+       "password,lastName,firstName\nAB,S\tT,J\xc2\x9b\n",
+       {"--transliterate"},
+       {"line 2: lastName holds the control code U+0009 (a tab), which no field of a golfer holds; "
+        "firstName holds the control code U+009B, which no field of a golfer holds"}},
+      {"a file saved as UTF-16",
+       std::string("\xFF\xFEp\0a\0s\0s\0\n\0", 12),
+       {},
+       {"line 1: saved as UTF-16 (it begins with the byte order mark FF FE, as \"Unicode Text\" "
+        "saves it): save it as CSV UTF-8"}},
       {"scores, ratings and cards the modules never write",
        head + "AB,S,J,,-32768,,,,-32768,0,300,12.3\n",
        {},
@@ -227,6 +252,10 @@ TEST_F(ImportDialectsTest, EveryBadFieldOfALineIsNamed) {
       EXPECT_NE(run.err.find(m), std::string::npos) << c.name << ": " << m << "\n" << run.err;
     }
     EXPECT_EQ(tree.Read("club/ITEM.001"), "") << c.name;
+    for (char code : {'\x1b', '\x07', '\t', '\0'}) {
+      EXPECT_EQ(run.err.find(code), std::string::npos) << c.name << ": " << run.err;
+    }
+    EXPECT_EQ(run.err.find("\xc2\x9b"), std::string::npos) << c.name;
   }
 }
 

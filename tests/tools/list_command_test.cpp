@@ -2,6 +2,7 @@
 // password; to a file, to standard output and to the print spooler.
 #include <gtest/gtest.h>
 #include <stdio.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -10,21 +11,30 @@
 #include "members_club.h"
 #include "paper.h"
 #include "platform/document_spooler.h"
+#include "platform/errors.h"
 #include "today.h"
 #include "tool_fixture.h"
 
 namespace bravello::test {
 namespace {
 
-// The print spooler of a test: one destination, "golf", its default; what it was sent.
+// The print spooler of a test: "golf", its default, takes PDF; "raw" takes raw jobs only;
+// "jammed" fails every job. What it was sent.
 class FakeSpooler final : public DocumentSpooler {
  public:
   std::optional<std::string> Destination(const std::string& name) override {
     if (name.empty() || name == "golf") return std::string("golf");
+    if (name == "raw" || name == "jammed") return name;
     return std::nullopt;
+  }
+  bool Takes(const std::string& destination, std::string_view format) override {
+    return destination != "raw" && format == "application/pdf";
   }
   void Print(const std::string& destination, std::string_view format, std::string_view title,
              std::string_view document) override {
+    if (destination == "jammed") {
+      throw RunTimeError{err::kDeviceFault, "printer jammed: the printer is jammed"};
+    }
     jobs.push_back({destination, std::string(format), std::string(title), std::string(document)});
   }
   struct Job {
@@ -264,6 +274,72 @@ TEST_F(ListCommandTest, ToAFileToTheSpoolerOrNotToATerminal) {
   EXPECT_EQ(nowhere.status, 1);
   EXPECT_NE(nowhere.err.find("no destination laser"), std::string::npos) << nowhere.err;
   EXPECT_EQ(spooler.jobs.size(), 2u);
+
+  // A destination that does not take PDF is refused before anything goes; a failing job
+  // tells the spooler's reason.
+  CommandRun raw = List({"--print", "--printer", "raw"});
+  EXPECT_EQ(raw.status, 1);
+  EXPECT_NE(raw.err.find("the printer raw does not take PDF documents"), std::string::npos)
+      << raw.err;
+  CommandRun jammed = List({"--print", "--printer", "jammed"});
+  EXPECT_EQ(jammed.status, 1);
+  EXPECT_EQ(jammed.err,
+            "bravello: list: printer jammed: the printer is jammed; the list was not "
+            "printed\n");
+  EXPECT_EQ(spooler.jobs.size(), 2u);
+}
+
+// Name order folds case and accents, as --find does: a notice board is read by people.
+TEST_F(ListCommandTest, NameOrderFoldsCaseAndAccents) {
+  std::vector<GolferRecord> golfers;
+  int card = 1;
+  for (const char* last : {"Zeta", "m\x81ller", "Olsen",
+                           "\x90"
+                           "clair",
+                           "O'Brien", "adams", "Muller", "\x8Erger"}) {
+    golfers.push_back(MakeGolfer("P" + std::to_string(card), last, "A", card));
+    ++card;
+  }
+  std::string bytes;
+  for (const GolferRecord& g : golfers) {
+    GolferBytes b = EncodeGolfer(g);
+    bytes.append(reinterpret_cast<const char*>(b.data()), b.size());
+  }
+  tree.Write("club/ITEM.001", bytes);
+  CommandRun run = List({"--format", "csv"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::string order;
+  std::istringstream lines(run.out);
+  std::getline(lines, order);  // the head
+  order.clear();
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t from = line.find(',') + 1;
+    order += line.substr(from, line.find(',', from) - from) + " ";
+  }
+  EXPECT_EQ(order, "adams \u00c4rger \u00c9clair Muller m\u00fcller O'Brien Olsen Zeta ");
+}
+
+// The output is never a club file of the directory, whichever way the path leads to it: the
+// refusal writes nothing and leaves no file behind.
+TEST_F(ListCommandTest, NeverWritesOverAClubFile) {
+  ASSERT_EQ(::symlink(tree.Path("club/ITEM.001").c_str(), tree.Path("golfers.csv").c_str()), 0);
+  ASSERT_EQ(::symlink(tree.Path("club/ITEM.010").c_str(), tree.Path("dangling.csv").c_str()), 0);
+  ASSERT_EQ(::link(tree.Path("club/ITEM.003").c_str(), tree.Path("settings.csv").c_str()), 0);
+  const std::map<std::string, std::string> before = tree.Snapshot("club");
+  for (const char* output :
+       {"club/ITEM.001", "club/./ITEM.002", "club/../club/ITEM.001", "club/ITEM.005",
+        "club/ITEM.006", "club/ITEM.010", "club/ITEM.099.new", "club/ITEM.001.restore",
+        "club/MEMBERS.CSV", "golfers.csv", "dangling.csv", "settings.csv"}) {
+    CommandRun run = List({"--format", "csv", "--output", tree.Path(output)});
+    EXPECT_EQ(run.status, 1) << output;
+    EXPECT_NE(run.err.find("of the club directory"), std::string::npos)
+        << output << ": " << run.err;
+    EXPECT_NE(run.err.find("nothing was written"), std::string::npos) << run.err;
+    EXPECT_EQ(tree.Snapshot("club"), before) << output;
+  }
+  // Beside the club files, and a name that only looks like one elsewhere, are fine.
+  EXPECT_EQ(List({"--format", "csv", "--output", tree.Path("club/board.csv")}).status, 0);
+  EXPECT_EQ(List({"--format", "csv", "--output", tree.Path("ITEM.001")}).status, 0);
 }
 
 TEST_F(ListCommandTest, UsageErrors) {

@@ -5,6 +5,7 @@
 
 #include "data/journal.h"
 #include "harness/club.h"
+#include "kit/numtext.h"
 #include "tool_bench.h"
 #include "tool_fixture.h"
 
@@ -225,13 +226,13 @@ TEST_F(MemoryCommands, HistoryShowsAGolfersEventsWithTheRoundsStillInTheRecord) 
       << run.out;
   EXPECT_TRUE(Shows(run.out,
                     "2026-02-01 10:00:00  PELWIN   tty1    card 1 ROUNDS ANN: round 71 "
-                    "on 70, handicap 1 -> 2\n"));
+                    "on 70, handicap 1.00 -> 2.00\n"));
   EXPECT_TRUE(Shows(run.out,
                     "2026-02-03 10:00:00  PELWIN   tty1    card 1 ROUNDS ANN: round 73 "
-                    "on 70, handicap 1 -> 2\n"));  // slot 20: the record lost it
-  EXPECT_TRUE(Shows(run.out, "round 74 on 70, handicap 1 -> 2 [in the record, slot 19]\n"));
-  EXPECT_TRUE(Shows(run.out, "round 90 on 70, handicap 1 -> 2 [in the record, slot 3]\n"));
-  EXPECT_TRUE(Shows(run.out, "round 92 on 70, handicap 1 -> 2 [in the record, slot 1]\n"));
+                    "on 70, handicap 1.00 -> 2.00\n"));  // slot 20: the record lost it
+  EXPECT_TRUE(Shows(run.out, "round 74 on 70, handicap 1.00 -> 2.00 [in the record, slot 19]\n"));
+  EXPECT_TRUE(Shows(run.out, "round 90 on 70, handicap 1.00 -> 2.00 [in the record, slot 3]\n"));
+  EXPECT_TRUE(Shows(run.out, "round 92 on 70, handicap 1.00 -> 2.00 [in the record, slot 1]\n"));
   EXPECT_TRUE(Shows(run.out, "score of slot 3 corrected 90 -> 80"));
   EXPECT_TRUE(Shows(run.out, "card 1 RENAMED ANN: last name ROUNDS -> RENAMED\n"));
   EXPECT_FALSE(Shows(run.out, "GONE"));
@@ -248,14 +249,20 @@ TEST_F(MemoryCommands, HistoryShowsAGolfersEventsWithTheRoundsStillInTheRecord) 
       << all.out;
   CommandRun csv = Run({"history", "--card", "1", "--since", "2026-02-22", "--csv"});
   EXPECT_EQ(csv.out,
+            "\xEF\xBB\xBF"
             "time,program,terminal,event,card,lastName,firstName,item,score,rating,old,new,"
-            "handicapBefore,handicapAfter,inRecord\n"
-            "2026-02-22T10:00:00+01:00,PELWIN,tty1,score,1,ROUNDS,ANN,,92,70,,,1,2,1\n"
+            "handicapBefore,handicapAfter,inRecord\r\n"
+            "2026-02-22T10:00:00+01:00,PELWIN,tty1,score,1,ROUNDS,ANN,,92,70,,,1,2,1\r\n"
             "2026-03-01T08:00:00+01:00,PELWIN,tty1,score-correction,1,ROUNDS,ANN,3,80,70,90,80,"
-            ",,\n"
+            ",,\r\n"
             "2026-03-02T08:00:00+01:00,PELWIN,tty1,last-name,1,RENAMED,ANN,,,,ROUNDS,RENAMED,,,"
-            "\n");
-  EXPECT_EQ(Run({"history", "--since", "March"}).status, 2);
+            "\r\n");
+  for (const char* date : {"March", "2025-13-01", "2023-02-29", "2026-3-01"}) {
+    CommandRun bad = Run({"history", "--since", date});
+    EXPECT_EQ(bad.status, 2) << date;
+    EXPECT_TRUE(Shows(bad.err, "--since takes a date YYYY-MM-DD")) << bad.err;
+  }
+  EXPECT_TRUE(Shows(Run({"history", "--since", "2025-13-01"}).err, "that day does not exist"));
   EXPECT_EQ(Run({"history", "--card", "1", "--find", "x"}).status, 2);
 }
 
@@ -312,6 +319,49 @@ TEST_F(MemoryCommands, ReinstatePutsARemovedGolferBackOrSaysWhyNot) {
   EXPECT_EQ(full.status, 1);
   EXPECT_TRUE(Shows(full.err, "ITEM.001 is full: it holds the 32767 golfers the system keeps"))
       << full.err;
+}
+
+// What history shows of lines a person reads: handicaps as the screens show them, each time
+// with its offset where they differ; in CSV the exact values, and no text taken for a formula.
+TEST_F(MemoryCommands, HistoryShowsHandicapsAndTimesAsPeopleReadThem) {
+  auto round = [](const std::string& time, const std::string& last, float before, float after) {
+    JournalEntry e;
+    e.time = time;
+    e.program = "PELWIN";
+    e.terminal = "tty1";
+    e.event = JournalEvent::kScore;
+    e.card = 1;
+    e.lastName = last;
+    e.firstName = "-x";
+    e.score = 90;
+    e.rating = 70.3F;
+    e.handicapBefore = before;
+    e.handicapAfter = after;
+    return e;
+  };
+  std::string journal =
+      JournalHeaderLine() +
+      FormatJournalLine(round("2026-03-29T01:30:00+01:00", "=cmd", 27.84F, 10.56F)) +
+      FormatJournalLine(round("2026-03-29T03:30:00+02:00", "=cmd", 10.56F, -3.5F)) +
+      "not a journal line\n";
+  dir.Write("ITEM.005", journal);
+  CommandRun run = Run({"history", "--card", "1"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "2026-03-29 01:30:00 +01:00  PELWIN   tty1    card 1 =cmd -x: round 90 on 70.3, "
+            "handicap 27.84 -> 10.56\n"
+            "2026-03-29 03:30:00 +02:00  PELWIN   tty1    card 1 =cmd -x: round 90 on 70.3, "
+            "handicap 10.56 -> -3.50\n");
+  EXPECT_EQ(run.err,
+            "bravello: note: 1 line of ITEM.005 is not a journal line and is left out (bravello "
+            "check names them)\n");
+  CommandRun csv = Run({"history", "--card", "1", "--csv"});
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  EXPECT_TRUE(
+      Shows(csv.out, "\r\n2026-03-29T01:30:00+01:00,PELWIN,tty1,score,1,'=cmd,'-x,,90,70.3,,," +
+                         ShortestReal(27.84F) + "," + ShortestReal(10.56F) + ",\r\n"))
+      << csv.out;
+  EXPECT_TRUE(Shows(csv.out, ",'-x,,90,70.3,,," + ShortestReal(10.56F) + ",-3.5,\r\n")) << csv.out;
 }
 
 TEST_F(MemoryCommands, HistoryOfAClubWithoutAJournal) {

@@ -152,6 +152,24 @@ class CupsDocumentSpooler final : public DocumentSpooler {
     return name;
   }
 
+  bool Takes(const std::string& destination, std::string_view format) override {
+    const CupsLibrary* cups = LoadCups();
+    if (cups == nullptr) return true;
+    cups_dest_t* dest = cups->GetNamedDest(CUPS_HTTP_DEFAULT, destination.c_str(), nullptr);
+    if (dest == nullptr) return true;
+    const char* model = cups->GetOption("printer-make-and-model", dest->num_options, dest->options);
+    bool takes = model == nullptr || model != kRawQueueModel;
+    if (takes) {
+      if (cups_dinfo_t* info = cups->CopyDestInfo(CUPS_HTTP_DEFAULT, dest)) {
+        takes = cups->CheckDestSupported(CUPS_HTTP_DEFAULT, dest, info, "document-format",
+                                         std::string(format).c_str()) != 0;
+        cups->FreeDestInfo(info);
+      }
+    }
+    cups->FreeDests(1, dest);
+    return takes;
+  }
+
   void Print(const std::string& destination, std::string_view format, std::string_view title,
              std::string_view document) override {
     const CupsLibrary* cups = LoadCups();

@@ -101,11 +101,25 @@ int RunBackup(const Args& args, Console& io) {
   for (std::size_t i = 0; i < copied->size(); ++i) io.out << (i == 0 ? " " : ", ") << (*copied)[i];
   io.out << " from " << o.dir << " to " << (accumulate ? where.string() : o.dest) << ".\n";
   if (o.keep) {
-    std::vector<std::string> removed = RemoveOldestBackups(parent.string(), *o.keep, stop);
-    if (!removed.empty()) {
+    const KeptBackups kept = RemoveOldestBackups(parent.string(), name, *o.keep, stop);
+    auto names = [&](std::ostream& out, const std::vector<std::string>& list) {
+      for (const std::string& r : list) out << ' ' << r;
+    };
+    if (!kept.removed.empty()) {
       io.out << "Removed the oldest backups beyond " << *o.keep << ":";
-      for (const std::string& r : removed) io.out << ' ' << r;
+      names(io.out, kept.removed);
       io.out << ".\n";
+    }
+    if (!kept.left.empty()) {
+      io.err << "bravello: note: left, since they hold more than a backup's files:";
+      names(io.err, kept.left);
+      io.err << "\n";
+    }
+    if (!kept.later.empty()) {
+      io.err << "bravello: note: dated after this backup (was the clock ahead?), not counted "
+             << "and left alone:";
+      names(io.err, kept.later);
+      io.err << "\n";
     }
     if (signals.Arrived()) signals.EndByIt();
   }

@@ -51,7 +51,8 @@ settings, ITEM.004 the manager's password, ITEM.005 the journal, ITEM.099 remove
 
   bravello golfers DIR [--csv]
       Lists the golfer records (ITEM.001) in file order, handicaps with two decimals as the
-      screens show them. With --csv, a header line and one line a record:
+      screens show them. With --csv, as a spreadsheet saves CSV UTF-8 (a byte order mark, CR
+      LF), a header line and one line a record:
       recordNumber,password,lastName,firstName,startDate,cardNumber,addMark,deleteMark,
       totalScores,handicap,lastScore,lastRating,score1,rating1,...,score20,rating20; the plain
       password, texts in UTF-8 without trailing blanks, quoted where they hold a comma, a
@@ -62,7 +63,7 @@ settings, ITEM.004 the manager's password, ITEM.005 the journal, ITEM.099 remove
 
   bravello golfers DIR import FILE.csv [--dry-run] [--keep-handicaps] [--transliterate]
       Appends the golfers of a CSV file as spreadsheets write it: a UTF-8 byte order mark is
-      skipped; the separator (comma, semicolon or tab) is the first one on the header line;
+      skipped (a file saved as UTF-16 is refused: save it as CSV UTF-8); the separator (comma, semicolon or tab) is the first one on the header line;
       with semicolons or tabs a real may have a decimal comma. The header line names the
       columns, in any order and any case, with the names of --csv; only password, lastName
       and firstName are needed, and an empty field counts as a missing one. A missing start
@@ -102,14 +103,17 @@ settings, ITEM.004 the manager's password, ITEM.005 the journal, ITEM.099 remove
   bravello history DIR [--card N | --find TEXT] [--since YYYY-MM-DD] [--csv]
       The events of the journal (ITEM.005), oldest first: every event, or those of the golfer
       with card N, or of the golfers whose name (now or in the journal) holds TEXT; from a
-      date on. A round still in the golfer's record is marked with its slot. --csv: the
-      journal's columns and inRecord (the slot), one line an event.
+      date on. A round still in the golfer's record is marked with its slot; handicaps show
+      with two decimals, as the screens show them, and each time with its offset from UTC
+      where the events shown were not all written at one. --csv: the journal's columns
+      (its exact values) and inRecord (the slot), one line an event, written as the list's
+      CSV (a byte order mark, CR LF, no text taken for a formula).
 
   bravello history DIR --card N --plot FILE [--size WIDTHxHEIGHT] [--since YYYY-MM-DD]
       Draws the golfer's handicap over time into FILE, an SVG, PNG or PDF picture by its
       extension: the handicap after each event, each round's differential, the rounds that
       count now, the cap. --size: 320x240 to 4000x4000, 800x500 unless given (pixels of a PNG,
-      points of an SVG or PDF).
+      points of an SVG or PDF). FILE is never a club file of DIR.
 
   bravello explain DIR --card N
       How the handicap of the golfer with card N comes from the record's scores, step by step
@@ -134,7 +138,8 @@ settings, ITEM.004 the manager's password, ITEM.005 the journal, ITEM.099 remove
       The club's list for the notice board: the club's name and location, the order and the
       date as a heading, then each golfer's card number, last and first name, handicap (two
       decimals, as the screens show it) and number of scores; never a password. In name
-      order unless --by says otherwise (handicap: the lowest first). --format text (the
+      order (case and accents aside, as --find compares) unless --by says otherwise
+      (handicap: the lowest first). --format text (the
       default) lines the columns up for the terminal or a text file; csv is for a
       spreadsheet (UTF-8 with a byte order mark, CR LF, no text taken for a formula); html
       is one self-contained page that prints on the --paper (A4 or Letter; by default the
@@ -142,9 +147,10 @@ settings, ITEM.004 the manager's password, ITEM.005 the journal, ITEM.099 remove
       the columns on every page. Both have a Trend column when a golfer has two handicaps
       in the journal or more: each such golfer's handicap over time as a small line.
       --output FILE writes it to FILE instead of the standard output (a PDF is never
-      written to a terminal). --print sends the PDF to the print spooler (CUPS): to the
-      destination --printer names, else to the default one, as lp chooses it (LPDEST,
-      PRINTER, the lpoptions default, the server's).
+      written to a terminal; a club file of DIR never). --print sends the PDF to the print
+      spooler (CUPS): to the destination --printer names, else to the default one, as lp
+      chooses it (LPDEST, PRINTER, the lpoptions default, the server's); a destination
+      that does not take PDF (a raw queue) is refused.
 
   bravello check DIR
       Reads every club file and reports what is wrong: partial records, more golfers or
@@ -171,7 +177,8 @@ settings, ITEM.004 the manager's password, ITEM.005 the journal, ITEM.099 remove
       interrupted purge's ITEM.010, ITEM.050 and ITEM.099.new). When DEST does not exist, the
       copy is DEST; when it is a directory, the copy is a new directory in it named by the
       date and time (2026-12-22_103000), so that a daily job keeps every day, and --keep N
-      then removes the oldest of those beyond N. The copy is made whole in a hidden directory beside it and
+      then removes the oldest of those beyond N (the new one always stays; only the user's own
+      count, and those dated after the new one are left alone). The copy is made whole in a hidden directory beside it and
       renamed into place, so that it is there complete or not at all, also when the backup is
       ended by SIGTERM, SIGHUP or Ctrl+C; what a killed one left is removed by the next
       (once ten seconds old).

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "data/csv.h"
@@ -19,7 +20,9 @@ namespace {
 
 const std::string& NameOf(std::size_t field) { return GolferCsvNames()[field]; }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// A text of the file in a message: in quotes, shown as text (a control code as its glyph or an
+// escape), so that nothing of the file acts on the terminal.
+std::string Quoted(std::string_view text) { return "\"" + ShownText(text) + "\""; }
 
 std::string Lower(std::string_view text) {
   std::string out(text);
@@ -105,6 +108,13 @@ class LineReader {
         continue;
       }
       ok = false;
+      if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+        Problem(NameOf(field) + " holds the control code " + code + (c == '\t' ? " (a tab)" : "") +
+                ", which no field of a golfer holds");
+        continue;
+      }
       Problem(NameOf(field) + " holds " + Shown(c) +
               (options_.transliterate
                    ? ", which has no near character in the screen's character set (code page 437)"
@@ -220,7 +230,9 @@ void ReadStartDate(LineReader& in, GolferRecord& r, const std::string& today) {
   }
   std::optional<std::string> date = StoredDate(Trimmed(*raw));
   if (!date) {
-    in.Problem("startDate " + Quoted(*raw) + " is not a date written mm-dd-yyyy or yyyy-mm-dd");
+    in.Problem("startDate " + Quoted(*raw) +
+               (IsDateForm(Trimmed(*raw)) ? " is a day that does not exist"
+                                          : " is not a date written mm-dd-yyyy or yyyy-mm-dd"));
     return;
   }
   r.startDate.Set(*date);

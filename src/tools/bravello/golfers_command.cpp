@@ -3,6 +3,7 @@
 // reinstate_command.cpp.)
 #include "club_dir.h"
 #include "commands.h"
+#include "data/csv.h"
 #include "data/golfer_file.h"
 #include "golfer_csv.h"
 #include "golfer_list.h"
@@ -51,9 +52,9 @@ void List(const std::vector<GolferRecord>& golfers, std::ostream& out,
 
 void ListCsv(const std::vector<GolferRecord>& golfers, std::ostream& out,
              const std::vector<int>& numbers) {
-  out << GolferCsvHeader() << '\n';
+  out << kUtf8ByteOrderMark << GolferCsvHeader() << "\r\n";
   for (std::size_t i = 0; i < golfers.size(); ++i) {
-    out << GolferCsvLine(RecordNumber(numbers, i), golfers[i]) << '\n';
+    out << GolferCsvLine(RecordNumber(numbers, i), golfers[i]) << "\r\n";
   }
 }
 

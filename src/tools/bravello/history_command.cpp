@@ -8,6 +8,7 @@
 #include "club_dir.h"
 #include "commands.h"
 #include "data/csv.h"
+#include "data/golfer_rules.h"
 #include "data/journal.h"
 #include "data/journal_rounds.h"
 #include "golfer_list.h"
@@ -29,14 +30,6 @@ struct Options {
   std::optional<plot::ChartSize> size;
 };
 
-bool IsDate(const std::string& text) {
-  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
-  for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
-    if (text[i] < '0' || text[i] > '9') return false;
-  }
-  return true;
-}
-
 Options Parse(const Args& args) {
   if (args.empty() || args[0].starts_with("-")) Usage("history: no directory given");
   Options o;
@@ -56,8 +49,10 @@ Options Parse(const Args& args) {
         Usage("history: --find an empty text");
     } else if (a == "--since" && hasValue && !o.since) {
       o.since = args[++i];
-      if (!IsDate(*o.since))
-        Usage("history: --since takes a date YYYY-MM-DD, not '" + *o.since + "'");
+      if (!IsIsoDay(*o.since)) {
+        Usage("history: --since takes a date YYYY-MM-DD, not '" + *o.since + "'" +
+              (IsDateForm(*o.since) ? ": that day does not exist" : ""));
+      }
     } else if (a == "--csv") {
       o.csv = true;
     } else if (a == "--plot" && hasValue && !o.plotFile) {
@@ -84,9 +79,16 @@ Options Parse(const Args& args) {
   return o;
 }
 
+// A rating as typed (70.3); a handicap as the screens show it (10.56 for the single
+// 10.5599995 the journal holds exactly).
 std::string Real(const std::optional<float>& r) { return r ? ShortestReal(*r) : "?"; }
+std::string Hcp(const std::optional<float>& h) {
+  if (!h) return "?";
+  const std::string text = HandicapText(*h);
+  return text.empty() ? ShortestReal(*h) : text;
+}
 std::string Handicaps(const JournalEntry& e) {
-  return "handicap " + Real(e.handicapBefore) + " -> " + Real(e.handicapAfter);
+  return "handicap " + Hcp(e.handicapBefore) + " -> " + Hcp(e.handicapAfter);
 }
 std::string Change(const JournalEntry& e) { return e.oldValue + " -> " + e.newValue; }
 
@@ -97,7 +99,7 @@ std::string Described(const JournalEntry& e) {
       return "club directory made" + (e.newValue.empty() ? "" : " (" + e.newValue + ")");
     case JournalEvent::kAdd: return "added, start date " + e.newValue;
     case JournalEvent::kImport:
-      return "imported, start date " + e.newValue + ", handicap " + Real(e.handicapAfter);
+      return "imported, start date " + e.newValue + ", handicap " + Hcp(e.handicapAfter);
     case JournalEvent::kReinstate: return "put back from the removed golfers";
     case JournalEvent::kScore:
       return "round " + (e.score ? std::to_string(*e.score) : "?") + " on " + Real(e.rating) +
@@ -133,9 +135,12 @@ std::string Padded(std::string text, std::size_t width) {
   return text;
 }
 
-void PrintLine(const JournalEntry& e, std::optional<int> slot, std::ostream& out) {
+// The time as the journal's program wrote it, in its local time; with its offset from UTC
+// (`offsets`) where the lines shown were not all written at one offset.
+void PrintLine(const JournalEntry& e, std::optional<int> slot, bool offsets, std::ostream& out) {
   std::string when = e.time.substr(0, 19);
   when[10] = ' ';
+  if (offsets) when += " " + (e.time.size() > 19 ? e.time.substr(19) : std::string("      "));
   out << when << "  " << Padded(e.program, 8) << ' ' << Padded(e.terminal, 7) << ' ';
   if (e.card) out << "card " << *e.card << " " << e.lastName << " " << e.firstName << ": ";
   out << Described(e);
@@ -143,9 +148,19 @@ void PrintLine(const JournalEntry& e, std::optional<int> slot, std::ostream& out
   out << '\n';
 }
 
+// As the other CSVs of the command: a byte order mark, CR LF, and no text taken for a formula.
 void PrintCsvHeader(std::ostream& out) {
+  out << kUtf8ByteOrderMark;
   for (std::string_view column : kJournalColumns) out << column << ',';
-  out << "inRecord\n";
+  out << "inRecord\r\n";
+}
+
+// The columns that hold numbers, written as they stand (a handicap of -3.5 is no formula).
+bool IsNumberColumn(std::string_view column) {
+  for (std::string_view number : {"card", "score", "rating", "handicapBefore", "handicapAfter"}) {
+    if (column == number) return true;
+  }
+  return false;
 }
 
 void PrintCsvLine(const JournalEntry& e, std::optional<int> slot, std::ostream& out) {
@@ -153,11 +168,21 @@ void PrintCsvLine(const JournalEntry& e, std::optional<int> slot, std::ostream& 
   std::string line = FormatJournalLine(e);
   line.pop_back();
   std::size_t from = 0;
+  std::size_t column = 0;
+  auto field = [&](std::string_view text) {
+    const bool number = column < kJournalColumns.size() && IsNumberColumn(kJournalColumns[column]);
+    ++column;
+    return CsvField(number ? std::string(text) : SpreadsheetText(text));
+  };
   for (std::size_t tab; (tab = line.find('\t', from)) != std::string::npos; from = tab + 1) {
-    out << CsvField(line.substr(from, tab - from)) << ',';
+    out << field(std::string_view(line).substr(from, tab - from)) << ',';
   }
-  out << CsvField(line.substr(from)) << ',' << (slot ? std::to_string(*slot) : "") << '\n';
+  out << field(std::string_view(line).substr(from)) << ',' << (slot ? std::to_string(*slot) : "")
+      << "\r\n";
 }
+
+// The offset from UTC of a journal time ("+01:00"); "" when it has none.
+std::string OffsetOf(const std::string& time) { return time.size() > 19 ? time.substr(19) : ""; }
 
 // The cards the options ask for; nothing: every event.
 std::optional<std::set<int>> WantedCards(const Options& o, FileSystem& files,
@@ -189,14 +214,16 @@ int RunHistory(const Args& args, Console& io) {
   std::unique_ptr<PosixFileSystem> files = OpenClubDirectory(o.dir);
   const JournalContents journal = ReadJournal(*files);
   if (!journal.unreadableLines.empty()) {
+    const bool one = journal.unreadableLines.size() == 1;
     io.err << "bravello: note: " << journal.unreadableLines.size()
-           << " lines of ITEM.005 are not journal lines and are left out (bravello check names "
-              "them)\n";
+           << (one ? " line of ITEM.005 is not a journal line and is"
+                   : " lines of ITEM.005 are not journal lines and are")
+           << " left out (bravello check names them)\n";
   }
   if (o.plotFile) {
     return PlotHistory(
         *files, journal,
-        PlotRequest{*o.card, *o.plotFile, o.size.value_or(plot::ChartSize{}), o.since}, io);
+        PlotRequest{o.dir, *o.card, *o.plotFile, o.size.value_or(plot::ChartSize{}), o.since}, io);
   }
   const std::vector<JournalEntry>& entries = journal.entries;
 
@@ -221,17 +248,22 @@ int RunHistory(const Args& args, Console& io) {
   }
 
   const std::optional<std::set<int>> cards = WantedCards(o, *files, entries);
-  if (o.csv) PrintCsvHeader(io.out);
-  std::size_t shown = 0;
+  std::vector<std::size_t> wanted;
+  std::set<std::string> offsets;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const JournalEntry& e = entries[i];
     if (cards && (!e.card || cards->count(*e.card) == 0)) continue;
     if (o.since && e.time.substr(0, 10) < *o.since) continue;
-    ++shown;
+    wanted.push_back(i);
+    offsets.insert(OffsetOf(e.time));
+  }
+  if (o.csv) PrintCsvHeader(io.out);
+  const std::size_t shown = wanted.size();
+  for (std::size_t i : wanted) {
     if (o.csv) {
-      PrintCsvLine(e, inRecord[i], io.out);
+      PrintCsvLine(entries[i], inRecord[i], io.out);
     } else {
-      PrintLine(e, inRecord[i], io.out);
+      PrintLine(entries[i], inRecord[i], offsets.size() > 1, io.out);
     }
   }
   if (!o.csv && shown == 0) {

@@ -99,7 +99,7 @@ int PlotHistory(FileSystem& files, const JournalContents& journal, const PlotReq
 
   const plot::HandicapHistory history = plot::BuildHandicapHistory(input);
   const plot::ChartLayout layout = plot::LayOutChart(history, request.size, input.today);
-  WriteOutputFile(request.file, plot::RenderChart(*format, layout, history, text));
+  WriteOutputFile(request.dir, request.file, plot::RenderChart(*format, layout, history, text));
 
   std::size_t counting = 0;
   for (const plot::RoundPoint& r : history.rounds) counting += r.counts ? 1 : 0;

@@ -13,6 +13,7 @@
 namespace bravello::tool {
 
 struct PlotRequest {
+  std::string dir;  // the club directory
   int card = 0;
   std::string file;  // .svg, .png or .pdf
   plot::ChartSize size;

@@ -1,14 +1,11 @@
 // bravello list DIR [--by name|card|handicap] [--format text|csv|html|pdf] [--output FILE]
 // [--paper a4|letter] [--print [--printer NAME]]: the club's list for the notice board.
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-
 #include "board_forms.h"
 #include "board_pdf.h"
 #include "club_dir.h"
 #include "commands.h"
 #include "notice_board.h"
+#include "output_file.h"
 #include "paper.h"
 #include "platform/document_spooler.h"
 #include "platform/errors.h"
@@ -19,6 +16,8 @@ namespace bravello::tool {
 namespace {
 
 enum class Form { kText, kCsv, kHtml, kPdf };
+
+constexpr std::string_view kPdfFormat = "application/pdf";
 
 struct ListRequest {
   std::string dir;
@@ -94,14 +93,6 @@ ListRequest ParseArgs(const Args& args) {
   return r;
 }
 
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) Refuse(path + ": cannot write it: " + std::strerror(errno));
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) Refuse(path + ": cannot write it: " + std::strerror(errno));
-}
-
 }  // namespace
 
 int RunList(const Args& args, Console& io) {
@@ -120,6 +111,11 @@ int RunList(const Args& args, Console& io) {
                        : std::string("list: there is no printer (no default destination of the "
                                      "print spooler); name one with --printer"));
     }
+    if (!io.spooler->Takes(*destination, kPdfFormat)) {
+      Refuse("list: the printer " + *destination +
+             " does not take PDF documents (a raw queue, or a driver for raw jobs only): name "
+             "one that does with --printer, or write the PDF with --output FILE");
+    }
   }
   NoticeBoard board = MakeNoticeBoard(*files, r.order, TodayText());
   if (form == Form::kHtml || form == Form::kPdf) board.trends = BoardTrends(*files, board.golfers);
@@ -132,13 +128,17 @@ int RunList(const Args& args, Console& io) {
     case Form::kPdf: bytes = BoardPdf(board, paper); break;
   }
   if (!r.output.empty()) {
-    WriteFile(r.output, bytes);
+    WriteOutputFile(r.dir, r.output, bytes);
   } else if (!r.print) {
     io.out << bytes;
   }
   if (destination) {
-    io.spooler->Print(*destination, "application/pdf", BoardHeading(board).front() + " members",
-                      bytes);
+    try {
+      io.spooler->Print(*destination, kPdfFormat, BoardHeading(board).front() + " members", bytes);
+    } catch (const RunTimeError& e) {
+      // The spooler's own reason, not the number's classic text ("Device fault").
+      Refuse("list: " + e.detail + "; the list was not printed");
+    }
     io.out << "The list (" << board.golfers.size()
            << (board.golfers.size() == 1 ? " golfer, " : " golfers, ") << PaperName(paper)
            << ") went to the printer " << *destination << ".\n";

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <tuple>
 
 #include "data/journal.h"
 #include "data/settings_edit.h"
 #include "kit/numtext.h"
+#include "name_search.h"
 #include "platform/cp437.h"
 #include "platform/errors.h"
 #include "tools/plot/trend_line.h"
@@ -28,6 +30,26 @@ std::string Handicap(const GolferRecord& g) {
 std::string Trimmed(const std::string& codes) {
   std::size_t n = codes.find_last_not_of(' ');
   return n == std::string::npos ? "" : Cp437ToUtf8(codes.substr(0, n + 1));
+}
+
+// Name order as people look a name up: case and accents folded as --find folds them ("adams"
+// before "Muller", "Müller" beside "Muller"), then the names as stored, then the card.
+void SortByName(std::vector<GolferRecord>& golfers) {
+  using Key = std::tuple<std::string, std::string, std::string, std::string, int>;
+  std::vector<std::pair<Key, std::size_t>> keys;
+  keys.reserve(golfers.size());
+  for (std::size_t i = 0; i < golfers.size(); ++i) {
+    const GolferRecord& g = golfers[i];
+    keys.push_back({{FoldedCp437(g.lastName.Trimmed()), FoldedCp437(g.firstName.Trimmed()),
+                     g.lastName.Trimmed(), g.firstName.Trimmed(), g.cardNumber},
+                    i});
+  }
+  std::stable_sort(keys.begin(), keys.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<GolferRecord> sorted;
+  sorted.reserve(golfers.size());
+  for (const auto& [key, i] : keys) sorted.push_back(golfers[i]);
+  golfers = std::move(sorted);
 }
 
 }  // namespace
@@ -54,7 +76,7 @@ NoticeBoard MakeNoticeBoard(FileSystem& files, BoardOrder order, const std::stri
   switch (order) {
     case BoardOrder::kName:
       board.order = "by name";
-      SortMembers(board.golfers, MemberOrder::kName);
+      SortByName(board.golfers);
       break;
     case BoardOrder::kCard:
       board.order = "by card number";
@@ -62,7 +84,7 @@ NoticeBoard MakeNoticeBoard(FileSystem& files, BoardOrder order, const std::stri
       break;
     case BoardOrder::kHandicap:
       board.order = "by handicap";
-      SortMembers(board.golfers, MemberOrder::kName);
+      SortByName(board.golfers);
       std::stable_sort(board.golfers.begin(), board.golfers.end(),
                        [](const GolferRecord& a, const GolferRecord& b) {
                          // A handicap that is no number goes last.

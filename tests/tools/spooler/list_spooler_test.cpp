@@ -46,13 +46,21 @@ TEST(ListSpoolerTest, ThePdfGoesToTheNamedQueueAsItWasMade) {
   // The generic PDF printer sends the PDF behind a PJL header.
   EXPECT_NE(printed.find("%PDF-"), std::string::npos) << printed.substr(0, 40);
 
-  // The default destination, golf, takes raw jobs only: the spooler refuses the PDF, and the
-  // list says so.
-  std::ostringstream out2, err2;
-  tool::Console io2{in, out2, err2, false};
-  io2.spooler = spooler.get();
-  EXPECT_EQ(tool::RunBravello({"list", dir.Path(), "--print"}, io2), tool::kRefused);
-  EXPECT_NE(err2.str().find("printer golf"), std::string::npos) << err2.str();
+  // The default destination, golf, has a driver for raw jobs only, and raw has no driver:
+  // neither takes a PDF, and the list says so before it sends anything.
+  for (const char* printer : {"golf", "raw"}) {
+    const int before = LastJobOf(printer);
+    std::ostringstream out2, err2;
+    tool::Console io2{in, out2, err2, false};
+    io2.spooler = spooler.get();
+    EXPECT_EQ(tool::RunBravello({"list", dir.Path(), "--print", "--printer", printer}, io2),
+              tool::kRefused);
+    EXPECT_NE(err2.str().find("the printer " + std::string(printer) + " does not take PDF"),
+              std::string::npos)
+        << err2.str();
+    EXPECT_EQ(err2.str().find("Device fault"), std::string::npos) << err2.str();
+    EXPECT_EQ(LastJobOf(printer), before) << printer;
+  }
 }
 
 }  // namespace
