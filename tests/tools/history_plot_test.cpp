@@ -17,6 +17,7 @@
 #include "records/handicap.h"
 #include "tool_fixture.h"
 #include "tools/plot/chart_layout.h"
+#include "tools/plot/drawing_caches.h"
 
 namespace bravello::test {
 namespace {
@@ -103,7 +104,10 @@ class HistoryPlot : public ::testing::Test {
     input.lines = EntriesOfCard(ParseJournal(dir.Read("ITEM.005")).entries, card);
     input.record = record;
     input.today = plot::DayOf(SystemLocalNow());
-    return plot::LayOutChart(plot::BuildHandicapHistory(input), size, input.today);
+    plot::ChartLayout layout =
+        plot::LayOutChart(plot::BuildHandicapHistory(input), size, input.today);
+    plot::ReleaseDrawingCaches();
+    return layout;
   }
 
   // The shapes inside the plot area of the extent `extent`, each read back through the scales.

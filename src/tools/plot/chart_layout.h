@@ -69,7 +69,9 @@ struct ChartLayout {
 // The layout for the history: the time axis spans its lines and points (a short history at
 // least a fortnight, an empty one the fortnight around `today`), the value axis its handicaps,
 // differentials, 0 and the cap (and a step beyond it, so that the cap's line is not the frame);
-// the room under the plot as the legend's rows need it.
+// the room under the plot as the legend's rows need it. It measures the legend's words with
+// cairo: a caller that draws nothing afterwards gives the fonts back (drawing_caches.h), as
+// RenderChart does after drawing.
 ChartLayout LayOutChart(const HandicapHistory& history, ChartSize size, double today);
 
 }  // namespace bravello::plot
