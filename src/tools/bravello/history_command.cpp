@@ -247,11 +247,13 @@ int RunHistory(const Args& args, Console& io) {
     }
   }
   std::vector<std::optional<int>> inRecord(entries.size());
+  const std::vector<std::size_t> restores = RestoreLines(entries);
   for (const auto& [card, indices] : byCard) {
     if (holders[card] != 1) continue;  // removed, or a card two golfers share
     std::vector<JournalEntry> own;
     for (std::size_t i : indices) own.push_back(entries[i]);
-    std::vector<std::optional<int>> slots = RoundsInRecord(own, holder[card]);
+    std::vector<std::optional<int>> slots =
+        RoundsInRecord(own, holder[card], RestoresAfter(indices, restores));
     for (std::size_t k = 0; k < indices.size(); ++k) inRecord[indices[k]] = slots[k];
   }
 

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "data/club_files.h"
+#include "data/journal_rounds.h"
 #include "data/settings_edit.h"
 #include "golfer_list.h"
 #include "output_file.h"
@@ -75,6 +76,7 @@ int PlotHistory(FileSystem& files, const JournalContents& journal, const PlotReq
 
   plot::HistoryInput input;
   input.lines = EntriesOfCard(journal.entries, request.card);
+  input.restoresAfter = RestoresAmong(journal.entries, request.card);
   const std::vector<GolferRecord> holders = Holding(files, kGolferFileName, request.card);
   if (holders.size() > 1) {
     Refuse("card " + card + " is held by " + std::to_string(holders.size()) +
