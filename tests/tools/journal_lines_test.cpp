@@ -259,7 +259,7 @@ TEST(JournalCheck, NamesWhatIsWrongWithTheJournal) {
   ASSERT_EQ(::utimensat(AT_FDCWD, dir.File("ITEM.001").c_str(), later, 0), 0);
   CommandRun check = Bravello({"check", dir.Path()});
   EXPECT_EQ(check.status, 1);
-  EXPECT_TRUE(Shows(check.out, "ITEM.005: 1 line is not journal lines (line 3)")) << check.out;
+  EXPECT_TRUE(Shows(check.out, "ITEM.005: 1 line is not a journal line (line 3)")) << check.out;
   EXPECT_TRUE(Shows(check.out, "ITEM.005: warning: ends in an unfinished line")) << check.out;
   EXPECT_TRUE(Shows(check.out, "ITEM.005: warning: ITEM.001 was changed after the journal's"))
       << check.out;

@@ -138,7 +138,8 @@ TEST_F(MemoryCommands, FindFoldsCaseAndAccentsAndTakesCardsAndPasswords) {
   CommandRun bob = Run({"golfers", "--find", "hope", "--csv"});
   EXPECT_TRUE(Shows(bob.out, "\n3,BOB,HOPE,BOB,01-15-2026,7,")) << bob.out;
   EXPECT_EQ(Run({"golfers", "--find"}).status, 2);
-  EXPECT_EQ(Run({"golfers", "--find", " "}).status, 2);
+  EXPECT_TRUE(
+      Shows(Run({"golfers", "--find", " "}).err, "golfers: --find needs a text to look for"));
 }
 
 TEST_F(MemoryCommands, RemovedListsTheRemovedGolfers) {
@@ -263,6 +264,14 @@ TEST_F(MemoryCommands, HistoryShowsAGolfersEventsWithTheRoundsStillInTheRecord) 
     EXPECT_TRUE(Shows(bad.err, "--since takes a date YYYY-MM-DD")) << bad.err;
   }
   EXPECT_TRUE(Shows(Run({"history", "--since", "2025-13-01"}).err, "that day does not exist"));
+  // A card nobody has is refused, as the picture refuses it; a removed golfer's is not.
+  CommandRun nobody = Run({"history", "--card", "99"});
+  EXPECT_EQ(nobody.status, 1);
+  EXPECT_TRUE(Shows(nobody.err,
+                    "no golfer has card 99: it is neither in ITEM.001 nor in ITEM.099 "
+                    "nor in the journal"))
+      << nobody.err;
+  EXPECT_EQ(Run({"history", "--card", "2"}).status, 0);
   EXPECT_EQ(Run({"history", "--card", "1", "--find", "x"}).status, 2);
 }
 
@@ -312,6 +321,10 @@ TEST_F(MemoryCommands, ReinstatePutsARemovedGolferBackOrSaysWhyNot) {
   EXPECT_EQ(journal.entries[0].event, JournalEvent::kReinstate);
   EXPECT_EQ(journal.entries[0].card, 5);
   EXPECT_EQ(journal.entries[0].lastName, "TWIN");
+
+  WriteGolfers(dir, {gone}, "ITEM.099");
+  EXPECT_TRUE(Shows(Run({"golfers", "reinstate", "--record", "2"}).err,
+                    "ITEM.099 holds 1 removed golfer, no record 2; nothing was changed"));
 
   // A full golfer file takes nobody back.
   WriteGolfers(dir, std::vector<GolferRecord>(32767, ace));

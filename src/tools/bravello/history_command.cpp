@@ -1,6 +1,7 @@
 // bravello history DIR [--card N | --find TEXT] [--since YYYY-MM-DD] [--csv]: the journal's
 // events, a golfer's or all, oldest first, the rounds still in the golfer's record marked; with
 // --card N --plot FILE [--size WxH] the golfer's handicap over time as a picture.
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
@@ -46,7 +47,7 @@ Options Parse(const Args& args) {
     } else if (a == "--find" && hasValue && !o.find) {
       o.find = args[++i];
       if (o.find->find_first_not_of(' ') == std::string::npos)
-        Usage("history: --find an empty text");
+        Usage("history: --find needs a text to look for");
     } else if (a == "--since" && hasValue && !o.since) {
       o.since = args[++i];
       if (!IsIsoDay(*o.since)) {
@@ -237,6 +238,13 @@ int RunHistory(const Args& args, Console& io) {
   for (const GolferRecord& g : ReadGolfers(*files)) {
     ++holders[g.cardNumber];
     holder[g.cardNumber] = g;
+  }
+  if (o.card && holder.count(*o.card) == 0 && byCard.count(*o.card) == 0) {
+    const std::vector<GolferRecord> removed = ReadGolfers(*files, kRemovedFileName);
+    if (std::none_of(removed.begin(), removed.end(),
+                     [&](const GolferRecord& g) { return g.cardNumber == *o.card; })) {
+      RefuseUnknownCard(*o.card);
+    }
   }
   std::vector<std::optional<int>> inRecord(entries.size());
   const std::vector<std::size_t> restores = RestoreLines(entries);

@@ -42,6 +42,12 @@ std::string NameOf(const GolferRecord& g) {
 
 }  // namespace
 
+void RefuseUnknownCard(int card) {
+  Refuse("no golfer has card " + std::to_string(card) + ": it is neither in " +
+         std::string(kGolferFileName) + " nor in " + std::string(kRemovedFileName) +
+         " nor in the journal");
+}
+
 std::optional<plot::ChartSize> ChartSizeOf(const std::string& text) {
   const std::size_t x = text.find('x');
   if (x == std::string::npos) return std::nullopt;
@@ -79,10 +85,7 @@ int PlotHistory(FileSystem& files, const JournalContents& journal, const PlotReq
   const std::vector<GolferRecord> removed = holders.empty()
                                                 ? Holding(files, kRemovedFileName, request.card)
                                                 : std::vector<GolferRecord>{};
-  if (holders.empty() && removed.empty() && input.lines.empty()) {
-    Refuse("no golfer has card " + card + ": it is neither in " + std::string(kGolferFileName) +
-           " nor in " + std::string(kRemovedFileName) + " nor in the journal");
-  }
+  if (holders.empty() && removed.empty() && input.lines.empty()) RefuseUnknownCard(request.card);
   if (!holders.empty()) input.record = &holders.front();
   input.today = plot::DayOf(SystemLocalNow());
   if (request.since) input.since = plot::JournalDay(*request.since + "T00:00:00+00:00");
@@ -105,7 +108,8 @@ int PlotHistory(FileSystem& files, const JournalContents& journal, const PlotReq
 
   std::size_t counting = 0;
   for (const plot::RoundPoint& r : history.rounds) counting += r.counts ? 1 : 0;
-  io.out << "Drew " << text.golfer << " into " << request.file << ": " << history.handicaps.size()
+  io.out << "The handicap over time of " << text.golfer << ", is drawn in " << request.file << ": "
+         << history.handicaps.size()
          << (history.handicaps.size() == 1 ? " handicap, " : " handicaps, ")
          << history.rounds.size() << (history.rounds.size() == 1 ? " round" : " rounds") << " ("
          << counting << " counting now)";

@@ -76,8 +76,10 @@ FileProblems CheckJournal(PosixFileSystem& files) {
     }
     if (contents.unreadableLines.size() > kNamedLines) lines += ", ...";
     out.problems.push_back(std::to_string(contents.unreadableLines.size()) +
-                           (contents.unreadableLines.size() == 1 ? " line is" : " lines are") +
-                           " not journal lines (line " + lines + ")");
+                           (contents.unreadableLines.size() == 1
+                                ? " line is not a journal line (line "
+                                : " lines are not journal lines (lines ") +
+                           lines + ")");
   }
   if (contents.unfinishedLastLine) {
     out.warnings.push_back(
