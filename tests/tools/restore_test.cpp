@@ -98,7 +98,10 @@ TEST_F(RestoreTest, RefusesWhatIsNoSoundBackupChangingNothing) {
     std::string message;
   };
   fs::create_directory(tree.Path("empty"));
+  fs::copy(backup, Club() + "/bk");
   const Case cases[] = {
+      {Club(), "is the club directory " + Club() + " or inside it"},
+      {Club() + "/bk", "is the club directory " + Club() + " or inside it"},
       {backup, "is not a backup to restore (bravello check):\n  ITEM.002: "},
       {tree.Path("backups"),
        "holds backups, not club files: name one of them, such as the newest, " +
@@ -112,6 +115,11 @@ TEST_F(RestoreTest, RefusesWhatIsNoSoundBackupChangingNothing) {
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     EXPECT_EQ(ClubFiles(Club()), clubBefore) << c.from;
   }
+  // A club directory inside the backup.
+  CommandRun within = Bravello({"restore", backup, backup + "/club"});
+  EXPECT_EQ(within.status, 1);
+  EXPECT_NE(within.err.find("is inside the backup"), std::string::npos) << within.err;
+  EXPECT_FALSE(fs::exists(backup + "/club"));
   EXPECT_EQ(Bravello({"restore", backup}).status, 2);
 }
 
