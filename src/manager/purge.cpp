@@ -42,9 +42,21 @@ bool ConfirmPurge(Kit& kit) {
 struct PurgeFiles {
   explicit PurgeFiles(Module& module) : m(module) {
     m.workFile = CreateGolferReplacement(m.files(), kPurgeWorkFileName, kGolferFileName);
-    m.removedFile = OpenGolferRecords(m.files(), kRemovedFileName);
+    try {
+      m.removedFile = OpenGolferRecords(m.files(), kRemovedFileName);
+    } catch (...) {
+      Close();  // a constructor that throws has no destructor run
+      throw;
+    }
   }
-  ~PurgeFiles() {
+  ~PurgeFiles() { Close(); }
+  PurgeFiles(const PurgeFiles&) = delete;
+  PurgeFiles& operator=(const PurgeFiles&) = delete;
+  Module& m;
+  bool written = false;  // every file the commit moves into place is on the disk
+
+ private:
+  void Close() {
     m.workFile.reset();
     m.removedFile.reset();
     if (written) return;
@@ -54,10 +66,6 @@ struct PurgeFiles {
       // The next start of a module or of its main loop drops them.
     }
   }
-  PurgeFiles(const PurgeFiles&) = delete;
-  PurgeFiles& operator=(const PurgeFiles&) = delete;
-  Module& m;
-  bool written = false;  // every file the commit moves into place is on the disk
 };
 
 // Flushes the work file and writes the removed-records file to be, after the records earlier

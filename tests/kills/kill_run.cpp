@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <chrono>
@@ -219,15 +220,20 @@ void CompareFiles(const TempDir& dir, const Variant& v, const std::string& today
                        "\n against before: " + RecordDifference(golfers, before.golfers));
 }
 
-// The journal's lines from the event column on (the time and the terminal differ between
-// runs), checking that each is the program's; problems for anything that is not a whole line.
+// The journal's whole lines from the event column on (the time and the terminal differ
+// between runs), checking that each is the program's; problems for unreadable lines, and for
+// an unfinished last line unless `cut` is given to tell of it.
 std::vector<std::string> JournalLines(const TempDir& dir, const std::string& program,
-                                      std::vector<std::string>& problems) {
+                                      std::vector<std::string>& problems, bool* cut = nullptr) {
   std::vector<std::string> lines;
   if (!dir.Exists("ITEM.005")) return lines;
   const JournalContents journal = ParseJournal(dir.Read("ITEM.005"));
   if (!journal.unreadableLines.empty()) problems.push_back("the journal has unreadable lines");
-  if (journal.unfinishedLastLine) problems.push_back("the journal ends in an unfinished line");
+  if (cut != nullptr) {
+    *cut = journal.unfinishedLastLine;
+  } else if (journal.unfinishedLastLine) {
+    problems.push_back("the journal ends in an unfinished line");
+  }
   for (const JournalEntry& e : journal.entries) {
     if (e.program != program) problems.push_back("a journal line of " + e.program);
     JournalEntry rest = e;
@@ -239,12 +245,19 @@ std::vector<std::string> JournalLines(const TempDir& dir, const std::string& pro
 }
 
 // Every line in the journal describes a change that is in the files: the lines are those an
-// uninterrupted run writes (all of them: one append), and only beside the files as after.
+// uninterrupted run writes, and only beside the files as after. They are one append, which a
+// kill can cut short (the kernel stops a long write at a fatal signal): then the whole lines
+// are the first of them and an unfinished line ends the file, which readers skip and the next
+// append cuts off.
 void CheckJournal(const TempDir& dir, const Variant& v, const RunPlan& plan, RunResult& r) {
-  const std::vector<std::string> lines = JournalLines(dir, v.program, r.problems);
+  bool cut = false;
+  const std::vector<std::string> lines = JournalLines(dir, v.program, r.problems, &cut);
   r.journalLines = static_cast<int>(lines.size());
+  const bool firstOfThem = lines.size() < plan.journal.size() &&
+                           std::equal(lines.begin(), lines.end(), plan.journal.begin());
+  if (cut && !firstOfThem) r.problems.push_back("the journal ends in an unfinished line");
   if (lines.empty()) return;
-  if (lines != plan.journal) {
+  if (lines != plan.journal && !(cut && firstOfThem)) {
     r.problems.push_back("the journal holds " + std::to_string(lines.size()) +
                          " lines, not the operation's " + std::to_string(plan.journal.size()) +
                          ": " + lines[0]);

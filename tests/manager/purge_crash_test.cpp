@@ -105,10 +105,28 @@ TEST(PurgeCrash, AFileErrorAtAnyStepLeavesTheGolferFileBeforeOrAfter) {
     });
     p.machine.SetFileSystem(&hooked);
     std::string errorLine;
-    ScriptPurge(p.machine, [&] { errorLine = p.Text(10, 14, 53); });
+    // The commit begun: its files are written and it syncs the directory or renames (from
+    // then on the work files are what the recovery goes by).
+    bool committing = false;
+    bool workFilesAtTheError = false;
+    HookedFileSystem watched(hooked, [&](const FileOp& op) {
+      if (failed.empty() && (op.kind == FileOpKind::kRename || op.kind == FileOpKind::kReplace ||
+                             op.kind == FileOpKind::kSyncDirectory)) {
+        committing = true;
+      }
+    });
+    p.machine.SetFileSystem(&watched);
+    ScriptPurge(p.machine, [&] {
+      errorLine = p.Text(10, 14, 53);
+      workFilesAtTheError = p.dir.Exists("ITEM.010") || p.dir.Exists("ITEM.099.new");
+    });
     p.Run(PurgeMenu);
     SCOPED_TRACE("failed at " + std::to_string(n) + ": " + failed);
     EXPECT_NE(errorLine.find("error #:  61"), std::string::npos) << errorLine;
+    // A purge that fails before its commit has dropped its work files by the error screen.
+    if (!committing) {
+      EXPECT_FALSE(workFilesAtTheError);
+    }
     // Back at the main menu of the same run, and again after a fresh start.
     club.ExpectNothingLost(p.dir, "after the error trap");
     StartAgain(p.dir);

@@ -4,7 +4,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 
 #include "platform/posix_filesystem.h"
 #include "tool_fixture.h"
@@ -109,6 +111,50 @@ TEST_F(BackupTest, IntoAnExistingDirectoryEachBackupGetsADatedOneAndKeepDropsThe
   }
 }
 
+// --keep counts and removes only the backups this user made before this one: the one just made
+// stays, whatever the others are called; one dated later (a clock once ahead), another user's,
+// and one with a directory planted in it are left alone.
+TEST_F(BackupTest, KeepRemovesOnlyOwnOlderBackupsAndNeverTheNewOne) {
+  std::filesystem::create_directories(tree.Path("daily"));
+  ASSERT_EQ(Backup("daily").status, 0);
+  const std::string older = Entries(tree.Path("daily"))[0];
+  std::filesystem::create_directories(tree.Path("daily/2019-01-01_000000/inside"));
+  std::filesystem::create_directories(tree.Path("daily/2099-01-01_000000"));
+  std::filesystem::create_directories(tree.Path("daily/2099-01-02_000000"));
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    std::filesystem::create_directories(tree.Path("daily/2018-01-01_000000"));
+    ASSERT_EQ(::chown(tree.Path("daily/2018-01-01_000000").c_str(), 65534, 65534), 0);
+  }
+
+  const std::vector<std::string> before = Entries(tree.Path("daily"));
+  CommandRun run = Bravello({"backup", Club(), tree.Path("daily"), "--keep", "1"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<std::string> left = Entries(tree.Path("daily"));
+  std::string made;
+  for (const std::string& n : left) {
+    if (std::find(before.begin(), before.end(), n) == before.end()) made = n;
+  }
+  ASSERT_FALSE(made.empty()) << run.out;
+  EXPECT_EQ(std::find(left.begin(), left.end(), older), left.end()) << run.out;
+  EXPECT_TRUE(ClubFiles("daily/" + made) == ClubFiles("club"));
+  for (const char* stays : {"2019-01-01_000000", "2099-01-01_000000", "2099-01-02_000000"}) {
+    EXPECT_NE(std::find(left.begin(), left.end(), stays), left.end()) << stays;
+  }
+  EXPECT_TRUE(std::filesystem::exists(tree.Path("daily/2019-01-01_000000/inside")));
+  if (root) {
+    EXPECT_TRUE(std::filesystem::exists(tree.Path("daily/2018-01-01_000000")));
+  }
+  EXPECT_NE(run.out.find("Removed the oldest backups beyond 1: " + older + ".\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.err.find("left, since they hold more than a backup's files: 2019-01-01_000000"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("left alone: 2099-01-01_000000 2099-01-02_000000"), std::string::npos)
+      << run.err;
+}
+
 // A staging directory that a killed backup left is removed by the next one; one that a running
 // backup holds is left alone.
 TEST_F(BackupTest, TheNextBackupRemovesAStaleStagingDirectory) {
@@ -159,8 +205,16 @@ TEST_F(BackupTest, RefusesAnExistingDestinationAndABusyClubWritingNothing) {
     std::string dest;
     const char* message;
   };
+  std::filesystem::create_directory_symlink(Club(), tree.Path("link"));
+  const char* const inside = "the copy would be inside the club directory";
   for (const Case& c : std::vector<Case>{{"file", "exists and is not a directory"},
-                                         {"file/below", "cannot create the directory"}}) {
+                                         {"file/below", "cannot create the directory"},
+                                         {"club", inside},
+                                         {"club/", inside},
+                                         {"club/bk", inside},
+                                         {"club/new/bk", inside},
+                                         {"link/bk", inside},
+                                         {"club/../club/bk", inside}}) {
     CommandRun run = Backup(c.dest);
     EXPECT_EQ(run.status, 1) << c.dest;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << c.dest << ": " << run.err;
@@ -177,6 +231,15 @@ TEST_F(BackupTest, RefusesAnExistingDestinationAndABusyClubWritingNothing) {
   EXPECT_EQ(plain.status, 1);
   EXPECT_NE(plain.err.find("holds no club files"), std::string::npos) << plain.err;
   EXPECT_FALSE(std::filesystem::exists(tree.Path("new")));
+  // A backup made to a new name holds club files: the same command again refuses to put a
+  // backup inside it.
+  ASSERT_EQ(Backup("d/newone").status, 0);
+  const auto made = tree.Snapshot("d");
+  CommandRun again = Backup("d/newone");
+  EXPECT_EQ(again.status, 1);
+  EXPECT_NE(again.err.find("d/newone holds club files itself"), std::string::npos) << again.err;
+  EXPECT_TRUE(tree.Snapshot("d") == made);
+  EXPECT_EQ(Backup("d").status, 0);  // d is a directory of backups: a dated one beside newone
   EXPECT_EQ(Bravello({"backup", Club()}).status, 2);
   EXPECT_EQ(Bravello({"backup", Club(), tree.Path("a"), tree.Path("b")}).status, 2);
 }

@@ -1,6 +1,7 @@
 // bravello backup DIR DEST [--keep N]: a copy of the club files, taken while no program of the
 // suite works in the directory: DEST itself when it does not exist, else a new directory in it
-// named by the date and time, so that backups accumulate.
+// named by the date and time, so that backups accumulate. Never inside the club directory, and
+// never into a directory that holds club files itself.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -79,6 +80,16 @@ int RunBackup(const Args& args, Console& io) {
     Refuse(o.dest + ": cannot create the directory: " + parent.string() +
            " is not a directory; nothing was copied");
   }
+  if (WithinDirectory(parent.string(), o.dir)) {
+    Refuse(o.dest + ": the copy would be inside the club directory " + o.dir +
+           "; a backup goes outside it; nothing was copied");
+  }
+  // A directory that holds club files is a backup made to a new name (or a club): the next
+  // backup goes beside it, not into it.
+  if (fs::exists(st) && !PresentClubFiles(*OpenClubDirectory(dest.string())).empty()) {
+    Refuse(o.dest + " holds club files itself (a backup made to that name, or a club): name a " +
+           "new directory for the copy, or a directory of backups; nothing was copied");
+  }
   EndingSignals signals;
   std::vector<std::string> made = MakeDirectories(parent.string());
   const std::string name = accumulate ? DatedName(parent.string()) : dest.filename().string();
@@ -101,11 +112,25 @@ int RunBackup(const Args& args, Console& io) {
   for (std::size_t i = 0; i < copied->size(); ++i) io.out << (i == 0 ? " " : ", ") << (*copied)[i];
   io.out << " from " << o.dir << " to " << (accumulate ? where.string() : o.dest) << ".\n";
   if (o.keep) {
-    std::vector<std::string> removed = RemoveOldestBackups(parent.string(), *o.keep, stop);
-    if (!removed.empty()) {
+    const KeptBackups kept = RemoveOldestBackups(parent.string(), name, *o.keep, stop);
+    auto names = [&](std::ostream& out, const std::vector<std::string>& list) {
+      for (const std::string& r : list) out << ' ' << r;
+    };
+    if (!kept.removed.empty()) {
       io.out << "Removed the oldest backups beyond " << *o.keep << ":";
-      for (const std::string& r : removed) io.out << ' ' << r;
+      names(io.out, kept.removed);
       io.out << ".\n";
+    }
+    if (!kept.left.empty()) {
+      io.err << "bravello: note: left, since they hold more than a backup's files:";
+      names(io.err, kept.left);
+      io.err << "\n";
+    }
+    if (!kept.later.empty()) {
+      io.err << "bravello: note: dated after this backup (was the clock ahead?), not counted "
+             << "and left alone:";
+      names(io.err, kept.later);
+      io.err << "\n";
     }
     if (signals.Arrived()) signals.EndByIt();
   }

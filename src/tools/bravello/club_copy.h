@@ -29,13 +29,25 @@ std::optional<std::vector<std::string_view>> CopyClubFiles(FileSystem& files,
 // "-3", ... while one of that name is there), followed by `suffix`.
 std::string DatedName(const std::string& parent, std::string_view suffix = {});
 
+// True when `inner` is the directory `outer` or lies inside it, by their real paths (symbolic
+// links and ".." resolved as far as the paths exist; the rest taken as written).
+bool WithinDirectory(const std::string& inner, const std::string& outer);
+
 // True for a name DatedName gives without a suffix: the backups that --keep counts.
 bool IsDatedName(std::string_view name);
 
-// The backups of `parent` (dated names, oldest first) beyond the newest `keep`, removed; their
-// names. Each is first renamed to a hidden staging name, so that one cut off while it goes is
-// no backup any more and the next copy removes the rest. `shouldStop` is asked between them.
-std::vector<std::string> RemoveOldestBackups(const std::string& parent, int keep,
-                                             const std::function<bool()>& shouldStop);
+// What --keep did to the backups of a directory.
+struct KeptBackups {
+  std::vector<std::string> removed;  // the oldest, beyond the newest `keep`
+  std::vector<std::string> left;     // to be removed but holding what no backup holds
+  std::vector<std::string> later;    // dated after the one just made: not counted, kept
+};
+
+// The backups of `parent` that this user made (dated names), beyond the newest `keep` counting
+// `made`, the one just made, which always stays; those dated after it are left alone. A backup
+// is a directory of files: one holding a directory is left as it is (`left`).
+// `shouldStop` is asked between them.
+KeptBackups RemoveOldestBackups(const std::string& parent, const std::string& made, int keep,
+                                const std::function<bool()>& shouldStop);
 
 }  // namespace bravello::tool
