@@ -92,6 +92,7 @@ class ClubLocks {
   bool TryTakeRecord(int n);
   void ReleaseRecord(int n);
   [[nodiscard]] bool HoldsRecord(int n) const { return records_.contains(n); }
+  [[nodiscard]] bool HoldsAnyRecord() const { return !records_.empty(); }
 
   // The append lock: waits (it is held only across a few reads and writes). Counted; a shared
   // request inside an exclusive hold only counts.

@@ -9,6 +9,7 @@
 #include "data/purge_files.h"
 #include "data/restore_files.h"
 #include "frame/club_watch.h"
+#include "frame/frame.h"
 #include "kit/input.h"
 #include "kit/screen.h"
 #include "platform/errors.h"
@@ -37,7 +38,7 @@ constexpr WaitingText kWaitForWholeFile{
 constexpr WaitingText kWaitForOthers{
     {" Waiting until the other programs of the suite have finished ",
      " what they are doing with this club's files. ",
-     " (Programs waiting at a menu do not count.) "},
+     " (Programs waiting at a menu or a password do not count.) "},
     " <Esc> = Give up "};
 
 // The screen as it was, given back when the wait ends with the clock as it is then.
@@ -200,19 +201,50 @@ ClubLocks* LocksOf(Module& m) {
 }  // namespace
 
 OperationHold::~OperationHold() {
+  if (prompt_ != nullptr) {
+    if (prompt_->promptOperationHeld && locks_) locks_->LeaveOperation();
+    prompt_->promptOperation = prompt_->promptOperationHeld = false;
+    return;
+  }
   if (locks_) locks_->LeaveOperation();
 }
 
-std::optional<OperationHold> EnterOperation(Module& m) {
+std::optional<OperationHold> EnterOperation(Module& m, OperationStart start) {
   ClubLocks* held = LocksOf(m);
   if (held == nullptr) return OperationHold(nullptr);
   ClubLocks& locks = *held;
+  if (start == OperationStart::kAfterPrompt && !locks.InsideOperation() && !m.promptOperation) {
+    FollowWhenFree(m);  // the golfers there are now, for the menu's "no records"
+    m.promptOperation = true;
+    m.promptOperationHeld = false;
+    return OperationHold(&locks, &m);
+  }
   if (!WaitUntil(m, kWaitForWholeFile, [&] { return locks.TryEnterOperation(); })) {
     return std::nullopt;
   }
   OperationHold hold(&locks);
   FollowClubFiles(m);
   return hold;
+}
+
+void LetGoAtPrompt(Module& m) {
+  if (!m.promptOperation || !m.promptOperationHeld || !m.locks || m.locks->HoldsAnyRecord()) {
+    return;
+  }
+  m.locks->LeaveOperation();
+  m.promptOperationHeld = false;
+}
+
+void TakePromptHold(Module& m) {
+  if (!m.promptOperation || m.promptOperationHeld || !m.locks) {
+    throw std::logic_error("a prompt's hold taken outside its operation");
+  }
+  ClubLocks& locks = *m.locks;
+  if (!WaitUntil(m, kWaitForWholeFile, [&] { return locks.TryEnterOperation(); })) {
+    ReturnToMainMenu();
+  }
+  m.promptOperationHeld = true;
+  FollowClubFiles(m);
 }
 
 OperationHold EnterOperationOrLeave(Module& m) {

@@ -36,25 +36,45 @@ struct StartRefusedSignal {
 // on to the error trap once it has done what it can, and the program goes on without locks.
 std::optional<RunTimeError> OpenClubLocks(Module& m);
 
+// How an operation takes its hold: at once (the dialog after the menu choice uses the files
+// from its start), or after its password prompt, so that a program left at the prompt holds up
+// no whole-file operation (a backup, an import, a purge).
+enum class OperationStart { kAtOnce, kAfterPrompt };
+
 // Inside an operation: from the dialog after a menu choice (or the main menu's reading of the
 // files) to its end.
 class OperationHold {
  public:
-  OperationHold(OperationHold&& other) noexcept : locks_(std::exchange(other.locks_, nullptr)) {}
+  OperationHold(OperationHold&& other) noexcept
+      : locks_(std::exchange(other.locks_, nullptr)), prompt_(std::exchange(other.prompt_, nullptr)) {}
   OperationHold& operator=(OperationHold&&) = delete;
   ~OperationHold();
 
  private:
-  friend std::optional<OperationHold> EnterOperation(Module& m);
+  friend std::optional<OperationHold> EnterOperation(Module& m, OperationStart start);
   friend OperationHold EnterOperationOrLeave(Module& m);
-  explicit OperationHold(ClubLocks* locks) : locks_(locks) {}
+  explicit OperationHold(ClubLocks* locks, Module* prompt = nullptr)
+      : locks_(locks), prompt_(prompt) {}
   ClubLocks* locks_;
+  Module* prompt_;  // an operation that begins at a prompt: its hold comes and goes
 };
 
 // Enters an operation. While a whole-file operation runs or waits for its turn, waits with the
 // waiting screen (the screen comes back as it was); nothing when Esc gave up. Inside, the index
 // and the course table follow the files (frame/club_watch.h).
-[[nodiscard]] std::optional<OperationHold> EnterOperation(Module& m);
+// With kAfterPrompt nothing waits here: the golfers are counted anew where nothing is in the
+// way, and the hold is taken at the operation's first use of the files (its look-up, after the
+// password was answered: TakePromptHold), with the waiting screen where it must wait (Esc there
+// goes back to the main menu); it is let go again at each return to the prompt that holds no
+// record (LetGoAtPrompt).
+[[nodiscard]] std::optional<OperationHold> EnterOperation(Module& m,
+                                                          OperationStart start = OperationStart::kAtOnce);
+// An operation that begins at a prompt, at its prompt: lets go of its hold while it holds no
+// golfer's record. Nothing for any other.
+void LetGoAtPrompt(Module& m);
+// Such an operation, at its first use of the files since its prompt: takes the hold
+// (frame/club_watch.h calls it), and the index and the course table follow the files.
+void TakePromptHold(Module& m);
 // As EnterOperation, where the operation cannot be given up (the main menu's reading of the
 // club's files): Esc at the waiting screen ends the program (kLeftWhileBusy).
 [[nodiscard]] OperationHold EnterOperationOrLeave(Module& m);

@@ -2,10 +2,11 @@
 
 #include <stdexcept>
 
-#include "data/course_file.h"
 #include "data/golfer_file.h"
 #include "data/password_index.h"
 #include "data/purge_files.h"
+#include "frame/club_hold.h"
+#include "frame/courses.h"
 #include "frame/golfers.h"
 #include "platform/errors.h"
 
@@ -13,10 +14,11 @@ namespace bravello {
 
 namespace {
 
-void RequireOperation(const Module& m) {
-  if (!m.locks->InsideOperation()) {
-    throw std::logic_error("the club's files followed outside an operation");
-  }
+// Inside an operation, where one that began at a prompt takes its hold now.
+void RequireOperation(Module& m) {
+  if (m.locks->InsideOperation()) return;
+  if (m.promptOperation) return TakePromptHold(m);
+  throw std::logic_error("the club's files followed outside an operation");
 }
 
 // The index read again from the golfer file (opened again first with `reopen`), quietly.
@@ -62,20 +64,6 @@ void ReloadIndex(Module& m, bool reopen, const ClubCounters& before) {
   NoteGolfersRead(m, before);
 }
 
-void ReloadCourses(Module& m, const ClubCounters& before) {
-  m.courseFile.reset();
-  m.courses.clear();
-  m.courseCount = 0;
-  m.courseFile = OpenCourseFile(m.files());
-  const int count = CoursesIn(*m.courseFile);
-  if (count > 0) {
-    CourseRecord last;
-    ReadCourseTable(*m.courseFile, count, m.courses, last);
-    m.courseCount = static_cast<std::int16_t>(count);
-  }
-  NoteCoursesRead(m, before);
-}
-
 }  // namespace
 
 ClubCounters CountersNow(Module& m) { return m.locks ? m.locks->Read() : ClubCounters{}; }
@@ -109,7 +97,8 @@ void FollowCourseFile(Module& m) {
   RequireOperation(m);
   const ClubCounters now = m.locks->Read();
   if (now.rewrites != m.coursesSeenAt || m.files().Identify(kCourseFileName) != m.coursesSeen) {
-    ReloadCourses(m, now);
+    CourseRecord last;  // the course buffer stays as it is
+    LoadCourseTable(m, now, last);
   }
 }
 

@@ -9,19 +9,23 @@
 
 namespace bravello {
 
-void BuildCourseTable(Module& m) {
-  const ClubCounters before = CountersNow(m);
+void LoadCourseTable(Module& m, const ClubCounters& before, CourseRecord& last) {
   m.courseFile.reset();
   m.courses.clear();
   m.courseCount = 0;
   m.courseFile = OpenCourseFile(m.files());
   const int count = CoursesIn(*m.courseFile);
   if (count > 0) {
-    m.kit.screen.SetCursorVisible(false);
-    ReadCourseTable(*m.courseFile, count, m.courses, m.courseBuffer);
+    ReadCourseTable(*m.courseFile, count, m.courses, last);
     m.courseCount = static_cast<std::int16_t>(count);
   }
   NoteCoursesRead(m, before);
+}
+
+void BuildCourseTable(Module& m) {
+  const ClubCounters before = CountersNow(m);
+  m.kit.screen.SetCursorVisible(false);
+  LoadCourseTable(m, before, m.courseBuffer);
   m.kit.screen.SetCursorVisible(true);
 }
 

@@ -14,6 +14,10 @@ namespace bravello {
 // in file order, with the cursor hidden while it reads. courseCount = whole records, at most
 // kMaxCourses. The course buffer ends holding the last record read.
 void BuildCourseTable(Module& m);
+// What BuildCourseTable does, showing nothing, with the last record read into `last` and the
+// table noted as read at the counters `before` (frame/club_watch.h): also the quiet reload
+// when the course file changed under the program.
+void LoadCourseTable(Module& m, const ClubCounters& before, CourseRecord& last);
 
 // Binary search of the table for the identifier, trailing blanks removed from it and from the
 // table's identifiers; it finds a course only while the file is in courseId order. Found:

@@ -85,6 +85,10 @@ struct Module {
   // read-only directory or file system): it goes on without locks, never a second writer. A
   // program that could write does not start without them (OpenClubLocks).
   bool readOnlyWithoutLocks = false;
+  // An operation that begins at a password prompt (OperationStart::kAfterPrompt) is under way,
+  // and whether it holds the operation hold now (taken at its look-up, let go at its prompt).
+  bool promptOperation = false;
+  bool promptOperationHeld = false;
   ClubCounters golfersSeenAt;               // the counters as the index was built
   std::uint64_t coursesSeenAt = 0;          // the rewrites counter as the course table was built
   std::optional<FileIdentity> coursesSeen;  // ITEM.002 then

@@ -209,6 +209,7 @@ bool CorrectScores(Module& m, GolferRecord& record) {
     }
     if (const Found found = LookUpToChange(m, m.currentPassword, record, hold);
         found != Found::kFound) {
+      LetGoAtPrompt(m);  // back to the prompt once the message is read
       ShowMessage(kit, found == Found::kInUse ? msg::kRecordInUse : msg::kPasswordNotFound);
       continue;
     }

@@ -1,6 +1,7 @@
 #include "manager/golfer_password.h"
 
 #include "data/golfer_file.h"
+#include "frame/club_hold.h"
 #include "kit/input.h"
 #include "kit/screen.h"
 
@@ -17,12 +18,14 @@ void DrawPasswordBox(Kit& kit) {
 }  // namespace
 
 std::string AskGolferPassword(Module& m) {
+  LetGoAtPrompt(m);
   DrawPasswordBox(m.kit);
   m.currentPassword = UpperKey(ReadLine(m.kit, " "));
   return m.currentPassword;
 }
 
 std::optional<std::string> AskGolferPasswordOrEsc(Module& m) {
+  LetGoAtPrompt(m);
   DrawPasswordBox(m.kit);
   std::optional<std::string> typed = ReadLineOrEsc(m.kit, " ");
   if (!typed) return std::nullopt;

@@ -63,7 +63,11 @@ void ManagersMenu(Module& m) {
       ShowMessage(kit, msg::kImproperSelection);
       continue;
     }
-    std::optional<OperationHold> operation = EnterOperation(m);
+    // The change, the correction and the view start at a password prompt; the add and the
+    // browse use the files at once.
+    const bool prompt = key == "C" || key == "R" || key == "V";
+    std::optional<OperationHold> operation =
+        EnterOperation(m, prompt ? OperationStart::kAfterPrompt : OperationStart::kAtOnce);
     if (!operation) continue;
     if (key == "A") return AddGolfer(m, record);
     if (m.recordCount == 0) {

@@ -44,6 +44,7 @@ void ViewForMarking(Module& m, GolferRecord& record) {
       return;
     }
     if (!LookUpPassword(m, m.currentPassword, record)) {
+      LetGoAtPrompt(m);  // back to the prompt once the message is read
       ShowMessage(kit, msg::kPasswordNotFound);
       continue;
     }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "frame/club_hold.h"
 #include "frame/golfers.h"
 #include "frame/module.h"
 #include "kit/input.h"
@@ -29,12 +30,14 @@ std::string AskPassword(Kit& kit) {
 void ViewGolfRecords(Module& m, GolferRecord& record) {
   Kit& kit = m.kit;
   for (;;) {
+    LetGoAtPrompt(m);
     m.currentPassword = AskPassword(kit);
     if (m.currentPassword.empty()) {
       ShowMessage(kit, msg::kEnterProperPassword);
       return;
     }
     if (LookUpPassword(m, m.currentPassword, record)) break;
+    LetGoAtPrompt(m);  // back to the prompt once the message is read
     ShowMessage(kit, msg::kPasswordNotFound);
   }
   for (;;) {

@@ -45,7 +45,9 @@ void PlayersMenu(Module& m) {
     if (IsEscOrQ(kit)) ReturnToMainMenu();
     const std::string& key = kit.lastKey;
     if (key == "V" || key == "C" || key == "B") {
-      std::optional<OperationHold> operation = EnterOperation(m);
+      // The view and the change start at a password prompt; the browse reads at once.
+      std::optional<OperationHold> operation =
+          EnterOperation(m, key == "B" ? OperationStart::kAtOnce : OperationStart::kAfterPrompt);
       if (!operation) continue;
       if (m.recordCount == 0) {
         ShowMessage(kit, msg::kNoRecords);

@@ -99,12 +99,15 @@ Login AskGolfer(Module& m, GolferRecord& r, RecordHold& hold) {
   DrawBox(kit, l.passwordBox, kYellow, kGreen, kBlack, "");
   PutCentred(kit, l.passwordPrompt, kLightGreen, kGreen);
   kit.screen.MoveCursor(8, 9);
+  LetGoAtPrompt(m);
   m.currentPassword = UpperKey(ReadLine(kit, " ", /*masked=*/!m.profile.showsPasswords));
   if (m.currentPassword.empty()) {
     ShowMessage(kit, msg::kEnterProperPassword);
     return Login::kEnd;
   }
-  switch (LookUpToChange(m, m.currentPassword, r, hold)) {
+  const Found found = LookUpToChange(m, m.currentPassword, r, hold);
+  if (found != Found::kFound) LetGoAtPrompt(m);  // back to the prompt once the message is read
+  switch (found) {
     case Found::kFound: break;
     case Found::kNotFound: ShowMessage(kit, msg::kPasswordNotFound); return Login::kRestart;
     case Found::kInUse: ShowMessage(kit, msg::kRecordInUse); return Login::kRestart;

@@ -164,5 +164,60 @@ TEST(ClubHoldTest, ALockFileThatCannotBeWrittenStopsNoSave) {
   EXPECT_EQ(file[0].scores[1], 90);
 }
 
+
+// A program left at the password prompt of a view, a change or a correction, or at the message
+// of a password not found, holds up no whole-file operation (a nightly backup beside a kiosk
+// left there). Once the password is
+// answered it waits for the one under way, with the waiting screen, and then finds the golfer
+// in the files as they are; from the look-up on, the operation holds them again.
+TEST(ClubHoldTest, AProgramAtAPasswordPromptHoldsUpNoWholeFileOperation) {
+  struct Case {
+    const char* name;
+    const Profile& program;
+    const char* keys;  // from the main menu to the password prompt
+  } cases[] = {
+      {"PELWIN view", kPelwin, "RV"},   {"PELWIN change", kPelwin, "RC"},
+      {"MARDEK view", kMardek, "CV"},   {"MARDEK change", kMardek, "CC"},
+      {"MARDEK correction", kMardek, "CR"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Program p(c.program);
+    WriteDefaultSettings(p.dir);
+    WriteGolfers(p.dir, {MakeGolfer("ACE", "Palmer", "Arnold", 1)});
+    Other other(p.dir);
+    auto freeNow = [&] {
+      if (!other.locks.TryStartWholeFile()) return false;
+      other.locks.EndWholeFile();
+      return true;
+    };
+    bool freeAtNotFound = false;
+    bool free = false;
+    bool waiting = false;
+    bool found = false;
+    bool heldAfter = true;
+    p.machine.Type(c.keys).Type("NOPE").Enter().Idle(1).Then([&] {
+      freeAtNotFound = Shows(p, "not found") && freeNow();
+    });
+    p.machine.Press(Key(' ')).Idle(1).Then([&] { free = other.locks.TryStartWholeFile(); });
+    p.machine.Type("ACE").Enter().Idle(1).Then([&] {
+      waiting = Shows(p, "W A I T I N G") && !Shows(p, "Palmer");
+      if (free) other.locks.EndWholeFile();
+    });
+    p.machine.Idle(2).Then([&] {
+      found = Shows(p, "Palmer") && !Shows(p, "W A I T I N G");
+      heldAfter = !other.locks.TryStartWholeFile();
+      if (!heldAfter) other.locks.EndWholeFile();
+    });
+    p.Run(&c.program == &kMardek ? MainMenu(ManagerMainMenu) : MainMenu(PlayerMainMenu));
+    EXPECT_TRUE(freeAtNotFound) << "held at the message of a password not found\n" << p.Dump();
+    EXPECT_TRUE(free) << "held at the password prompt";
+    EXPECT_TRUE(waiting) << p.Dump();
+    EXPECT_TRUE(found) << p.Dump();
+    EXPECT_TRUE(heldAfter) << "the record shown without the operation's hold";
+    other.locks.AbandonWholeFile();
+  }
+}
+
 }  // namespace
 }  // namespace bravello::test

@@ -205,8 +205,8 @@ settings, ITEM.004 the manager's password, ITEM.005 the journal, ITEM.099 remove
 
 The commands that change files (init, settings changes, golfers import and reinstate,
 courses add and remove, backup, restore) work on them as a whole: they refuse while another
-program of the suite is inside an operation in DIR (a change, a score entry; programs
-waiting at a menu do not count), and no operation starts while they work. Each file is
+program of the suite is inside an operation in DIR (a view, a browse, a change, a score
+entry; programs waiting at a menu or at a password prompt do not count), and no operation starts while they work. Each file is
 written whole through a new one, so that it is always either the old file or the new. Each
 change gets its line in the journal ITEM.005 (never a password). golfers and check wait in
 the same way while a purge or an import runs.

@@ -164,8 +164,10 @@ void HoldClubDirectory(PosixFileSystem& files, const std::string& dir) {
   if (!Waited(dir, "the programs of the suite inside an operation to finish it",
               [&] { return l.TryStartWholeFile(); })) {
     l.AbandonWholeFile();
-    Refuse(dir + ": a program of the suite is inside an operation there (a change, a score " +
-           "entry, a purge); nothing was changed" + WaitAdvice());
+    Refuse(dir + ": a program of the suite is inside an operation there (a view, a browse, a " +
+           "change, a correction or a score entry of a golfer's record, an add, a purge; " +
+           "programs waiting at a menu or at a password prompt do not count); nothing was " +
+           "changed" + WaitAdvice());
   }
   if (!l.WholeFileCountedFrom() && TheHolds().notes) {
     // The lock file could not be written: the change stands, the others see it later.
