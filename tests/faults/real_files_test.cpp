@@ -281,6 +281,41 @@ TEST(RealFiles, FullDiskBeforeTheJournal) {
   }
 }
 
+// A full disk after the journal's last line (the journal ends where a page ends): a mark
+// stands, its line does not fit, and the journal is left as it was; check still names the
+// mark as a change that has no line.
+TEST(RealFiles, FullDiskAfterTheJournalsLastLine) {
+  TempDir dir;
+  TempDir outside;
+  Check(InChild([&] {
+    MountSmallFileSystem(dir.Path(), 64 * 1024);
+    MakeFaultClub(dir);
+    JournalledAgo(dir, 60, 2 * 4096);
+    const std::string journal = dir.Read("ITEM.005");
+    Report r;
+    r.Expect(journal.size() == 2 * 4096, "the journal is not two pages");
+    r.Expect(FillDisk(dir), "the disk did not fill up");
+
+    Program p(kMardek, dir);
+    std::string message;
+    p.machine.Type("cvACE\rm").Then([&] { message = p.Row(18); }).Press(Key(' ')).Idle(2);
+    p.machine.Press(Key(27)).Idle(2).Press(ExtKey(scan::kF2)).Press(Key(' '));
+    p.Run(MainMenu(ManagerMainMenu));
+    r.Expect(message.find(" The journal ITEM.005 cannot be written !") != std::string::npos,
+             "no journal message: " + message);
+    r.Expect(ReadGolfers(dir)[1].deleteMark == '*', "the mark is not in the golfer file");
+    r.Expect(dir.Read("ITEM.005") == journal, "the journal changed");
+    const std::string command = std::string(BRAVELLO_PROGRAM) + " check " + dir.Path() + " >" +
+                                outside.File("out") + " 2>&1";
+    (void)std::system(command.c_str());
+    r.Expect(outside.Read("out").find(
+                 "ITEM.005: warning: ITEM.001 was changed after the journal's last line") !=
+                 std::string::npos,
+             "check said: " + outside.Read("out"));
+    return r.Text();
+  }));
+}
+
 // bravello's commands that write on a full disk: the import and a settings change are refused
 // with a message, and the golfer file and the settings file stay as they were, without a new
 // file left beside them.

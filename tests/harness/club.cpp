@@ -1,11 +1,16 @@
 #include "harness/club.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
+#include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
 #include "data/golfer_file.h"
+#include "data/journal.h"
+#include "data/journal_events.h"
 #include "data/record_file.h"
 #include "data/settings.h"
 #include "platform/posix_filesystem.h"
@@ -90,6 +95,34 @@ void MakeFaultClub(const TempDir& dir) {
   WriteCourses(dir, {MakeCourse("AUG", "AUGUSTA", {70.1F, 71.2F, 72.3F, 73.4F, 74.5F, 75.6F}),
                      MakeCourse("PINE", "PINEHURST", {68.8F, 69.0F, 69.2F, 69.4F, 69.6F, 69.8F})});
   for (const std::string& name : kStandInPrograms) MakeExecutable(dir, name);
+}
+
+void SetModifiedAgo(const std::string& path, int secondsAgo) {
+  const struct timespec times[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - secondsAgo, 0}};
+  if (::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) {
+    throw std::runtime_error("cannot set the time of " + path);
+  }
+}
+
+void JournalledAgo(const TempDir& dir, int secondsAgo, std::size_t length) {
+  const std::time_t then = std::time(nullptr) - secondsAgo;
+  struct tm utc {};
+  ::gmtime_r(&then, &utc);
+  const LocalDateTime at{utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour,
+                         utc.tm_min,         utc.tm_sec,     0,           0};
+  JournalEntry line = ClubEntry(JournalEvent::kSettings, "The Bravello", "");
+  line.item = "clubName";
+  const JournalStamp stamp = MakeJournalStamp(at, "bravello", "-");
+  line.time = stamp.time;
+  line.program = stamp.program;
+  line.terminal = stamp.terminal;
+  const std::size_t bare = JournalHeaderLine().size() + FormatJournalLine(line).size();
+  line.newValue = std::string(length > bare ? length - bare : 0, 'x');
+  dir.Write("ITEM.005", JournalHeaderLine() + FormatJournalLine(line));
+  for (const auto& e : std::filesystem::directory_iterator(dir.Path())) {
+    if (e.path().filename().string().starts_with("ITEM."))
+      SetModifiedAgo(e.path().string(), secondsAgo);
+  }
 }
 
 }  // namespace bravello::test

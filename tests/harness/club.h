@@ -33,6 +33,13 @@ std::vector<GolferRecord> ReadGolfers(const TempDir& dir, std::string_view file 
 void MakeFaultClub(const TempDir& dir);
 inline const std::vector<std::string> kStandInPrograms = {"MARDEK", "PELWIN", "SIVREL"};
 
+// The club's last change a while ago: a journal of one settings line stamped `secondsAgo`
+// before now (its value padded so that the journal is `length` bytes, when given), and the
+// times of the club files and the journal set to that moment.
+void JournalledAgo(const TempDir& dir, int secondsAgo, std::size_t length = 0);
+// Sets the modification time of a file to `secondsAgo` before now.
+void SetModifiedAgo(const std::string& path, int secondsAgo);
+
 CourseRecord MakeCourse(std::string_view id, std::string_view name, std::vector<float> ratings);
 void WriteCourses(const TempDir& dir, const std::vector<CourseRecord>& courses);
 

@@ -205,8 +205,16 @@ TEST_F(BackupTest, RefusesAnExistingDestinationAndABusyClubWritingNothing) {
     std::string dest;
     const char* message;
   };
+  std::filesystem::create_directory_symlink(Club(), tree.Path("link"));
+  const char* const inside = "the copy would be inside the club directory";
   for (const Case& c : std::vector<Case>{{"file", "exists and is not a directory"},
-                                         {"file/below", "cannot create the directory"}}) {
+                                         {"file/below", "cannot create the directory"},
+                                         {"club", inside},
+                                         {"club/", inside},
+                                         {"club/bk", inside},
+                                         {"club/new/bk", inside},
+                                         {"link/bk", inside},
+                                         {"club/../club/bk", inside}}) {
     CommandRun run = Backup(c.dest);
     EXPECT_EQ(run.status, 1) << c.dest;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << c.dest << ": " << run.err;
@@ -223,6 +231,15 @@ TEST_F(BackupTest, RefusesAnExistingDestinationAndABusyClubWritingNothing) {
   EXPECT_EQ(plain.status, 1);
   EXPECT_NE(plain.err.find("holds no club files"), std::string::npos) << plain.err;
   EXPECT_FALSE(std::filesystem::exists(tree.Path("new")));
+  // A backup made to a new name holds club files: the same command again refuses to put a
+  // backup inside it.
+  ASSERT_EQ(Backup("d/newone").status, 0);
+  const auto made = tree.Snapshot("d");
+  CommandRun again = Backup("d/newone");
+  EXPECT_EQ(again.status, 1);
+  EXPECT_NE(again.err.find("d/newone holds club files itself"), std::string::npos) << again.err;
+  EXPECT_TRUE(tree.Snapshot("d") == made);
+  EXPECT_EQ(Backup("d").status, 0);  // d is a directory of backups: a dated one beside newone
   EXPECT_EQ(Bravello({"backup", Club()}).status, 2);
   EXPECT_EQ(Bravello({"backup", Club(), tree.Path("a"), tree.Path("b")}).status, 2);
 }

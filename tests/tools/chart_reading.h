@@ -138,18 +138,27 @@ inline std::optional<std::string> PdfPageSvg(const std::string& path) {
 struct WordBox {
   double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
 };
-inline std::optional<WordBox> PdfWordBox(const std::string& path, const std::string& word) {
+// Every place of the word on the first page, in pdftotext's order.
+inline std::vector<WordBox> PdfWordBoxes(const std::string& path, const std::string& word) {
   std::optional<std::string> xml =
       ToolOutput("pdftotext", "pdftotext -bbox -f 1 -l 1 '" + path + "' -");
-  if (!xml) return std::nullopt;
-  const std::size_t end = xml->find(">" + word + "</word>");
-  if (end == std::string::npos) return std::nullopt;
-  const std::size_t at = xml->rfind("<word ", end);
-  auto attribute = [&](const char* name) {
-    const std::size_t v = xml->find(std::string(name) + "=\"", at);
-    return std::strtod(xml->c_str() + v + std::string(name).size() + 2, nullptr);
-  };
-  return WordBox{attribute("xMin"), attribute("yMin"), attribute("xMax"), attribute("yMax")};
+  std::vector<WordBox> boxes;
+  if (!xml) return boxes;
+  for (std::size_t end = 0; (end = xml->find(">" + word + "</word>", end)) != std::string::npos;
+       ++end) {
+    const std::size_t at = xml->rfind("<word ", end);
+    auto attribute = [&](const char* name) {
+      const std::size_t v = xml->find(std::string(name) + "=\"", at);
+      return std::strtod(xml->c_str() + v + std::string(name).size() + 2, nullptr);
+    };
+    boxes.push_back({attribute("xMin"), attribute("yMin"), attribute("xMax"), attribute("yMax")});
+  }
+  return boxes;
+}
+inline std::optional<WordBox> PdfWordBox(const std::string& path, const std::string& word) {
+  std::vector<WordBox> boxes = PdfWordBoxes(path, word);
+  if (boxes.empty()) return std::nullopt;
+  return boxes.front();
 }
 
 }  // namespace bravello::test

@@ -306,7 +306,7 @@ TEST_F(GolfersCommandTest, ImportFillsTheFileUpToTheLimitAndNoFurther) {
 
   CommandRun one = Import(Header() + Row("0,NEW1,A,B,,,A,,0,0,0,0"));
   ASSERT_EQ(one.status, 0) << one.err;
-  EXPECT_NE(one.out.find("records 32767 to 32767"), std::string::npos) << one.out;
+  EXPECT_NE(one.out.find("record 32767."), std::string::npos) << one.out;
   EXPECT_EQ(Golfers().size(), 32767 * 186u);
 
   CommandRun full = Import(Header() + Row("0,NEW2,B,C,,,A,,0,0,0,0"));

@@ -17,6 +17,7 @@
 #include "records/handicap.h"
 #include "tool_fixture.h"
 #include "tools/plot/chart_layout.h"
+#include "tools/plot/drawing_caches.h"
 
 namespace bravello::test {
 namespace {
@@ -97,12 +98,16 @@ class HistoryPlot : public ::testing::Test {
   }
 
   // The chart's layout for the card, as the command lays it out.
-  plot::ChartLayout LayoutFor(int card, const GolferRecord* record) {
+  plot::ChartLayout LayoutFor(int card, const GolferRecord* record,
+                              plot::ChartSize size = plot::ChartSize{}) {
     plot::HistoryInput input;
     input.lines = EntriesOfCard(ParseJournal(dir.Read("ITEM.005")).entries, card);
     input.record = record;
     input.today = plot::DayOf(SystemLocalNow());
-    return plot::LayOutChart(plot::BuildHandicapHistory(input), plot::ChartSize{}, input.today);
+    plot::ChartLayout layout =
+        plot::LayOutChart(plot::BuildHandicapHistory(input), size, input.today);
+    plot::ReleaseDrawingCaches();
+    return layout;
   }
 
   // The shapes inside the plot area of the extent `extent`, each read back through the scales.
@@ -156,8 +161,8 @@ TEST_F(HistoryPlot, ThePlottedPointsAreTheJournalsValues) {
 
   CommandRun run = Plot(7, "ann.svg");
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "Drew ANN GREENE, card 7 into " + dir.File("ann.svg") +
-                         ": 4 handicaps, 3 rounds (1 counting now).\n");
+  EXPECT_EQ(run.out, "The handicap over time of ANN GREENE, card 7, is drawn in " +
+                         dir.File("ann.svg") + ": 4 handicaps, 3 rounds (1 counting now).\n");
   const std::vector<SvgShape> shapes = SvgShapes(dir.Read("ann.svg"));
   const plot::ChartLayout l = LayoutFor(7, &ann);
 
@@ -198,6 +203,45 @@ TEST_F(HistoryPlot, ThePlottedPointsAreTheJournalsValues) {
   std::vector<std::string> dates;
   for (const plot::DateTick& t : l.dates) dates.push_back(t.label);
   EXPECT_EQ(dates, (std::vector<std::string>{"2025-02", "2025-03", "2025-04"}));
+}
+
+// At the edges of --size: at the smallest every word of the heading and the legend is on the
+// page and the cap's name lies beside the plot, not over its marks; at a tall size the value
+// axis reaches beyond the cap, so that its dashed line is not the frame's edge.
+TEST_F(HistoryPlot, AtTheEdgesOfTheSizesNothingIsCutAndTheCapShows) {
+  Settings s = DefaultSettings();
+  s.clubName = "Royal Fairway and Links Golf Club";
+  s.clubLocation = "Elm Bay, South Carolina";
+  WriteSettings(dir, s);
+  WriteJournal({Round("2025-01-12T14:00:00+01:00", 7, 100, 70, 0, 28.8F),
+                Round("2025-02-09T15:30:00+01:00", 7, 105, 70, 28.8F, 30.72F)});
+  GolferRecord g = MakeGolfer("ANN", "GREEN", "ANN", 7);
+  g.totalScores = 2;
+  g.scores[1] = 105;
+  g.ratings[1] = 70;
+  g.scores[2] = 100;
+  g.ratings[2] = 70;
+  g.handicap = 30.72F;
+  WriteGolfers(dir, {g});
+
+  const plot::ChartLayout tall = LayoutFor(7, &g, {1600, 1600});
+  EXPECT_GT(tall.values.high, HandicapCap());
+  EXPECT_GT(tall.y(HandicapCap()), tall.plot.y + 1);
+
+  const plot::ChartLayout small = LayoutFor(7, &g, plot::kSmallestChart);
+  ASSERT_EQ(Plot(7, "small.pdf", {"--size", "320x240"}).status, 0);
+  if (!PdfText(dir.File("small.pdf"))) GTEST_SKIP() << "no pdftotext (poppler-utils)";
+  for (const char* word : {"Carolina", "2025-01-12", "event", "rating)", "now", "36", "cap"}) {
+    std::optional<WordBox> box = PdfWordBox(dir.File("small.pdf"), word);
+    ASSERT_TRUE(box) << word;
+    EXPECT_GE(box->xMin, 0) << word;
+    EXPECT_LE(box->xMax, 320) << word;
+    EXPECT_LE(box->yMax, 240) << word;
+  }
+  // The cap's name: once in the legend, once beside the frame.
+  const std::vector<WordBox> caps = PdfWordBoxes(dir.File("small.pdf"), "cap");
+  ASSERT_EQ(caps.size(), 2u);
+  EXPECT_GE(std::max(caps[0].xMin, caps[1].xMin), small.plot.Right());
 }
 
 // A golfer imported before the journal began: the record's handicap today, one point, and the
@@ -248,6 +292,13 @@ TEST_F(HistoryPlot, AGolferWithoutJournalLinesIsTheRecordsHandicapTodayAndAnEmpt
     if (!text) GTEST_SKIP() << "pdftotext (poppler-utils, scripts/setup.sh) is not installed";
     EXPECT_NE(text->find("journal, which runs since 2025-02-01"), std::string::npos) << *text;
     EXPECT_NE(text->find(c.note), std::string::npos) << *text;
+    // The legend names only what is drawn: the cap, and the record's handicap where it is.
+    EXPECT_NE(text->find("the cap of 36"), std::string::npos) << *text;
+    EXPECT_EQ(text->find("the record's handicap today") != std::string::npos, c.card == 9) << *text;
+    for (const char* absent :
+         {"handicap after each event", "a round's differential", "counts for the handicap now"}) {
+      EXPECT_EQ(text->find(absent), std::string::npos) << absent << "\n" << *text;
+    }
   }
 }
 

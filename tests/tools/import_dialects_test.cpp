@@ -232,7 +232,8 @@ TEST_F(ImportDialectsTest, EveryBadFieldOfALineIsNamed) {
       {"columns that are not a golfer's",
        "password,lastName,firstName,email,Password\nAB,S,J,a@b,CD\n",
        {},
-       {"line 1: the header line: column 4 \"email\" is not a field of a golfer",
+       {"line 1: the header line: column 4 \"email\" is not a field of a golfer (bravello --help "
+        "lists them, at golfers --csv)",
         "column 5 \"Password\" names password a second time"}},
       {"a required column missing",
        "password,lastName\nAB,S\n",
@@ -291,7 +292,7 @@ TEST_F(ImportDialectsTest, ADryRunShowsWhatWouldBeAddedAndChangesNothing) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out,
             "Would add 1 golfer to " + Club() +
-                " as records 2 to 2 (a dry run: nothing was changed):\n"
+                " as record 2 (a dry run: nothing was changed):\n"
                 "   No. Password Last name          First name   Started      Card Mark Scores "
                 "Handicap\n"
                 "     2 CD       M\u00fcller             Jo           " +

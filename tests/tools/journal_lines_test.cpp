@@ -8,9 +8,14 @@
 #include <filesystem>
 
 #include "data/journal.h"
+#include "data/journal_events.h"
 #include "harness/club.h"
+#include "harness/file_faults.h"
 #include "manager/main_menu.h"
+#include "platform/errors.h"
 #include "platform/keys.h"
+#include "platform/posix_filesystem.h"
+#include "platform/wall_clock.h"
 #include "player/main_menu.h"
 #include "tool_bench.h"
 #include "tool_fixture.h"
@@ -254,11 +259,35 @@ TEST(JournalCheck, NamesWhatIsWrongWithTheJournal) {
   ASSERT_EQ(::utimensat(AT_FDCWD, dir.File("ITEM.001").c_str(), later, 0), 0);
   CommandRun check = Bravello({"check", dir.Path()});
   EXPECT_EQ(check.status, 1);
-  EXPECT_TRUE(Shows(check.out, "ITEM.005: 1 line is not journal lines (line 3)")) << check.out;
+  EXPECT_TRUE(Shows(check.out, "ITEM.005: 1 line is not a journal line (line 3)")) << check.out;
   EXPECT_TRUE(Shows(check.out, "ITEM.005: warning: ends in an unfinished line")) << check.out;
   EXPECT_TRUE(Shows(check.out, "ITEM.005: warning: ITEM.001 was changed after the journal's"))
       << check.out;
   EXPECT_FALSE(Shows(check.out, "ITEM.003 was changed")) << check.out;
+}
+
+// A change whose line a full disk kept out: the append wrote half its line and cut it back,
+// which moved the journal's time past the change; check still names the change.
+TEST(JournalCheck, NamesAChangeWhoseLineAFailedAppendKeptOut) {
+  TempDir dir;
+  MakeFaultClub(dir);
+  JournalledAgo(dir, 60);
+  SetModifiedAgo(dir.File("ITEM.001"), 30);  // a mark, say, half a minute ago
+  const std::string journal = dir.Read("ITEM.005");
+  PosixFileSystem files(dir.Path());
+  for (int errnoValue : {ENOSPC, EIO}) {
+    FaultyFileSystem faulty(files, Fault{3, errnoValue, 20});  // open, read, write
+    JournalEntry mark = ClubEntry(JournalEvent::kMark);
+    mark.card = 3;
+    EXPECT_THROW(AppendJournal(faulty, MakeJournalStamp(SystemLocalNow(), "MARDEK", "-"), {mark}),
+                 RunTimeError);
+    EXPECT_EQ(faulty.Failed(), "write ITEM.005");
+    EXPECT_EQ(dir.Read("ITEM.005"), journal);
+    CommandRun check = Bravello({"check", dir.Path()});
+    EXPECT_TRUE(Shows(check.out, "ITEM.005: warning: ITEM.001 was changed after the journal's"))
+        << check.out;
+    EXPECT_FALSE(Shows(check.out, "ITEM.002 was changed")) << check.out;
+  }
 }
 
 }  // namespace

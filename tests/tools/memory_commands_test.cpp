@@ -138,7 +138,8 @@ TEST_F(MemoryCommands, FindFoldsCaseAndAccentsAndTakesCardsAndPasswords) {
   CommandRun bob = Run({"golfers", "--find", "hope", "--csv"});
   EXPECT_TRUE(Shows(bob.out, "\n3,BOB,HOPE,BOB,01-15-2026,7,")) << bob.out;
   EXPECT_EQ(Run({"golfers", "--find"}).status, 2);
-  EXPECT_EQ(Run({"golfers", "--find", " "}).status, 2);
+  EXPECT_TRUE(
+      Shows(Run({"golfers", "--find", " "}).err, "golfers: --find needs a text to look for"));
 }
 
 TEST_F(MemoryCommands, RemovedListsTheRemovedGolfers) {
@@ -263,6 +264,14 @@ TEST_F(MemoryCommands, HistoryShowsAGolfersEventsWithTheRoundsStillInTheRecord) 
     EXPECT_TRUE(Shows(bad.err, "--since takes a date YYYY-MM-DD")) << bad.err;
   }
   EXPECT_TRUE(Shows(Run({"history", "--since", "2025-13-01"}).err, "that day does not exist"));
+  // A card nobody has is refused, as the picture refuses it; a removed golfer's is not.
+  CommandRun nobody = Run({"history", "--card", "99"});
+  EXPECT_EQ(nobody.status, 1);
+  EXPECT_TRUE(Shows(nobody.err,
+                    "no golfer has card 99: it is neither in ITEM.001 nor in ITEM.099 "
+                    "nor in the journal"))
+      << nobody.err;
+  EXPECT_EQ(Run({"history", "--card", "2"}).status, 0);
   EXPECT_EQ(Run({"history", "--card", "1", "--find", "x"}).status, 2);
 }
 
@@ -313,6 +322,10 @@ TEST_F(MemoryCommands, ReinstatePutsARemovedGolferBackOrSaysWhyNot) {
   EXPECT_EQ(journal.entries[0].card, 5);
   EXPECT_EQ(journal.entries[0].lastName, "TWIN");
 
+  WriteGolfers(dir, {gone}, "ITEM.099");
+  EXPECT_TRUE(Shows(Run({"golfers", "reinstate", "--record", "2"}).err,
+                    "ITEM.099 holds 1 removed golfer, no record 2; nothing was changed"));
+
   // A full golfer file takes nobody back.
   WriteGolfers(dir, std::vector<GolferRecord>(32767, ace));
   CommandRun full = Run({"golfers", "reinstate", "9"});
@@ -362,6 +375,13 @@ TEST_F(MemoryCommands, HistoryShowsHandicapsAndTimesAsPeopleReadThem) {
                          ShortestReal(27.84F) + "," + ShortestReal(10.56F) + ",\r\n"))
       << csv.out;
   EXPECT_TRUE(Shows(csv.out, ",'-x,,90,70.3,,," + ShortestReal(10.56F) + ",-3.5,\r\n")) << csv.out;
+
+  // A text of the journal reaches the terminal as text, whoever wrote it there.
+  dir.Write("ITEM.005", JournalHeaderLine() + FormatJournalLine(round("2026-03-29T01:30:00+01:00",
+                                                                      "\x1b]0;owned\x07", 1, 2)));
+  CommandRun planted = Run({"history", "--card", "1"});
+  EXPECT_TRUE(Shows(planted.out, "card 1 \u2190]0;owned\u2022 -x: round 90")) << planted.out;
+  EXPECT_EQ(planted.out.find('\x1b'), std::string::npos);
 }
 
 TEST_F(MemoryCommands, HistoryOfAClubWithoutAJournal) {

@@ -159,7 +159,9 @@ TEST(ProgramTest, DrawsTheDemoClubsFirstGolferAsSvgPngAndPdf) {
     CommandRun run =
         RunProgram(tree, {"history", tree.Path("demo"), "--card", "1", "--plot", tree.Path(file)});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.out.find("Drew Margaret Whitfield, card 1"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("The handicap over time of Margaret Whitfield, card 1, is drawn in"),
+              std::string::npos)
+        << run.out;
     EXPECT_EQ(run.err, "");
   }
   EXPECT_TRUE(tree.Read("card1.svg").starts_with("<?xml"));

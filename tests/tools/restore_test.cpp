@@ -12,6 +12,8 @@
 #include "harness/scenario.h"
 #include "manager/main_menu.h"
 #include "platform/keys.h"
+#include "player/main_menu.h"
+#include "tool_bench.h"
 #include "tool_fixture.h"
 
 namespace bravello::test {
@@ -96,7 +98,10 @@ TEST_F(RestoreTest, RefusesWhatIsNoSoundBackupChangingNothing) {
     std::string message;
   };
   fs::create_directory(tree.Path("empty"));
+  fs::copy(backup, Club() + "/bk");
   const Case cases[] = {
+      {Club(), "is the club directory " + Club() + " or inside it"},
+      {Club() + "/bk", "is the club directory " + Club() + " or inside it"},
       {backup, "is not a backup to restore (bravello check):\n  ITEM.002: "},
       {tree.Path("backups"),
        "holds backups, not club files: name one of them, such as the newest, " +
@@ -110,6 +115,11 @@ TEST_F(RestoreTest, RefusesWhatIsNoSoundBackupChangingNothing) {
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     EXPECT_EQ(ClubFiles(Club()), clubBefore) << c.from;
   }
+  // A club directory inside the backup.
+  CommandRun within = Bravello({"restore", backup, backup + "/club"});
+  EXPECT_EQ(within.status, 1);
+  EXPECT_NE(within.err.find("is inside the backup"), std::string::npos) << within.err;
+  EXPECT_FALSE(fs::exists(backup + "/club"));
   EXPECT_EQ(Bravello({"restore", backup}).status, 2);
 }
 
@@ -162,6 +172,40 @@ TEST_F(RestoreTest, RestoresWhatTheRecordsHoldAsItIsAndNamesIt) {
   EXPECT_NE(check.out.find("ITEM.001: record 7: the handicap is 2.5 where the scores give 13.44\n"),
             std::string::npos)
       << check.out;
+}
+
+// After a restore, history and the plot follow the record as the backup left it: the round
+// entered since the backup is gone from it, the one before holds slot 1 again.
+TEST(RestoreRounds, HistoryAndThePlotMarkTheRoundsOfTheRestoredRecord) {
+  TempDir dir;
+  TempTree tree;
+  MakeFaultClub(dir);
+  auto enterRound = [&](const char* score) {
+    Program p(kPelwin, dir);
+    p.machine.Type(std::string("RCACE\rA\r") + score + "\r70\rn\rS\x1b");
+    p.machine.Ext(scan::kF2).Press(Key(' '));
+    p.Run(PlayerMainMenu);
+    ASSERT_FALSE(p.exhausted) << p.exhaustedWhy << "\n" << p.Dump();
+  };
+  enterRound("72");
+  ASSERT_EQ(Bravello({"backup", dir.Path(), tree.Path("bk")}).status, 0);
+  enterRound("99");
+  ASSERT_EQ(Bravello({"restore", tree.Path("bk"), dir.Path()}).status, 0);
+
+  ASSERT_EQ(ReadGolfers(dir)[1].scores[1], 72);
+
+  CommandRun history = Bravello({"history", dir.Path(), "--card", "1"});
+  auto lineOf = [&](const std::string& round) {
+    const std::size_t at = history.out.find(round);
+    return at == std::string::npos ? std::string()
+                                   : history.out.substr(at, history.out.find('\n', at) - at);
+  };
+  EXPECT_TRUE(lineOf("round 72 on 70").ends_with("[in the record, slot 1]")) << history.out;
+  EXPECT_FALSE(lineOf("round 99 on 70").empty()) << history.out;
+  EXPECT_EQ(lineOf("round 99 on 70").find("[in the record"), std::string::npos) << history.out;
+  CommandRun plot =
+      Bravello({"history", dir.Path(), "--card", "1", "--plot", tree.Path("ace.svg")});
+  EXPECT_TRUE(Shows(plot.out, "2 rounds (1 counting now)")) << plot.out;
 }
 
 // A restore cut off after its commit: bravello refuses to read the half-changed files, check

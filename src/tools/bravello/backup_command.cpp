@@ -1,6 +1,7 @@
 // bravello backup DIR DEST [--keep N]: a copy of the club files, taken while no program of the
 // suite works in the directory: DEST itself when it does not exist, else a new directory in it
-// named by the date and time, so that backups accumulate.
+// named by the date and time, so that backups accumulate. Never inside the club directory, and
+// never into a directory that holds club files itself.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -78,6 +79,16 @@ int RunBackup(const Args& args, Console& io) {
   if (fs::exists(fs::status(parent, ec)) && !fs::is_directory(fs::status(parent, ec))) {
     Refuse(o.dest + ": cannot create the directory: " + parent.string() +
            " is not a directory; nothing was copied");
+  }
+  if (WithinDirectory(parent.string(), o.dir)) {
+    Refuse(o.dest + ": the copy would be inside the club directory " + o.dir +
+           "; a backup goes outside it; nothing was copied");
+  }
+  // A directory that holds club files is a backup made to a new name (or a club): the next
+  // backup goes beside it, not into it.
+  if (fs::exists(st) && !PresentClubFiles(*OpenClubDirectory(dest.string())).empty()) {
+    Refuse(o.dest + " holds club files itself (a backup made to that name, or a club): name a " +
+           "new directory for the copy, or a directory of backups; nothing was copied");
   }
   EndingSignals signals;
   std::vector<std::string> made = MakeDirectories(parent.string());

@@ -107,7 +107,8 @@ settings, ITEM.004 the manager's password, ITEM.005 the journal, ITEM.099 remove
       with two decimals, as the screens show them, and each time with its offset from UTC
       where the events shown were not all written at one. --csv: the journal's columns
       (its exact values) and inRecord (the slot), one line an event, written as the list's
-      CSV (a byte order mark, CR LF, no text taken for a formula).
+      CSV (a byte order mark, CR LF, no text taken for a formula). A card no golfer has
+      (in ITEM.001, ITEM.099 or the journal) is refused.
 
   bravello history DIR --card N --plot FILE [--size WIDTHxHEIGHT] [--since YYYY-MM-DD]
       Draws the golfer's handicap over time into FILE, an SVG, PNG or PDF picture by its
@@ -178,7 +179,8 @@ settings, ITEM.004 the manager's password, ITEM.005 the journal, ITEM.099 remove
       copy is DEST; when it is a directory, the copy is a new directory in it named by the
       date and time (2026-12-22_103000), so that a daily job keeps every day, and --keep N
       then removes the oldest of those beyond N (the new one always stays; only the user's own
-      count, and those dated after the new one are left alone). The copy is made whole in a hidden directory beside it and
+      count, and those dated after the new one are left alone). DEST may not be DIR or inside
+      it, nor an existing directory that holds club files itself (a backup made to that name). The copy is made whole in a hidden directory beside it and
       renamed into place, so that it is there complete or not at all, also when the backup is
       ended by SIGTERM, SIGHUP or Ctrl+C; what a killed one left is removed by the next
       (once ten seconds old).
@@ -189,7 +191,8 @@ settings, ITEM.004 the manager's password, ITEM.005 the journal, ITEM.099 remove
       (unreadable, not plain files, a partial record, more than the modules keep, courses out
       of order, settings that do not load, ITEM.004 or ITEM.007 that do not read); what single
       records hold (a handicap kept by import --keep-handicaps, a password held twice, ...)
-      is restored as it is and named. DIR's files are kept as a backup of their own beside
+      is restored as it is and named. A BACKUP that is DIR or inside it, or a DIR inside
+      BACKUP, is refused. DIR's files are kept as a backup of their own beside
       BACKUP (named by the date and time and -before-restore), and the files are put in
       place so that a crash leaves either the old set or the restored one (the next program
       of the suite to start finishes it). DIR's journal stays, with a line for the restore.

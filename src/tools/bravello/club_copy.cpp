@@ -31,6 +31,24 @@ bool Taken(const std::string& parent, const std::string& name) {
 
 }  // namespace
 
+bool WithinDirectory(const std::string& inner, const std::string& outer) {
+  std::error_code ec;
+  const fs::path in = fs::weakly_canonical(fs::absolute(TrimmedPath(inner), ec), ec);
+  if (ec) return false;
+  const fs::path out = fs::weakly_canonical(fs::absolute(TrimmedPath(outer), ec), ec);
+  if (ec) return false;
+  std::vector<fs::path> outParts;
+  for (const fs::path& part : out) {
+    if (!part.empty()) outParts.push_back(part);
+  }
+  std::vector<fs::path> inParts;
+  for (const fs::path& part : in) {
+    if (!part.empty()) inParts.push_back(part);
+  }
+  return inParts.size() >= outParts.size() &&
+         std::equal(outParts.begin(), outParts.end(), inParts.begin());
+}
+
 std::vector<std::string_view> PresentClubFiles(FileSystem& files) {
   std::vector<std::string_view> present;
   for (std::string_view name : kClubStateFiles) {

@@ -29,6 +29,10 @@ std::optional<std::vector<std::string_view>> CopyClubFiles(FileSystem& files,
 // "-3", ... while one of that name is there), followed by `suffix`.
 std::string DatedName(const std::string& parent, std::string_view suffix = {});
 
+// True when `inner` is the directory `outer` or lies inside it, by their real paths (symbolic
+// links and ".." resolved as far as the paths exist; the rest taken as written).
+bool WithinDirectory(const std::string& inner, const std::string& outer);
+
 // True for a name DatedName gives without a suffix: the backups that --keep counts.
 bool IsDatedName(std::string_view name);
 

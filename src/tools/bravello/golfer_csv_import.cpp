@@ -359,8 +359,8 @@ std::optional<GolferColumns> GolferColumns::FromHeader(const std::vector<std::st
     while (field < kGolferCsvFields && Lower(NameOf(field)) != name) ++field;
     const std::string column = "column " + std::to_string(k + 1) + " " + Quoted(names[k]);
     if (field == kGolferCsvFields) {
-      problems.push_back(column + " is not a field of a golfer (bravello golfers --help " +
-                         "names them)");
+      problems.push_back(column + " is not a field of a golfer (bravello --help lists them, " +
+                         "at golfers --csv)");
     } else if (columns.at_[field]) {
       problems.push_back(column + " names " + NameOf(field) + " a second time");
     } else {

@@ -18,7 +18,8 @@ int RunGolferLookup(const Args& args, Console& io) {
     if (args[i] == "--find") {
       if (i + 1 >= args.size() || find) Usage("golfers: --find takes one text");
       find = args[++i];
-      if (find->find_first_not_of(' ') == std::string::npos) Usage("golfers: --find an empty text");
+      if (find->find_first_not_of(' ') == std::string::npos)
+        Usage("golfers: --find needs a text to look for");
     } else if (args[i] == "--removed") {
       removed = true;
     } else if (args[i] == "--csv") {

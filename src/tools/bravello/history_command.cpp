@@ -1,9 +1,11 @@
 // bravello history DIR [--card N | --find TEXT] [--since YYYY-MM-DD] [--csv]: the journal's
 // events, a golfer's or all, oldest first, the rounds still in the golfer's record marked; with
 // --card N --plot FILE [--size WxH] the golfer's handicap over time as a picture.
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
+#include <sstream>
 
 #include "club_dir.h"
 #include "commands.h"
@@ -15,6 +17,7 @@
 #include "history_plot.h"
 #include "kit/numtext.h"
 #include "name_search.h"
+#include "platform/cp437.h"
 
 namespace bravello::tool {
 
@@ -46,7 +49,7 @@ Options Parse(const Args& args) {
     } else if (a == "--find" && hasValue && !o.find) {
       o.find = args[++i];
       if (o.find->find_first_not_of(' ') == std::string::npos)
-        Usage("history: --find an empty text");
+        Usage("history: --find needs a text to look for");
     } else if (a == "--since" && hasValue && !o.since) {
       o.since = args[++i];
       if (!IsIsoDay(*o.since)) {
@@ -136,16 +139,18 @@ std::string Padded(std::string text, std::size_t width) {
 }
 
 // The time as the journal's program wrote it, in its local time; with its offset from UTC
-// (`offsets`) where the lines shown were not all written at one offset.
+// (`offsets`) where the lines shown were not all written at one offset. Every text of the
+// journal shows as text: a control code as its glyph.
 void PrintLine(const JournalEntry& e, std::optional<int> slot, bool offsets, std::ostream& out) {
   std::string when = e.time.substr(0, 19);
   when[10] = ' ';
   if (offsets) when += " " + (e.time.size() > 19 ? e.time.substr(19) : std::string("      "));
-  out << when << "  " << Padded(e.program, 8) << ' ' << Padded(e.terminal, 7) << ' ';
-  if (e.card) out << "card " << *e.card << " " << e.lastName << " " << e.firstName << ": ";
-  out << Described(e);
-  if (slot) out << " [in the record, slot " << *slot << "]";
-  out << '\n';
+  std::ostringstream line;
+  line << when << "  " << Padded(e.program, 8) << ' ' << Padded(e.terminal, 7) << ' ';
+  if (e.card) line << "card " << *e.card << " " << e.lastName << " " << e.firstName << ": ";
+  line << Described(e);
+  if (slot) line << " [in the record, slot " << *slot << "]";
+  out << ShownText(line.str()) << '\n';
 }
 
 // As the other CSVs of the command: a byte order mark, CR LF, and no text taken for a formula.
@@ -238,12 +243,21 @@ int RunHistory(const Args& args, Console& io) {
     ++holders[g.cardNumber];
     holder[g.cardNumber] = g;
   }
+  if (o.card && holder.count(*o.card) == 0 && byCard.count(*o.card) == 0) {
+    const std::vector<GolferRecord> removed = ReadGolfers(*files, kRemovedFileName);
+    if (std::none_of(removed.begin(), removed.end(),
+                     [&](const GolferRecord& g) { return g.cardNumber == *o.card; })) {
+      RefuseUnknownCard(*o.card);
+    }
+  }
   std::vector<std::optional<int>> inRecord(entries.size());
+  const std::vector<std::size_t> restores = RestoreLines(entries);
   for (const auto& [card, indices] : byCard) {
     if (holders[card] != 1) continue;  // removed, or a card two golfers share
     std::vector<JournalEntry> own;
     for (std::size_t i : indices) own.push_back(entries[i]);
-    std::vector<std::optional<int>> slots = RoundsInRecord(own, holder[card]);
+    std::vector<std::optional<int>> slots =
+        RoundsInRecord(own, holder[card], RestoresAfter(indices, restores));
     for (std::size_t k = 0; k < indices.size(); ++k) inRecord[indices[k]] = slots[k];
   }
 

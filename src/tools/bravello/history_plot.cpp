@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "data/club_files.h"
+#include "data/journal_rounds.h"
 #include "data/settings_edit.h"
 #include "golfer_list.h"
 #include "output_file.h"
@@ -41,6 +42,12 @@ std::string NameOf(const GolferRecord& g) {
 
 }  // namespace
 
+void RefuseUnknownCard(int card) {
+  Refuse("no golfer has card " + std::to_string(card) + ": it is neither in " +
+         std::string(kGolferFileName) + " nor in " + std::string(kRemovedFileName) +
+         " nor in the journal");
+}
+
 std::optional<plot::ChartSize> ChartSizeOf(const std::string& text) {
   const std::size_t x = text.find('x');
   if (x == std::string::npos) return std::nullopt;
@@ -69,6 +76,7 @@ int PlotHistory(FileSystem& files, const JournalContents& journal, const PlotReq
 
   plot::HistoryInput input;
   input.lines = EntriesOfCard(journal.entries, request.card);
+  input.restoresAfter = RestoresAmong(journal.entries, request.card);
   const std::vector<GolferRecord> holders = Holding(files, kGolferFileName, request.card);
   if (holders.size() > 1) {
     Refuse("card " + card + " is held by " + std::to_string(holders.size()) +
@@ -77,10 +85,7 @@ int PlotHistory(FileSystem& files, const JournalContents& journal, const PlotReq
   const std::vector<GolferRecord> removed = holders.empty()
                                                 ? Holding(files, kRemovedFileName, request.card)
                                                 : std::vector<GolferRecord>{};
-  if (holders.empty() && removed.empty() && input.lines.empty()) {
-    Refuse("no golfer has card " + card + ": it is neither in " + std::string(kGolferFileName) +
-           " nor in " + std::string(kRemovedFileName) + " nor in the journal");
-  }
+  if (holders.empty() && removed.empty() && input.lines.empty()) RefuseUnknownCard(request.card);
   if (!holders.empty()) input.record = &holders.front();
   input.today = plot::DayOf(SystemLocalNow());
   if (request.since) input.since = plot::JournalDay(*request.since + "T00:00:00+00:00");
@@ -103,7 +108,8 @@ int PlotHistory(FileSystem& files, const JournalContents& journal, const PlotReq
 
   std::size_t counting = 0;
   for (const plot::RoundPoint& r : history.rounds) counting += r.counts ? 1 : 0;
-  io.out << "Drew " << text.golfer << " into " << request.file << ": " << history.handicaps.size()
+  io.out << "The handicap over time of " << ShownText(text.golfer) << ", is drawn in "
+         << request.file << ": " << history.handicaps.size()
          << (history.handicaps.size() == 1 ? " handicap, " : " handicaps, ")
          << history.rounds.size() << (history.rounds.size() == 1 ? " round" : " rounds") << " ("
          << counting << " counting now)";

@@ -20,6 +20,9 @@ struct PlotRequest {
   std::optional<std::string> since;  // YYYY-MM-DD
 };
 
+// Refusal: no golfer has the card, in ITEM.001, ITEM.099 or the journal.
+[[noreturn]] void RefuseUnknownCard(int card);
+
 // "800x500" within the sizes a chart takes; nothing for another text.
 std::optional<plot::ChartSize> ChartSizeOf(const std::string& text);
 

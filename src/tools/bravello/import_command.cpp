@@ -260,9 +260,12 @@ int RunImport(const std::string& dir, const Args& args, Console& io) {
   }
   const std::int64_t first = existing.records + 1;
   const std::int64_t last = existing.records + static_cast<std::int64_t>(n);
+  const std::string records =
+      n == 1 ? "record " + std::to_string(first)
+             : "records " + std::to_string(first) + " to " + std::to_string(last);
   if (request.dryRun) {
-    io.out << "Would add " << n << golfers << " to " << dir << " as records " << first << " to "
-           << last << " (a dry run: nothing was changed):\n"
+    io.out << "Would add " << n << golfers << " to " << dir << " as " << records
+           << " (a dry run: nothing was changed):\n"
            << GolferTableHead() << '\n';
     for (std::size_t k = 0; k < n; ++k) {
       io.out << GolferTableLine(first + static_cast<std::int64_t>(k),
@@ -283,8 +286,7 @@ int RunImport(const std::string& dir, const Args& args, Console& io) {
     io.err << "bravello: note: the partial record at the end of ITEM.001 (" << existing.tail
            << " bytes) is written over\n";
   }
-  io.out << "Added " << n << golfers << " to " << dir << ": records " << first << " to " << last
-         << ".\n";
+  io.out << "Added " << n << golfers << " to " << dir << ": " << records << ".\n";
   return kOk;
 }
 

@@ -10,6 +10,7 @@
 
 #include "data/club_files.h"
 #include "data/journal.h"
+#include "data/password_failures.h"
 #include "platform/errors.h"
 
 namespace bravello::tool {
@@ -24,9 +25,21 @@ constexpr std::array<std::string_view, 5> kJournalled = {
     kGolferFileName, kCourseFileName, kSettingsFileName, kManagerPasswordFileName,
     kRemovedFileName};
 
-bool Later(const struct stat& a, const struct stat& b) {
-  return a.st_mtim.tv_sec != b.st_mtim.tv_sec ? a.st_mtim.tv_sec > b.st_mtim.tv_sec
-                                              : a.st_mtim.tv_nsec > b.st_mtim.tv_nsec;
+bool Later(const struct timespec& a, const struct timespec& b) {
+  return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+}
+
+// When the last change with a line was made: the journal's modification time, but no later
+// than the end of the second its last line was stamped in. An append that failed (a full
+// disk) wrote and cut back the journal, which moved its time without a line; the program may
+// not set that time back (only the file's owner may).
+struct timespec LastLineTime(const struct stat& journal, const JournalContents& contents) {
+  struct timespec at = journal.st_mtim;
+  if (contents.entries.empty()) return at;
+  std::optional<LocalDateTime> stamp = ParseJournalTime(contents.entries.back().time);
+  if (!stamp) return at;
+  const struct timespec lineEnd = {static_cast<time_t>(UtcSeconds(*stamp) + 1), 0};
+  return Later(at, lineEnd) ? lineEnd : at;
 }
 
 }  // namespace
@@ -63,19 +76,22 @@ FileProblems CheckJournal(PosixFileSystem& files) {
     }
     if (contents.unreadableLines.size() > kNamedLines) lines += ", ...";
     out.problems.push_back(std::to_string(contents.unreadableLines.size()) +
-                           (contents.unreadableLines.size() == 1 ? " line is" : " lines are") +
-                           " not journal lines (line " + lines + ")");
+                           (contents.unreadableLines.size() == 1
+                                ? " line is not a journal line (line "
+                                : " lines are not journal lines (lines ") +
+                           lines + ")");
   }
   if (contents.unfinishedLastLine) {
     out.warnings.push_back(
         "ends in an unfinished line (a crash while a line was written); the next line written "
         "cuts it off");
   }
+  const struct timespec lastLine = LastLineTime(journal, contents);
   for (std::string_view club : kJournalled) {
     struct stat st {};
     const std::string n(club);
     if (::fstatat(dir, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_size == 0) continue;
-    if (Later(st, journal)) {
+    if (Later(st.st_mtim, lastLine)) {
       out.warnings.push_back(n +
                              " was changed after the journal's last line: that change has no "
                              "line (the journal could not be written, the program was stopped "

@@ -32,7 +32,8 @@ int Chosen(const Args& args, const std::vector<GolferRecord>& removed, const std
     int n = WholeNumber(args[3], "a record number of ITEM.099");
     if (n < 1 || n > static_cast<int>(removed.size())) {
       Refuse(dir + "/ITEM.099 holds " + std::to_string(removed.size()) +
-             " removed golfers, no record " + std::to_string(n) + "; nothing was changed");
+             (removed.size() == 1 ? " removed golfer" : " removed golfers") + ", no record " +
+             std::to_string(n) + "; nothing was changed");
     }
     return n;
   }

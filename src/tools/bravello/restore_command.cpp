@@ -65,6 +65,14 @@ int RunRestore(const Args& args, Console& io) {
   const fs::path from = Absolute(args[0]);
   const std::string& dir = args[1];
   std::unique_ptr<PosixFileSystem> backup = OpenClubDirectory(from.string());
+  if (WithinDirectory(from.string(), dir)) {
+    Refuse(from.string() + " is the club directory " + dir + " or inside it: a backup to " +
+           "restore lies outside it; nothing was changed");
+  }
+  if (WithinDirectory(dir, from.string())) {
+    Refuse("the club directory " + dir + " is inside the backup " + from.string() +
+           "; nothing was changed");
+  }
   if (PresentClubFiles(*backup).empty()) {
     if (std::optional<std::string> newest = NewestBackupIn(from)) {
       Refuse(from.string() + " holds backups, not club files: name one of them, such as the " +

@@ -25,7 +25,7 @@ constexpr Colour kHandicap{0.10, 0.23, 0.52};
 constexpr Colour kRound{0.45, 0.45, 0.45};
 
 constexpr double kTitleSize = 15;
-constexpr double kTextSize = 10.5;
+constexpr double kTextSize = kChartTextSize;
 constexpr double kTickSize = 9.5;
 
 void Use(cairo_t* cr, Colour c) { cairo_set_source_rgb(cr, c.r, c.g, c.b); }
@@ -124,12 +124,6 @@ std::string ValueLabel(double value, double step) {
   return text;
 }
 
-// As the screens show a handicap: two decimals.
-std::string HandicapText(float handicap) {
-  std::string text = FormatMask("##.##", handicap);
-  return text.substr(std::min(text.find_first_not_of(' '), text.size()));
-}
-
 void Axes(cairo_t* cr, const ChartLayout& l) {
   const Rect& p = l.plot;
   cairo_set_dash(cr, nullptr, 0, 0);
@@ -171,9 +165,10 @@ void Cap(cairo_t* cr, const ChartLayout& l) {
   cairo_line_to(cr, l.plot.Right(), y);
   cairo_stroke(cr);
   cairo_set_dash(cr, nullptr, 0, 0);
+  // Its name beside the frame, where no mark of the plot can lie under it.
   Font(cr, kTickSize);
   Use(cr, kFaint);
-  Text(cr, l.plot.Right() - 4, y - 4, "cap " + ValueLabel(l.cap, 1), Align::kRight);
+  Text(cr, l.plot.Right() + 3, y + 3.5, "cap");
 }
 
 void Rounds(cairo_t* cr, const ChartLayout& l, const HandicapHistory& h) {
@@ -224,53 +219,50 @@ void Note(cairo_t* cr, const ChartLayout& l, const std::string& text) {
   Text(cr, l.plot.x + l.plot.width / 2, l.plot.y + 20, text, Align::kCentre);
 }
 
-// The legend's entries, each a sample and its words, laid out in rows under the plot.
-void Legend(cairo_t* cr, const ChartLayout& l, const HandicapHistory& h) {
-  struct Entry {
-    void (*sample)(cairo_t*, double x, double y);
-    std::string_view words;
-  };
-  std::vector<Entry> entries = {
-      {[](cairo_t* c, double x, double y) {
-         HandicapStyle(c);
-         cairo_move_to(c, x - 11, y);
-         cairo_line_to(c, x + 11, y);
-         cairo_stroke(c);
-         HandicapDot(c, x, y);
-       },
-       "handicap after each event"},
-      {RoundRing, "a round's differential (score less rating)"},
-      {[](cairo_t* c, double x, double y) {
-         RoundRing(c, x, y);
-         CountsSquare(c, x, y);
-       },
-       "counts for the handicap now"},
-      {[](cairo_t* c, double x, double y) {
-         CapStyle(c);
-         cairo_move_to(c, x - 11, y);
-         cairo_line_to(c, x + 11, y);
-         cairo_stroke(c);
-         cairo_set_dash(c, nullptr, 0, 0);
-       },
-       "the cap"},
-  };
-  if (h.record) entries.push_back({RecordDiamond, "the record's handicap today"});
+void LineSample(cairo_t* cr, double x, double y) {
+  cairo_move_to(cr, x - 11, y);
+  cairo_line_to(cr, x + 11, y);
+  cairo_stroke(cr);
+  cairo_set_dash(cr, nullptr, 0, 0);
+}
 
-  Font(cr, kTextSize);
-  double x = l.plot.x;
-  double y = l.plot.Bottom() + 40;
-  for (const Entry& e : entries) {
-    const double width = 28 + Width(cr, std::string(e.words)) + 18;
-    if (x > l.plot.x && x + width > l.plot.Right()) {
-      x = l.plot.x;
-      y += 17;
+// Each entry of the layout's legend: its sample, then its words.
+void Legend(cairo_t* cr, const ChartLayout& l) {
+  for (const LegendPlace& e : l.legend) {
+    const double x = e.x + 11;
+    const double y = e.baseline - 3.5;
+    switch (e.item) {
+      case LegendItem::kHandicaps:
+        HandicapStyle(cr);
+        LineSample(cr, x, y);
+        HandicapDot(cr, x, y);
+        break;
+      case LegendItem::kRounds: RoundRing(cr, x, y); break;
+      case LegendItem::kCounting:
+        RoundRing(cr, x, y);
+        CountsSquare(cr, x, y);
+        break;
+      case LegendItem::kCap:
+        CapStyle(cr);
+        LineSample(cr, x, y);
+        break;
+      case LegendItem::kRecord: RecordDiamond(cr, x, y); break;
     }
-    e.sample(cr, x + 11, y - 3.5);
     Font(cr, kTextSize);
     Use(cr, kInk);
-    Text(cr, x + 28, y, std::string(e.words));
-    x += width;
+    Text(cr, e.x + 28, e.baseline, e.words);
   }
+}
+
+// A line of the heading from `x` to the picture's right edge: in the size given, or smaller
+// until it fits (not below two thirds of it, where it may run off).
+void HeadingLine(cairo_t* cr, const ChartLayout& l, double baseline, const std::string& text,
+                 double size, bool bold) {
+  const double room = l.size.width - l.plot.x - 8;
+  Font(cr, size, bold);
+  const double width = Width(cr, text);
+  if (width > room) Font(cr, std::max(size * 2 / 3, size * room / width), bold);
+  Text(cr, l.plot.x, baseline, text);
 }
 
 }  // namespace
@@ -281,14 +273,19 @@ void DrawChart(cairo_t* cr, const ChartLayout& l, const HandicapHistory& h, cons
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
 
   Use(cr, kInk);
-  Font(cr, kTitleSize, true);
-  Text(cr, l.plot.x, 28, text.golfer);
+  HeadingLine(cr, l, 28, text.golfer, kTitleSize, true);
+  const std::string journal =
+      text.journalSince
+          ? "handicap from the club's journal, which runs since " + DateText(*text.journalSince)
+          : "the club's journal holds no lines yet";
+  const std::string subtitle = text.club.empty() ? journal : text.club + " \u2014 " + journal;
   Font(cr, kTextSize);
-  std::string subtitle = text.club.empty() ? "" : text.club + " \u2014 ";
-  subtitle += text.journalSince ? "handicap from the club's journal, which runs since " +
-                                      DateText(*text.journalSince)
-                                : "the club's journal holds no lines yet";
-  Text(cr, l.plot.x, 48, subtitle);
+  if (text.club.empty() || Width(cr, subtitle) <= l.size.width - l.plot.x - 8) {
+    HeadingLine(cr, l, 48, subtitle, kTextSize, false);
+  } else {  // the club on one line, the journal on the next
+    HeadingLine(cr, l, 46, text.club, kTextSize, false);
+    HeadingLine(cr, l, 60, journal, kTextSize, false);
+  }
 
   Axes(cr, l);
   Cap(cr, l);
@@ -299,7 +296,7 @@ void DrawChart(cairo_t* cr, const ChartLayout& l, const HandicapHistory& h, cons
   } else if (h.handicaps.empty() && h.rounds.empty()) {
     Note(cr, l, "No handicap yet: no round entered");
   }
-  Legend(cr, l, h);
+  Legend(cr, l);
 }
 
 }  // namespace bravello::plot

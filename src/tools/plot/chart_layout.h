@@ -3,6 +3,7 @@
 // points through these scales.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "tools/plot/chart_scale.h"
@@ -38,6 +39,22 @@ struct ChartMarks {
 };
 inline constexpr ChartMarks kMarks{};
 
+// The size of the chart's texts beside the title and the axes' marks: the subtitle, the
+// legend, the notes.
+inline constexpr double kChartTextSize = 10.5;
+
+// The series a legend entry names; only those the picture draws are in its legend.
+enum class LegendItem { kHandicaps, kRounds, kCounting, kCap, kRecord };
+
+// A legend entry: what it names, its words, and where it goes (its left edge and the baseline
+// of its words), in rows under the plot that never run past the picture's foot.
+struct LegendPlace {
+  LegendItem item;
+  std::string words;
+  double x = 0;
+  double baseline = 0;
+};
+
 struct ChartLayout {
   ChartSize size;
   Rect plot;
@@ -45,12 +62,16 @@ struct ChartLayout {
   LinearScale y;  // handicap or differential -> down the picture
   ValueTicks values;
   std::vector<DateTick> dates;
-  float cap = 0;  // the rule's cap, drawn as a line
+  float cap = 0;  // the rule's cap, drawn as a line, below the axis's top
+  std::vector<LegendPlace> legend;
 };
 
 // The layout for the history: the time axis spans its lines and points (a short history at
 // least a fortnight, an empty one the fortnight around `today`), the value axis its handicaps,
-// differentials, 0 and the cap.
+// differentials, 0 and the cap (and a step beyond it, so that the cap's line is not the frame);
+// the room under the plot as the legend's rows need it. It measures the legend's words with
+// cairo: a caller that draws nothing afterwards gives the fonts back (drawing_caches.h), as
+// RenderChart does after drawing.
 ChartLayout LayOutChart(const HandicapHistory& history, ChartSize size, double today);
 
 }  // namespace bravello::plot

@@ -59,9 +59,9 @@ HandicapHistory BuildHandicapHistory(const HistoryInput& input) {
   }
 
   std::vector<std::optional<int>> inRecord(input.lines.size());
-  if (input.record) inRecord = RoundsInRecord(input.lines, *input.record);
+  if (input.record) inRecord = RoundsInRecord(input.lines, *input.record, input.restoresAfter);
   const std::array<bool, kScoreSlots + 1> counting = CountingSlots(input.record);
-  for (const JournalRound& r : FollowRounds(input.lines)) {
+  for (const JournalRound& r : FollowRounds(input.lines, {input.restoresAfter, input.record})) {
     if (!wanted(days[r.entry])) continue;
     const std::optional<int> slot = inRecord[r.entry];
     h.rounds.push_back({*days[r.entry], DifferentialOf(r.score, r.rating),

@@ -36,8 +36,9 @@ struct HandicapHistory {
 };
 
 struct HistoryInput {
-  std::vector<JournalEntry> lines;       // the golfer's lines, in the journal's order
-  const GolferRecord* record = nullptr;  // the golfer's record, none when it is not in the file
+  std::vector<JournalEntry> lines;         // the golfer's lines, in the journal's order
+  std::vector<std::size_t> restoresAfter;  // the club's restores among them (RestoresAmong)
+  const GolferRecord* record = nullptr;    // the golfer's record, none when it is not in the file
   double today = 0;
   std::optional<double> since;  // leave out what happened before this day
 };
