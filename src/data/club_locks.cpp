@@ -40,8 +40,21 @@ ClubCounters Decode(const std::array<std::uint8_t, kCountersLength>& bytes, std:
 
 }  // namespace
 
+std::string_view LockFileAdvice(int errorNumber) {
+  switch (errorNumber) {
+    case err::kBadFileMode:
+      return "it holds nothing of the club: remove it while no program of the suite runs "
+             "there, and the next program to start makes it anew";
+    case err::kPermissionDenied:
+      return "every user of the suite must read and write it: give it the club's group and "
+             "that group read and write rights (chgrp, chmod g+rw), as the golfer file has";
+    default:
+      return "see the README, \"Several terminals\"";
+  }
+}
+
 ClubLocks::ClubLocks(FileSystem& files)
-    : file_(files.Open(kLockFileName, OpenMode::kOpenOrCreate)) {
+    : file_(files.OpenOrCreateLike(kLockFileName, kGolferFileName)) {
   // The counters' bytes from the start, so that counting later never needs room on the disk.
   if (file_->Length() >= kCountersLength) return;
   try {

@@ -38,6 +38,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "platform/filesystem.h"
 
@@ -49,9 +50,14 @@ struct ClubCounters {
   friend bool operator==(const ClubCounters&, const ClubCounters&) = default;
 };
 
+// What to do about a lock file that cannot be opened (ClubLocks' RunTimeError number), for a
+// message that has named the file and the error.
+std::string_view LockFileAdvice(int errorNumber);
+
 class ClubLocks {
  public:
-  // Opens ITEM.006, made empty when it is missing. RunTimeErrors.
+  // Opens ITEM.006, made empty when it is missing, with the mode, group and owner of the golfer
+  // file (every program that may write that must write this). RunTimeErrors.
   explicit ClubLocks(FileSystem& files);
 
   // Refuses (RunTimeError 75, with a sentence that says why) a directory whose locks do not

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
+#include <vector>
 
+#include "data/club_files.h"
 #include "data/purge_files.h"
 #include "data/restore_files.h"
 #include "frame/club_watch.h"
@@ -96,19 +99,60 @@ bool WaitUntil(Module& m, const WaitingText& text, const std::function<bool()>& 
   return true;
 }
 
-[[noreturn]] void RefuseStart(Module& m, const std::string& why) {
+// The box of a start that is refused: its lines, then "Press any key.".
+struct Refusal {
+  int top;  // the box's frame row; its lines start on the row below
+  std::vector<std::string> lines;
+};
+
+[[noreturn]] void RefuseStart(Module& m, const Refusal& text, const std::string& report) {
   Kit& kit = m.kit;
   kit.screen.SetColour(kLightCyan, kBlue);
   kit.screen.ClearScreen();
-  DrawBox(kit, 9, 6, 15, 74, kYellow, kRed, kBlack, " N O   L O C K S ");
-  PutCentred(kit, 10, 8, 72, kBrightWhite, kRed,
-             " The files of this club directory cannot be locked, ");
-  PutCentred(kit, 11, 8, 72, kBrightWhite, kRed, " so two programs could write them at once. ");
-  PutCentred(kit, 12, 8, 72, kBrightWhite, kRed, " This program does not start (see the README). ");
-  PutCentred(kit, 14, 8, 72, kLightGreen, kRed, " Press any key. ");
+  const int keyRow = text.top + static_cast<int>(text.lines.size()) + 2;
+  DrawBox(kit, text.top, 6, keyRow + 1, 74, kYellow, kRed, kBlack, " N O   L O C K S ");
+  for (std::size_t i = 0; i < text.lines.size(); ++i) {
+    PutCentred(kit, text.top + 1 + static_cast<int>(i), 8, 72, kBrightWhite, kRed, text.lines[i]);
+  }
+  PutCentred(kit, keyRow, 8, 72, kLightGreen, kRed, " Press any key. ");
   kit.screen.SetCursorVisible(false);
   kit.keyboard.Wait();
-  throw StartRefusedSignal{kCannotLock, std::string(m.profile.name) + ": " + why};
+  throw StartRefusedSignal{kCannotLock, std::string(m.profile.name) + ": " + report};
+}
+
+const Refusal kLocksDoNotWork{9,
+                              {" The files of this club directory cannot be locked, ",
+                               " so two programs could write them at once. ",
+                               " This program does not start (see the README). "}};
+
+// What is wrong with a lock file that cannot be opened, and what to do, for the screen.
+struct LockFileTrouble {
+  std::string line;
+  std::string_view advice;
+};
+
+LockFileTrouble TroubleOf(const RunTimeError& e) {
+  switch (e.number) {
+    case err::kBadFileMode:
+      return {" it is a link or another entry that is not a file. ",
+              " Remove it while no program of the suite runs there. "};
+    case err::kPermissionDenied:
+      return {" this user may not read and write it. ",
+              " Give the club's group read and write rights on it. "};
+    default:
+      return {" error " + std::to_string(e.number) + ": " + ErrorText(e.number) + " ",
+              " See the README, \"Several terminals\". "};
+  }
+}
+
+// Whether the program could change anything in the directory: make a file there or write one
+// of the club's files.
+bool CouldWrite(FileSystem& files) {
+  if (files.MayWrite("")) return true;
+  for (std::string_view name : kClubStateFiles) {
+    if (files.MayWrite(name)) return true;
+  }
+  return files.MayWrite(kMemberCsvName);
 }
 
 }  // namespace
@@ -117,25 +161,52 @@ std::optional<RunTimeError> OpenClubLocks(Module& m) {
   try {
     m.locks = std::make_unique<ClubLocks>(m.files());
   } catch (const RunTimeError& e) {
-    return e;
+    if (!CouldWrite(m.files())) {
+      m.readOnlyWithoutLocks = true;
+      return e;
+    }
+    const LockFileTrouble trouble = TroubleOf(e);
+    RefuseStart(m,
+                Refusal{7,
+                        {" The lock file ITEM.006 of this club directory cannot be used: ",
+                         trouble.line, std::string(trouble.advice),
+                         " Without it two programs could write at once, so this program ",
+                         " does not start (see the README, \"Several terminals\"). "}},
+                "cannot use the lock file " + m.files().Location(kLockFileName) + ": " +
+                    e.detail + " (error " + std::to_string(e.number) + ": " +
+                    ErrorText(e.number) + "); " + std::string(LockFileAdvice(e.number)) +
+                    ". Without it two programs could write the club's files at once.");
   }
   try {
     m.locks->CheckLocking(m.files());
   } catch (const RunTimeError& e) {
     m.locks.reset();
-    RefuseStart(m, "cannot lock the club's files: " + e.detail + " (error " +
-                       std::to_string(e.number) + ": " + ErrorText(e.number) + ")");
+    RefuseStart(m, kLocksDoNotWork,
+                "cannot lock the club's files: " + e.detail + " (error " +
+                    std::to_string(e.number) + ": " + ErrorText(e.number) + ")");
   }
   return std::nullopt;
 }
+
+namespace {
+
+// The program's locks: nothing only where start-up found it can write nothing there.
+ClubLocks* LocksOf(Module& m) {
+  if (m.locks) return m.locks.get();
+  if (m.readOnlyWithoutLocks) return nullptr;
+  throw std::logic_error("the club's files used without the club's locks");
+}
+
+}  // namespace
 
 OperationHold::~OperationHold() {
   if (locks_) locks_->LeaveOperation();
 }
 
 std::optional<OperationHold> EnterOperation(Module& m) {
-  if (!m.locks) return OperationHold(nullptr);
-  ClubLocks& locks = *m.locks;
+  ClubLocks* held = LocksOf(m);
+  if (held == nullptr) return OperationHold(nullptr);
+  ClubLocks& locks = *held;
   if (!WaitUntil(m, kWaitForWholeFile, [&] { return locks.TryEnterOperation(); })) {
     return std::nullopt;
   }
@@ -158,8 +229,9 @@ void WholeFileHold::End() {
 }
 
 std::optional<WholeFileHold> StartWholeFile(Module& m, bool leaveOnEsc) {
-  if (!m.locks) return WholeFileHold(nullptr);
-  ClubLocks& locks = *m.locks;
+  ClubLocks* held = LocksOf(m);
+  if (held == nullptr) return WholeFileHold(nullptr);
+  ClubLocks& locks = *held;
   const bool nested = locks.HoldsWholeFile();
   if (!WaitUntil(m, kWaitForOthers, [&] { return locks.TryStartWholeFile(); })) {
     locks.AbandonWholeFile();
@@ -209,7 +281,7 @@ void RecordHold::Release() noexcept {
 
 bool HoldRecord(Module& m, int n, RecordHold& hold) {
   hold.Release();
-  if (!m.locks) return true;
+  if (LocksOf(m) == nullptr) return true;
   if (!m.locks->TryTakeRecord(n)) return false;
   hold.locks_ = m.locks.get();
   hold.n_ = n;

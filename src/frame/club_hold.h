@@ -29,9 +29,11 @@ struct StartRefusedSignal {
 // Opens the lock file and checks that locks work in the directory and reach every program that
 // shares it. Where they do not, a screen says so; after a key the program ends without having
 // touched a club file (StartRefusedSignal, kCannotLock): two programs must never write at once.
-// A lock file that cannot be opened (a club directory its user may not write) is a file error
-// like any other: returned, for start-up to pass on to the error trap once it has done what it
-// can, and the program goes on without locks, as a program alone there did before.
+// A lock file that cannot be opened or made (a planted link, rights that shut this user out) is
+// refused the same way, with a screen that names ITEM.006 and says what to do. Only where this
+// program can write nothing in the directory (a read-only directory or file system), where it
+// is never a second writer, is that a file error like any other: returned, for start-up to pass
+// on to the error trap once it has done what it can, and the program goes on without locks.
 std::optional<RunTimeError> OpenClubLocks(Module& m);
 
 // Inside an operation: from the dialog after a menu choice (or the main menu's reading of the

@@ -81,6 +81,10 @@ struct Module {
   // the index and the course table were built from, to see when the files change under them
   // (frame/club_watch.h).
   std::unique_ptr<ClubLocks> locks;
+  // The lock file could not be opened where this program can write nothing in the directory (a
+  // read-only directory or file system): it goes on without locks, never a second writer. A
+  // program that could write does not start without them (OpenClubLocks).
+  bool readOnlyWithoutLocks = false;
   ClubCounters golfersSeenAt;               // the counters as the index was built
   std::uint64_t coursesSeenAt = 0;          // the rewrites counter as the course table was built
   std::optional<FileIdentity> coursesSeen;  // ITEM.002 then

@@ -86,6 +86,20 @@ class FileSystem {
     (void)replaces;
     return Open(name, OpenMode::kCreateNew);
   }
+  // Opens `name` for reading and writing; one that is missing is made with the mode, group and
+  // owner of `like` (as far as the program may set them), never open to others with the rights
+  // of this program's umask alone: a file that every program must write.
+  virtual std::unique_ptr<FileHandle> OpenOrCreateLike(std::string_view name,
+                                                       std::string_view like) {
+    (void)like;
+    return Open(name, OpenMode::kOpenOrCreate);
+  }
+  // Whether this program may write the file `name` of the directory (false when it is missing),
+  // or with an empty name make files in the directory.
+  virtual bool MayWrite(std::string_view name) {
+    (void)name;
+    return true;
+  }
   // True when the directory has an entry of that name, whatever it is.
   virtual bool Exists(std::string_view name) = 0;
   // Renames; fails (error 58) when `to` exists, like the classic NAME statement.

@@ -215,6 +215,55 @@ std::unique_ptr<FileHandle> PosixFileSystem::CreateReplacement(std::string_view 
   return std::make_unique<PosixFile>(fd, dirFd_, n);
 }
 
+std::unique_ptr<FileHandle> PosixFileSystem::OpenOrCreateLike(std::string_view name,
+                                                             std::string_view like) {
+  std::string n = CheckedName(name);
+  std::string l = CheckedName(like);
+  auto attributes = [&](int fd) {
+    try {
+      TakeAttributes(fd, dirFd_, l);
+    } catch (const RunTimeError&) {
+      // `like` is no file to take them from (refused where it is opened): as made.
+    }
+  };
+  for (;;) {
+    try {
+      return std::make_unique<PosixFile>(OpenEntry(dirFd_, n, O_RDWR), dirFd_, n);
+    } catch (const RunTimeError& e) {
+      if (e.number != err::kFileNotFound) throw;
+    }
+    // Made without a name, given its attributes, then linked under its name: no program ever
+    // opens it with the rights of this one's umask.
+    const int fd = ::openat(dirFd_, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      attributes(fd);
+      const std::string self = "/proc/self/fd/" + std::to_string(fd);
+      if (::linkat(AT_FDCWD, self.c_str(), dirFd_, n.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        return std::make_unique<PosixFile>(fd, dirFd_, n);
+      }
+      const int e = errno;
+      ::close(fd);
+      if (e == EEXIST) continue;  // made by another program meanwhile
+    }
+    // No unnamed files here (a network file system) or no /proc: made under its name, its
+    // attributes given a moment later.
+    int made = -1;
+    try {
+      made = OpenEntry(dirFd_, n, O_RDWR | O_CREAT | O_EXCL);
+    } catch (const RunTimeError& e) {
+      if (e.number == err::kFileAlreadyExists) continue;
+      throw;
+    }
+    attributes(made);
+    return std::make_unique<PosixFile>(made, dirFd_, n);
+  }
+}
+
+bool PosixFileSystem::MayWrite(std::string_view name) {
+  const std::string n = name.empty() ? std::string(".") : CheckedName(name);
+  return ::faccessat(dirFd_, n.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
 bool PosixFileSystem::Exists(std::string_view name) {
   std::string n = CheckedName(name);
   struct stat st {};

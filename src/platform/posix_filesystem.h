@@ -19,6 +19,9 @@ class PosixFileSystem final : public FileSystem {
   std::unique_ptr<FileHandle> Open(std::string_view name, OpenMode mode) override;
   std::unique_ptr<FileHandle> CreateReplacement(std::string_view name,
                                                 std::string_view replaces) override;
+  std::unique_ptr<FileHandle> OpenOrCreateLike(std::string_view name,
+                                               std::string_view like) override;
+  bool MayWrite(std::string_view name) override;
   bool Exists(std::string_view name) override;
   void Rename(std::string_view from, std::string_view to) override;
   void Replace(std::string_view from, std::string_view to) override;

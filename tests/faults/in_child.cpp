@@ -72,6 +72,11 @@ void BecomeUnprivileged(const std::string& directory) {
       throw Skip{"chown: " + std::string(std::strerror(errno))};
     }
   }
+  BecomeNobody();
+}
+
+void BecomeNobody() {
+  if (::geteuid() != 0) return;
   if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
       ::setresuid(kNobody, kNobody, kNobody) != 0) {
     throw Skip{"cannot become an unprivileged user: " + std::string(std::strerror(errno))};

@@ -23,6 +23,8 @@ ChildOutcome InChild(const std::function<std::string()>& body);
 // user, when running as root (whose rights would pass every permission check). Throws Skip
 // when that cannot be done.
 void BecomeUnprivileged(const std::string& directory);
+// In the child: becomes `nobody` (when running as root), leaving every file as it is.
+void BecomeNobody();
 
 // In the child: a mount namespace of its own with a tmpfs of `bytes` at `directory`. Throws
 // Skip where mounting is not allowed (not root, or no namespaces).

@@ -67,6 +67,13 @@ std::unique_ptr<FileHandle> HookedFileSystem::CreateReplacement(std::string_view
                                       std::string(name));
 }
 
+std::unique_ptr<FileHandle> HookedFileSystem::OpenOrCreateLike(std::string_view name,
+                                                               std::string_view like) {
+  Report(FileOpKind::kOpen, name);
+  return std::make_unique<HookedFile>(inner_.OpenOrCreateLike(name, like), *this,
+                                      std::string(name));
+}
+
 void HookedFileSystem::Rename(std::string_view from, std::string_view to) {
   Report(FileOpKind::kRename, from, to);
   inner_.Rename(from, to);

@@ -43,6 +43,9 @@ class HookedFileSystem : public FileSystem {
   std::unique_ptr<FileHandle> Open(std::string_view name, OpenMode mode) override;
   std::unique_ptr<FileHandle> CreateReplacement(std::string_view name,
                                                 std::string_view replaces) override;
+  std::unique_ptr<FileHandle> OpenOrCreateLike(std::string_view name,
+                                               std::string_view like) override;
+  bool MayWrite(std::string_view name) override { return inner_.MayWrite(name); }
   bool Exists(std::string_view name) override { return inner_.Exists(name); }
   std::optional<FileIdentity> Identify(std::string_view name) override {
     return inner_.Identify(name);

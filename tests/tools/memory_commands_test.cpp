@@ -375,6 +375,13 @@ TEST_F(MemoryCommands, HistoryShowsHandicapsAndTimesAsPeopleReadThem) {
                          ShortestReal(27.84F) + "," + ShortestReal(10.56F) + ",\r\n"))
       << csv.out;
   EXPECT_TRUE(Shows(csv.out, ",'-x,,90,70.3,,," + ShortestReal(10.56F) + ",-3.5,\r\n")) << csv.out;
+
+  // A text of the journal reaches the terminal as text, whoever wrote it there.
+  dir.Write("ITEM.005", JournalHeaderLine() + FormatJournalLine(round("2026-03-29T01:30:00+01:00",
+                                                                      "\x1b]0;owned\x07", 1, 2)));
+  CommandRun planted = Run({"history", "--card", "1"});
+  EXPECT_TRUE(Shows(planted.out, "card 1 \u2190]0;owned\u2022 -x: round 90")) << planted.out;
+  EXPECT_EQ(planted.out.find('\x1b'), std::string::npos);
 }
 
 TEST_F(MemoryCommands, HistoryOfAClubWithoutAJournal) {

@@ -107,7 +107,8 @@ settings, ITEM.004 the manager's password, ITEM.005 the journal, ITEM.099 remove
       with two decimals, as the screens show them, and each time with its offset from UTC
       where the events shown were not all written at one. --csv: the journal's columns
       (its exact values) and inRecord (the slot), one line an event, written as the list's
-      CSV (a byte order mark, CR LF, no text taken for a formula).
+      CSV (a byte order mark, CR LF, no text taken for a formula). A card no golfer has
+      (in ITEM.001, ITEM.099 or the journal) is refused.
 
   bravello history DIR --card N --plot FILE [--size WIDTHxHEIGHT] [--since YYYY-MM-DD]
       Draws the golfer's handicap over time into FILE, an SVG, PNG or PDF picture by its

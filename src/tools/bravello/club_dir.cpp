@@ -86,11 +86,23 @@ Holds& TheHolds() {
 
 // The directory's lock file, checked to lock; Refusal when it does not. Nothing in a directory
 // that is not a club and has no lock file: no program of the suite works there (each makes the
-// lock file as it starts), and none is left behind in a directory the command refuses.
-std::unique_ptr<ClubLocks> OpenLocks(PosixFileSystem& files, const std::string& dir) {
+// lock file as it starts), and none is left behind in a directory the command refuses. A lock
+// file that cannot be opened refuses too, naming it, but with `orNote` (a command that only
+// reads) a note says so and the command reads without locks.
+std::unique_ptr<ClubLocks> OpenLocks(PosixFileSystem& files, const std::string& dir, bool orNote) {
   if (!files.Exists(kSettingsFileName) && !files.Exists(kLockFileName)) return nullptr;
+  std::unique_ptr<ClubLocks> locks;
   try {
-    auto locks = std::make_unique<ClubLocks>(files);
+    locks = std::make_unique<ClubLocks>(files);
+  } catch (const RunTimeError& e) {
+    const std::string why = dir + ": cannot use the lock file " + files.Location(kLockFileName) +
+                            ": " + e.detail + " (error " + std::to_string(e.number) + ": " +
+                            ErrorText(e.number) + "); " + std::string(LockFileAdvice(e.number));
+    if (!orNote) Refuse(why + "; nothing was changed");
+    if (TheHolds().notes) *TheHolds().notes << "bravello: note: " << why << "; read without locks\n";
+    return nullptr;
+  }
+  try {
     locks->CheckLocking(files);
     return locks;
   } catch (const RunTimeError& e) {
@@ -146,7 +158,7 @@ void ReleaseHolds() {
 }
 
 void HoldClubDirectory(PosixFileSystem& files, const std::string& dir) {
-  std::unique_ptr<ClubLocks> locks = OpenLocks(files, dir);
+  std::unique_ptr<ClubLocks> locks = OpenLocks(files, dir, /*orNote=*/false);
   if (!locks) return;
   ClubLocks& l = *locks;
   if (!Waited(dir, "the programs of the suite inside an operation to finish it",
@@ -166,7 +178,7 @@ void HoldClubDirectory(PosixFileSystem& files, const std::string& dir) {
 }
 
 void EnterClubDirectory(PosixFileSystem& files, const std::string& dir, bool orNote) {
-  std::unique_ptr<ClubLocks> locks = OpenLocks(files, dir);
+  std::unique_ptr<ClubLocks> locks = OpenLocks(files, dir, orNote);
   if (!locks) return;
   ClubLocks& l = *locks;
   if (!Waited(dir, "a purge, an import or a backup to end",

@@ -7,10 +7,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "cli.h"
 #include "data/club_files.h"
+#include "data/club_locks.h"
+#include "platform/errors.h"
 
 namespace bravello::tool {
 
@@ -47,6 +51,38 @@ std::vector<std::string> EntryNames(int dirFd) {
   return names;
 }
 
+// The rights a class of users (owner, group, others) has on a file, as read and write bits
+// shifted to the owner's place.
+constexpr mode_t kReadWrite = S_IRUSR | S_IWUSR;
+
+// Where the lock file leaves out a user who may write the golfer file: each class of users
+// that may write ITEM.001 (the owner where both have the same one, the group where both have
+// the same one, else the others) must read and write ITEM.006, or their programs refuse to
+// start. Nothing when it does not.
+std::optional<std::string> LockFileShutsOut(int dirFd, const struct stat& lock) {
+  struct stat golfers {};
+  if (::fstatat(dirFd, std::string(kGolferFileName).c_str(), &golfers, AT_SYMLINK_NOFOLLOW) !=
+          0 ||
+      !S_ISREG(golfers.st_mode)) {
+    return std::nullopt;
+  }
+  mode_t needed = 0;
+  if ((golfers.st_mode & S_IWUSR) != 0 && golfers.st_uid == lock.st_uid) needed |= kReadWrite;
+  if ((golfers.st_mode & S_IWGRP) != 0) {
+    needed |= golfers.st_gid == lock.st_gid ? kReadWrite >> 3 : kReadWrite >> 6;
+  }
+  if ((golfers.st_mode & S_IWOTH) != 0) needed |= kReadWrite >> 6;
+  if ((lock.st_mode & needed) == needed) return std::nullopt;
+  char modes[64];
+  std::snprintf(modes, sizeof modes, "mode %04o, group %u where ITEM.001 has %04o, group %u",
+                static_cast<unsigned>(lock.st_mode & 07777), static_cast<unsigned>(lock.st_gid),
+                static_cast<unsigned>(golfers.st_mode & 07777),
+                static_cast<unsigned>(golfers.st_gid));
+  return std::string("not every user who may write ITEM.001 may read and write it (") + modes +
+         "): their programs refuse to start there; give it the golfer file's group and rights "
+         "(chgrp, chmod)";
+}
+
 }  // namespace
 
 std::vector<EntryProblems> CheckClubEntries(const PosixFileSystem& files) {
@@ -57,7 +93,24 @@ std::vector<EntryProblems> CheckClubEntries(const PosixFileSystem& files) {
     struct stat st {};
     if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // gone meanwhile
     EntryProblems e{{name, {}, {}, {}}, false};
-    if (S_ISLNK(st.st_mode)) {
+    if (name == kLockFileName && !S_ISREG(st.st_mode)) {
+      // The programs refuse to start beside it rather than work without locks.
+      e.refused = true;
+      e.problems.problems.push_back(
+          (S_ISLNK(st.st_mode) ? "is a symbolic link (to " + LinkTarget(dirFd, name) + ")"
+                               : "is " + std::string(FileTypeName(st.st_mode))) +
+          ", not a file: the programs of the suite refuse to start there; " +
+          std::string(LockFileAdvice(err::kBadFileMode)));
+    } else if (name == kLockFileName) {
+      std::optional<std::string> shutOut = LockFileShutsOut(dirFd, st);
+      if (!shutOut && ::faccessat(dirFd, name.c_str(), R_OK | W_OK, AT_EACCESS) != 0) {
+        shutOut = "this user may not read and write it (" + std::string(std::strerror(errno)) +
+                  "): this user's programs refuse to start there; " +
+                  std::string(LockFileAdvice(err::kPermissionDenied));
+      }
+      if (!shutOut) continue;
+      e.problems.problems.push_back(*shutOut);
+    } else if (S_ISLNK(st.st_mode)) {
       e.refused = true;
       e.problems.problems.push_back(
           "is a symbolic link (to " + LinkTarget(dirFd, name) +

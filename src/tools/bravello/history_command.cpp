@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <sstream>
 
 #include "club_dir.h"
 #include "commands.h"
@@ -16,6 +17,7 @@
 #include "history_plot.h"
 #include "kit/numtext.h"
 #include "name_search.h"
+#include "platform/cp437.h"
 
 namespace bravello::tool {
 
@@ -137,16 +139,18 @@ std::string Padded(std::string text, std::size_t width) {
 }
 
 // The time as the journal's program wrote it, in its local time; with its offset from UTC
-// (`offsets`) where the lines shown were not all written at one offset.
+// (`offsets`) where the lines shown were not all written at one offset. Every text of the
+// journal shows as text: a control code as its glyph.
 void PrintLine(const JournalEntry& e, std::optional<int> slot, bool offsets, std::ostream& out) {
   std::string when = e.time.substr(0, 19);
   when[10] = ' ';
   if (offsets) when += " " + (e.time.size() > 19 ? e.time.substr(19) : std::string("      "));
-  out << when << "  " << Padded(e.program, 8) << ' ' << Padded(e.terminal, 7) << ' ';
-  if (e.card) out << "card " << *e.card << " " << e.lastName << " " << e.firstName << ": ";
-  out << Described(e);
-  if (slot) out << " [in the record, slot " << *slot << "]";
-  out << '\n';
+  std::ostringstream line;
+  line << when << "  " << Padded(e.program, 8) << ' ' << Padded(e.terminal, 7) << ' ';
+  if (e.card) line << "card " << *e.card << " " << e.lastName << " " << e.firstName << ": ";
+  line << Described(e);
+  if (slot) line << " [in the record, slot " << *slot << "]";
+  out << ShownText(line.str()) << '\n';
 }
 
 // As the other CSVs of the command: a byte order mark, CR LF, and no text taken for a formula.

@@ -108,8 +108,8 @@ int PlotHistory(FileSystem& files, const JournalContents& journal, const PlotReq
 
   std::size_t counting = 0;
   for (const plot::RoundPoint& r : history.rounds) counting += r.counts ? 1 : 0;
-  io.out << "The handicap over time of " << text.golfer << ", is drawn in " << request.file << ": "
-         << history.handicaps.size()
+  io.out << "The handicap over time of " << ShownText(text.golfer) << ", is drawn in "
+         << request.file << ": " << history.handicaps.size()
          << (history.handicaps.size() == 1 ? " handicap, " : " handicaps, ")
          << history.rounds.size() << (history.rounds.size() == 1 ? " round" : " rounds") << " ("
          << counting << " counting now)";
