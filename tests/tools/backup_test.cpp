@@ -49,10 +49,24 @@ TEST_F(BackupTest, CopiesEveryClubFileByteForByteIntoANewDirectory) {
   EXPECT_EQ(ClubFiles("saved/monday"), ClubFiles("club"));
   EXPECT_EQ(ClubFiles("club").size(), 6u);
 
-  // The copy is a club of its own.
+  // The copy is a club of its own, its files with their times: check reads it as the club.
+  for (const auto& [name, bytes] : ClubFiles("club")) {
+    EXPECT_EQ(std::filesystem::last_write_time(tree.Path("club/" + name)),
+              std::filesystem::last_write_time(tree.Path("saved/monday/" + name)))
+        << name;
+  }
   CommandRun check = Bravello({"check", tree.Path("saved/monday")});
   EXPECT_NE(check.out.find("ITEM.001: ends in 4 bytes of a partial record"), std::string::npos)
       << check.out;
+  auto changedAfter = [](const std::string& out) {  // the files those warnings name
+    std::vector<std::string> names;
+    for (std::size_t at = out.find(" was changed after"); at != std::string::npos;
+         at = out.find(" was changed after", at + 1)) {
+      names.push_back(out.substr(at - 8, 8));
+    }
+    return names;
+  };
+  EXPECT_EQ(changedAfter(check.out), changedAfter(Bravello({"check", Club()}).out)) << check.out;
 }
 
 // The directories of `dir`, by name (hidden ones too).

@@ -308,7 +308,7 @@ TEST_F(CheckTest, FindsInARecordWhatTheModulesNeverWrite) {
        {"the start date \"3/2/2023  \" is not a date as mm-dd-yyyy"}},
       {"no such day",
        [](GolferRecord& r) { r.startDate.Set("02-30-2024"); },
-       {"the start date \"02-30-2024\" is not"}},
+       {"the start date \"02-30-2024\" is a day that does not exist"}},
       {"markup date",
        [](GolferRecord& r) { r.startDate.Set("<script>"); },
        {"the start date \"<script>  \" is not"}},

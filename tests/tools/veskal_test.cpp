@@ -257,6 +257,22 @@ TEST(VeskalTest, EscLeavesEveryPromptKeepingTheSettingAndNoPromptCutsTheFrame) {
   }
 }
 
+// Where Enter alone gives the help's value, the note under the prompt says so beforehand.
+TEST(VeskalTest, TheNoteSaysWhatEnterAloneGives) {
+  const std::pair<char, const char*> cases[] = {
+      {'c', " Enter alone gives \"The Bravello\";  Esc keeps the setting. "},
+      {'l', " Enter alone gives \"Dunholt, South Carolina\";  Esc keeps the setting. "},
+      {'r', " Enter alone gives \"70\";  Esc keeps the setting. "}};
+  for (const auto& [key, expected] : cases) {
+    ToolRun p("VESKAL");
+    WriteDefaultSettings(p.dir);
+    std::string note;
+    p.machine.Press(Key(key)).Then([&] { note = p.NoteLine(); }).Esc().Esc();
+    p.Run(SettingsEditorMenu);
+    EXPECT_TRUE(Shows(note, expected)) << key << "\n" << note;
+  }
+}
+
 // The length error box leaves the last row of its shadow; the prompt asked again blanks it.
 TEST(VeskalTest, ATooLongAnswerLeavesNoShadowUnderThePromptAskedAgain) {
   ToolRun p("VESKAL");

@@ -110,8 +110,10 @@ std::vector<std::string> RecordProblems(const GolferRecord& g) {
     out.push_back("totalScores is " + std::to_string(g.totalScores) + ", outside 0 to " +
                   std::to_string(kScoreSlots));
   }
-  if (!IsStoredDate(g.startDate.Text())) {
-    out.push_back("the start date " + Quoted(g.startDate.Text()) + " is not a date as mm-dd-yyyy");
+  if (const std::string date = g.startDate.Text(); !IsStoredDate(date)) {
+    out.push_back("the start date " + Quoted(date) +
+                  (IsDateForm(date) && !StoredDate(date) ? " is a day that does not exist"
+                                                         : " is not a date as mm-dd-yyyy"));
   }
   const int rounds = countOk ? g.totalScores : 0;
   for (int i = 1; i <= rounds; ++i) {

@@ -71,6 +71,11 @@ std::optional<std::vector<std::string_view>> CopyClubFiles(
       if (shouldStop()) return std::nullopt;
       out->WriteAt(at, std::span(data + at, std::min(kBlock, bytes.size() - at)));
     }
+    out.reset();
+    // The copy keeps the time of its file, so that check reads a backup as it read the club.
+    if (std::optional<FileIdentity> source = files.Identify(file); source && source->modifyTime) {
+      staged.SetModifyTime(file, source->modifyTime);
+    }
   }
   if (shouldStop()) return std::nullopt;
   staged.InstallAsDirectory(present, name);

@@ -15,7 +15,8 @@ namespace bravello::tool {
 // The club state files of `files` (kClubStateFiles) that are there.
 std::vector<std::string_view> PresentClubFiles(FileSystem& files);
 
-// Copies those files into the new directory `parent`/name: each file is written in blocks into
+// Copies those files into the new directory `parent`/name, each with its modification time:
+// each file is written in blocks into
 // a hidden staging directory of `parent` and flushed, and the staging directory is renamed to
 // its name at the end, so that `parent`/name is either missing or whole. `shouldStop` is asked
 // between the blocks: true drops the staging directory and returns nothing. Refusal when the

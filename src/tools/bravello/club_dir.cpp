@@ -300,6 +300,16 @@ StagedFiles::~StagedFiles() {
   if (lockFd_ >= 0) ::close(lockFd_);
 }
 
+void StagedFiles::SetModifyTime(std::string_view name, std::int64_t nanoseconds) {
+  const std::string n(name);
+  const struct timespec times[2] = {{0, UTIME_OMIT},
+                                    {static_cast<time_t>(nanoseconds / 1'000'000'000),
+                                     static_cast<long>(nanoseconds % 1'000'000'000)}};
+  if (::utimensat(files_->DirectoryFd(), n.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0) {
+    ThrowErrno(errno, staging_ + "/" + n);
+  }
+}
+
 void StagedFiles::InstallAsDirectory(const std::vector<std::string_view>& names,
                                      const std::string& name) {
   for (std::string_view n : names) files_->Open(n, OpenMode::kReadOnly)->Sync();

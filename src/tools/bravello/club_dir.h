@@ -72,6 +72,8 @@ class StagedFiles {
   StagedFiles& operator=(const StagedFiles&) = delete;
 
   FileSystem& Files() { return *files_; }
+  // Gives a staged file the modification time (nanoseconds since 1970) of the file it copies.
+  void SetModifyTime(std::string_view name, std::int64_t nanoseconds);
   // Flushes the named staged files, moves them into the directory in the given order and
   // makes the moves durable.
   void Install(const std::vector<std::string_view>& names, bool replaceEmpty = false);

@@ -105,7 +105,11 @@ void EditText(Editor& e, std::string& setting, const TextField& f) {
   Kit& kit = e.m.kit;
   for (;;) {
     DrawEditor(e);
-    if (!f.hint.empty()) ShowNote(kit, f.hint);
+    if (!f.hint.empty()) {
+      ShowNote(kit, f.hint);
+    } else if (!f.enterValue.empty()) {
+      ShowNote(kit, " Enter alone gives \"" + f.enterValue + "\";  Esc keeps the setting. ");
+    }
     FieldAnswer answer = AskToolField(kit, kPromptRow, kPromptCol, f.prompt,
                                       static_cast<int>(f.maximum), f.helpCode);
     if (answer.escaped || (!answer.typed && f.enterValue.empty())) {
