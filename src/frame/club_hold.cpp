@@ -34,12 +34,12 @@ constexpr WaitingText kWaitForWholeFile{
     {" Another program of the suite is working on this club's files ",
      " as a whole (a purge, an import, a backup or a restore). ",
      " This program goes on as soon as that is done. "},
-    " <Esc> = Leave "};
+    " <Esc> = Leave   (keys typed while it waits are not kept) "};
 constexpr WaitingText kWaitForOthers{
     {" Waiting until the other programs of the suite have finished ",
      " what they are doing with this club's files. ",
      " (Programs waiting at a menu or a password do not count.) "},
-    " <Esc> = Give up "};
+    " <Esc> = Give up   (keys typed while it waits are not kept) "};
 
 // The screen as it was, given back when the wait ends with the clock as it is then.
 struct SavedScreen {
@@ -69,7 +69,9 @@ void DrawWaiting(Kit& kit, const WaitingText& text) {
 
 // Tries until `attempt` succeeds, sleeping in the wait point between the tries (trapped keys
 // act there). After kGrace the waiting screen shows, and the clock on row 2 goes on; from then
-// on Esc gives up (false) and other keys are dropped.
+// on Esc gives up (false) and other keys are dropped, as the screen says: a wait may last a
+// whole purge, and the screen they were typed for may be gone by then (a golfer purged, a
+// menu where a password typed ahead would act as choices).
 bool WaitUntil(Module& m, const WaitingText& text, const std::function<bool()>& attempt) {
   if (attempt()) return true;
   Kit& kit = m.kit;

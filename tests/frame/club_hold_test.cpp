@@ -57,6 +57,25 @@ TEST(ClubHoldTest, MainMenuWaitsWhileAWholeFileOperationRunsThenGoesOnOverTheSam
   EXPECT_TRUE(menuAfter) << p.Dump();
 }
 
+// Keys typed at the waiting screen are dropped, as it says: after the wait the main menu takes
+// no choice typed blind while the screen it was typed for was not there.
+TEST(ClubHoldTest, KeysTypedAtTheWaitingScreenAreDropped) {
+  Program p(kPelwin);
+  WriteDefaultSettings(p.dir);
+  Other other(p.dir);
+  ASSERT_TRUE(other.locks.TryStartWholeFile());
+  bool said = false;
+  bool mainMenu = false;
+  p.machine.Idle(1).Then([&] { said = Shows(p, "keys typed while it waits are not kept"); });
+  p.machine.Type("RV").Idle(0.5).Then([&] { other.locks.EndWholeFile(); });
+  p.machine.Idle(2).Then([&] {
+    mainMenu = Shows(p, "M A I N   M E N U") && !Shows(p, "P L A Y E R ' S   M E N U");
+  });
+  p.Run(PlayerMainMenu);
+  EXPECT_TRUE(said) << p.Dump();
+  EXPECT_TRUE(mainMenu) << p.Dump();
+}
+
 TEST(ClubHoldTest, EscAtTheMainMenusWaitLeavesTheProgram) {
   Program p(kMardek);
   WriteDefaultSettings(p.dir);
