@@ -40,6 +40,9 @@ void ViewGolfRecords(Module& m, GolferRecord& record) {
     LetGoAtPrompt(m);  // back to the prompt once the message is read
     ShowMessage(kit, msg::kPasswordNotFound);
   }
+  // The record is read: a golfer who walks away from it holds up no whole-file operation (what
+  // follows shows or prints the record as read, and writes nothing).
+  LetGoAtPrompt(m);
   for (;;) {
     ShowRecord(m, record);
     kit.screen.SetColour(kLightCyan, kBlue);

@@ -188,16 +188,18 @@ TEST(ClubHoldTest, ALockFileThatCannotBeWrittenStopsNoSave) {
 // of a password not found, holds up no whole-file operation (a nightly backup beside a kiosk
 // left there). Once the password is
 // answered it waits for the one under way, with the waiting screen, and then finds the golfer
-// in the files as they are; from the look-up on, the operation holds them again.
+// in the files as they are; from the look-up on, the operation holds them again, but for the
+// kiosk's view, which has read all it shows (a golfer who walks away from it holds up nothing).
 TEST(ClubHoldTest, AProgramAtAPasswordPromptHoldsUpNoWholeFileOperation) {
   struct Case {
     const char* name;
     const Profile& program;
     const char* keys;  // from the main menu to the password prompt
+    bool heldAtRecord;  // while the record shows
   } cases[] = {
-      {"PELWIN view", kPelwin, "RV"},   {"PELWIN change", kPelwin, "RC"},
-      {"MARDEK view", kMardek, "CV"},   {"MARDEK change", kMardek, "CC"},
-      {"MARDEK correction", kMardek, "CR"},
+      {"PELWIN view", kPelwin, "RV", false},   {"PELWIN change", kPelwin, "RC", true},
+      {"MARDEK view", kMardek, "CV", true},    {"MARDEK change", kMardek, "CC", true},
+      {"MARDEK correction", kMardek, "CR", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -214,7 +216,7 @@ TEST(ClubHoldTest, AProgramAtAPasswordPromptHoldsUpNoWholeFileOperation) {
     bool free = false;
     bool waiting = false;
     bool found = false;
-    bool heldAfter = true;
+    bool heldAfter = false;
     p.machine.Type(c.keys).Type("NOPE").Enter().Idle(1).Then([&] {
       freeAtNotFound = Shows(p, "not found") && freeNow();
     });
@@ -233,7 +235,7 @@ TEST(ClubHoldTest, AProgramAtAPasswordPromptHoldsUpNoWholeFileOperation) {
     EXPECT_TRUE(free) << "held at the password prompt";
     EXPECT_TRUE(waiting) << p.Dump();
     EXPECT_TRUE(found) << p.Dump();
-    EXPECT_TRUE(heldAfter) << "the record shown without the operation's hold";
+    EXPECT_EQ(heldAfter, c.heldAtRecord) << "the operation's hold while the record shows";
     other.locks.AbandonWholeFile();
   }
 }
