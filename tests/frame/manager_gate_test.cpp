@@ -17,6 +17,7 @@
 #include "frame/frame.h"
 #include "harness/club.h"
 #include "harness/faulty_files.h"
+#include "harness/rival_rewrite.h"
 #include "harness/scenario.h"
 #include "kit/input.h"
 #include "manager/main_menu.h"
@@ -78,27 +79,12 @@ TEST_F(GatedClub, ThreeWrongPasswordsShowMessageFourAndStartThePlayersModule) {
 // Wrong answers at two terminals at once both count: another program's wrong answer that comes
 // while this one rewrites the failure record waits for it, and then adds to its count.
 TEST_F(GatedClub, WrongAnswersAtTwoTerminalsAtOnceBothCount) {
-  PosixFileSystem otherFiles(p.dir.Path());
-  ClubLocks otherLocks(otherFiles);
-  std::thread other;
-  std::atomic<bool> otherDone = false;
-  bool otherWaited = false;
-  HookedFileSystem hooked(p.machine.Posix(), [&](const FileOp& op) {
-    if (op.kind != FileOpKind::kWrite || op.name != "ITEM.007" || other.joinable()) return;
-    other = std::thread([&] {
-      RewriteHeld held(&otherLocks);
-      RecordWrongAnswer(otherFiles, LocalDateTime{});
-      otherDone = true;
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    otherWaited = !otherDone;
-  });
-  p.machine.SetFileSystem(&hooked);
+  RivalRewrite other(p.machine, p.dir.Path(), "ITEM.007",
+                     [](FileSystem& files) { RecordWrongAnswer(files, LocalDateTime{}); });
   p.machine.Type("guess").Enter().Press(Key(' ')).Esc();
   p.Run(std::ref(menu));
-  ASSERT_TRUE(other.joinable()) << "no wrong answer was written";
-  other.join();
-  EXPECT_TRUE(otherWaited) << "the other program rewrote the record meanwhile";
+  ASSERT_TRUE(other.Join()) << "no wrong answer was written";
+  EXPECT_TRUE(other.Waited()) << "the other program rewrote the record meanwhile";
   EXPECT_EQ(ReadPasswordFailures(p.machine.Posix(), LocalDateTime{}).wrong, 2);
 }
 

@@ -11,6 +11,7 @@
 #include "data/member_list.h"
 #include "harness/club.h"
 #include "harness/faulty_files.h"
+#include "harness/rival_rewrite.h"
 #include "platform/posix_filesystem.h"
 #include "tool_bench.h"
 #include "tools/members_club.h"
@@ -120,28 +121,13 @@ TEST(NubrikTest, WritesTheMemberListAsCsvAndSaysWhere) {
 // file in place (one work file name serves both), and neither shows an error.
 TEST(NubrikTest, TwoProgramsWritingTheMemberListAtOnceTakeTurns) {
   Printing p;
-  PosixFileSystem otherFiles(p.dir.Path());
-  ClubLocks otherLocks(otherFiles);
-  std::thread other;
-  std::atomic<bool> otherDone = false;
-  bool otherWaited = false;
-  HookedFileSystem hooked(p.machine.Posix(), [&](const FileOp& op) {
-    if (op.kind != FileOpKind::kWrite || op.name != "MEMBERS.CSV" || other.joinable()) return;
-    other = std::thread([&] {
-      RewriteHeld held(&otherLocks);
-      WriteMemberCsv(otherFiles, {});
-      otherDone = true;
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    otherWaited = !otherDone;
-  });
-  p.machine.SetFileSystem(&hooked);
+  RivalRewrite other(p.machine, p.dir.Path(), "MEMBERS.CSV",
+                     [](FileSystem& files) { WriteMemberCsv(files, {}); });
   std::string said;
   p.machine.Type("w").Then([&] { said = p.Row(20); }).Esc();
   p.Run(ListPrinterMenu);
-  ASSERT_TRUE(other.joinable()) << "the member list was not written";
-  other.join();
-  EXPECT_TRUE(otherWaited) << "the other program wrote the list meanwhile";
+  ASSERT_TRUE(other.Join()) << "the member list was not written";
+  EXPECT_TRUE(other.Waited()) << "the other program wrote the list meanwhile";
   EXPECT_TRUE(Shows(said, "(4 golfers) is written to:")) << said;
   EXPECT_EQ(p.dir.Read("MEMBERS.CSV"), MemberCsv({})) << "the later write is the one in place";
   EXPECT_FALSE(p.dir.Exists("MEMBERS.CSV.new"));
