@@ -49,6 +49,16 @@ std::string PlayableScoresText() {
                kEighteenHoleScoreHigh);
 }
 
+std::string PlayableRoundsText() {
+  auto range = [](auto low, auto high) {
+    return std::to_string(static_cast<int>(low)) + " to " + std::to_string(static_cast<int>(high));
+  };
+  return "9 holes take scores of " + range(kNineHoleScoreLow, kNineHoleScoreHigh) +
+         " with ratings of " + range(kNineHoleRatingLow, kNineHoleRatingHigh) + ", 18 holes " +
+         range(kEighteenHoleScoreLow, kEighteenHoleScoreHigh) + " with " +
+         range(kEighteenHoleRatingLow, kEighteenHoleRatingHigh);
+}
+
 std::string PlayableRatingsText() {
   return Range(kNineHoleRatingLow, kNineHoleRatingHigh, kEighteenHoleRatingLow,
                kEighteenHoleRatingHigh);

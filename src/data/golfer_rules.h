@@ -23,6 +23,20 @@ constexpr bool IsPlayableScore(int score) {
          (score >= kEighteenHoleScoreLow && score <= kEighteenHoleScoreHigh);
 }
 
+// True for a round the modules can have written: its score and its rating both within the
+// limits of 9 holes, or both within those of 18 (score entry and correction take the two
+// limits of one round length, as the club's holes per round say).
+constexpr bool IsPlayableRound(int score, float rating) {
+  return (score >= kNineHoleScoreLow && score <= kNineHoleScoreHigh &&
+          rating >= kNineHoleRatingLow && rating <= kNineHoleRatingHigh) ||
+         (score >= kEighteenHoleScoreLow && score <= kEighteenHoleScoreHigh &&
+          rating >= kEighteenHoleRatingLow && rating <= kEighteenHoleRatingHigh);
+}
+
+// "9 holes take scores of 28 to 68 with ratings of 26 to 44, 18 holes 54 to 134 with 64 to
+// 84", for messages.
+std::string PlayableRoundsText();
+
 // "28 to 68 or 54 to 134" and "26 to 44 or 64 to 84", for messages.
 std::string PlayableScoresText();
 std::string PlayableRatingsText();

@@ -323,6 +323,13 @@ TEST_F(CheckTest, FindsInARecordWhatTheModulesNeverWrite) {
          r.handicap = *HandicapOfScores(r);
        },
        {"rating 1 is 12.3, outside 26 to 44 or 64 to 84"}},
+      {"a 9-hole score on an 18-hole rating",
+       [](GolferRecord& r) {
+         r.scores[1] = r.lastScore = 40;
+         r.handicap = *HandicapOfScores(r);
+       },
+       {"score 1 40 and rating 1 70 are not of one round (9 holes take scores of 28 to 68 with "
+        "ratings of 26 to 44, 18 holes 54 to 134 with 64 to 84)"}},
       {"rating no number",
        [&](GolferRecord& r) {
          r.ratings[1] = nan;

@@ -164,6 +164,11 @@ TEST_F(ImportDialectsTest, EveryBadFieldOfALineIsNamed) {
        "password,lastName,firstName\nAB,\u5f20,J\n",
        {"--transliterate"},
        {"line 2: lastName holds \"\u5f20\", which has no near character"}},
+      {"a score and a rating of different round lengths",
+       head + "AB,S,J,,,,,,40,72,60,40\n",
+       {},
+       {"line 2: score1 40 and rating1 72 are not of one round (9 holes take scores of 28 to 68 "
+        "with ratings of 26 to 44, 18 holes 54 to 134 with 64 to 84)"}},
       {"dates in other forms",
        head + "AB,S,J,3/2/2023,,,,,,,,\nCD,S,J,<script>,,,,,,,,\nEF,S,J,02-30-2023,,,,,,,,\n",
        {},
@@ -258,6 +263,15 @@ TEST_F(ImportDialectsTest, EveryBadFieldOfALineIsNamed) {
     }
     EXPECT_EQ(run.err.find("\xc2\x9b"), std::string::npos) << c.name;
   }
+}
+
+// Each round within the limits of one round length is taken, also where 9 and 18 holes overlap.
+TEST_F(ImportDialectsTest, RoundsOfEitherLengthAreTaken) {
+  CommandRun run = Import(
+      "password,lastName,firstName,score1,rating1,score2,rating2,score3,rating3\n"
+      "AB,S,J,60,70,60,40,40,35.5\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(Golfers().size(), 1U);
 }
 
 TEST_F(ImportDialectsTest, TwentyLinesAreNamedThenCounted) {

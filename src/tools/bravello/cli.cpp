@@ -63,22 +63,23 @@ settings, ITEM.004 the manager's password, ITEM.005 the journal, ITEM.099 remove
 
   bravello golfers DIR import FILE.csv [--dry-run] [--keep-handicaps] [--transliterate]
       Appends the golfers of a CSV file as spreadsheets write it: a UTF-8 byte order mark is
-      skipped (a file saved as UTF-16 is refused: save it as CSV UTF-8); the separator (comma, semicolon or tab) is the first one on the header line;
-      with semicolons or tabs a real may have a decimal comma. The header line names the
-      columns, in any order and any case, with the names of --csv; only password, lastName
-      and firstName are needed, and an empty field counts as a missing one. A missing start
-      date is today's; a missing card number the next one above every number given before
-      (also to removed golfers); missing scores none; a missing handicap the one the suite's
-      rule gives from the scores (0 without scores). Dates are mm-dd-yyyy or yyyy-mm-dd.
-      A line is refused when a field holds what the modules never write: a password that is
-      empty, longer than 8 characters, holds a lower-case letter or is already in use; an
-      empty name or one too long; a card number outside 1 to 32767 or already given; a score
-      outside 28 to 134 or a rating outside 26 to 44 and 64 to 84 (9 and 18 holes); rounds
-      that do not fill the slots from score1 on, or a totalScores that is not their number;
-      a handicap that is not a number or outside -53.76 to 36, or that differs from what
-      the line's scores give (a handicap without scores is taken as it is). Every bad field
-      of a line is named, for up to 20 lines, then how many more; one bad line, or more
-      golfers than the 32767 the system keeps, refuses the whole file and nothing is added.
+      skipped (a file saved as UTF-16 is refused: save it as CSV UTF-8); the separator (comma,
+      semicolon or tab) is the first one on the header line; with semicolons or tabs a real
+      may have a decimal comma. The header line names the columns, in any order and any case,
+      with the names of --csv; only password, lastName and firstName are needed, and an empty
+      field counts as a missing one. A missing start date is today's; a missing card number
+      the next one above every number given before (also to removed golfers); missing scores
+      none; a missing handicap the one the suite's rule gives from the scores (0 without
+      scores). Dates are mm-dd-yyyy or yyyy-mm-dd. A line is refused when a field holds what
+      the modules never write: a password that is empty, longer than 8 characters, holds a
+      lower-case letter or is already in use; an empty name or one too long; a card number
+      outside 1 to 32767 or already given; a score outside 28 to 134 or a rating outside 26 to
+      44 and 64 to 84 (9 and 18 holes); rounds that do not fill the slots from score1 on, or a
+      totalScores that is not their number; a handicap that is not a number or outside -53.76
+      to 36, or that differs from what the line's scores give (a handicap without scores is
+      taken as it is). Every bad field of a line is named, for up to 20 lines, then how many
+      more; one bad line, or more golfers than the 32767 the system keeps, refuses the whole
+      file and nothing is added.
         --dry-run          checks and lists what would be added, changing nothing
         --keep-handicaps   stores a handicap that differs from what the scores give
         --transliterate    takes the nearest character of code page 437 (l for ł, o for ő)
@@ -155,23 +156,23 @@ settings, ITEM.004 the manager's password, ITEM.005 the journal, ITEM.099 remove
 
   bravello check DIR
       Reads every club file and reports what is wrong: partial records, more golfers or
-      courses than the modules keep, passwords no look-up can find or held twice, card
-      numbers below 1, start dates not as mm-dd-yyyy, scores and ratings of the rounds held
-      outside the limits of both 9 and 18 holes, handicaps that are no numbers, outside what
-      scores can give or not what the record's scores give by the suite's rule, course
-      ratings that are neither 0 nor within the limits, a course file out of courseId order,
-      a settings file that does not load, an ITEM.004 without a yescrypt hash (no password
-      opens the manager's module then), an ITEM.007 that does not read, the leftovers of an
-      interrupted purge, import or restore, a journal (ITEM.005) that cannot be written or
-      holds lines of another form, entries named like club files that are links,
+      courses than the modules keep, passwords no look-up can find or held twice, card numbers
+      below 1, start dates not as mm-dd-yyyy, scores and ratings of the rounds held outside
+      the limits of both 9 and 18 holes or not of one round length, handicaps that are no
+      numbers, outside what scores can give or not what the record's scores give by the
+      suite's rule, course ratings that are neither 0 nor within the limits, a course file out
+      of courseId order, a settings file that does not load, an ITEM.004 without a yescrypt
+      hash (no password opens the manager's module then), an ITEM.007 that does not read, the
+      leftovers of an interrupted purge, import or restore, a journal (ITEM.005) that cannot
+      be written or holds lines of another form, entries named like club files that are links,
       directories, pipes or devices (the programs refuse them), files with other names
       elsewhere. As warnings, which leave the exit status as it is: card numbers held twice
       (the modules' own add gives such numbers after a purge), a hot-key letter outside A to
-      Z, holes per round other than 9 or 18, a journal that ends in an unfinished line, a
-      club file changed after the journal's last line (a change that has no line there), no
+      Z, holes per round other than 9 or 18, a journal that ends in an unfinished line, a club
+      file changed after the journal's last line (a change that has no line there), no
       manager's password, wrong answers at the manager's password since the last right one
-      (ITEM.007). Texts are shown in UTF-8, a control code as its glyph. Exit status 0 when
-      no problem is found.
+      (ITEM.007). Texts are shown in UTF-8, a control code as its glyph. Exit status 0 when no
+      problem is found.
 
   bravello backup DIR DEST [--keep N]
       Copies the club files (ITEM.001, .002, .003, .004, .005, .007 and .099, and an
@@ -180,10 +181,10 @@ settings, ITEM.004 the manager's password, ITEM.005 the journal, ITEM.099 remove
       date and time (2026-12-22_103000), so that a daily job keeps every day, and --keep N
       then removes the oldest of those beyond N (the new one always stays; only the user's own
       count, and those dated after the new one are left alone). DEST may not be DIR or inside
-      it, nor an existing directory that holds club files itself (a backup made to that name). The copy is made whole in a hidden directory beside it and
-      renamed into place, so that it is there complete or not at all, also when the backup is
-      ended by SIGTERM, SIGHUP or Ctrl+C; what a killed one left is removed by the next
-      (once ten seconds old).
+      it, nor an existing directory that holds club files itself (a backup made to that name).
+      The copy is made whole in a hidden directory beside it and renamed into place, so that
+      it is there complete or not at all, also when the backup is ended by SIGTERM, SIGHUP or
+      Ctrl+C; what a killed one left is removed by the next (once ten seconds old).
 
   bravello restore BACKUP DIR
       Puts the files of BACKUP (one backup's directory) in place of DIR's: BACKUP is checked
@@ -203,13 +204,13 @@ settings, ITEM.004 the manager's password, ITEM.005 the journal, ITEM.099 remove
   bravello --version
       Shows the version of the suite.
 
-The commands that change files (init, settings changes, golfers import and reinstate,
-courses add and remove, backup, restore) work on them as a whole: they refuse while another
-program of the suite is inside an operation in DIR (a view, a browse, a change, a score
-entry; programs waiting at a menu or at a password prompt do not count), and no operation starts while they work. Each file is
-written whole through a new one, so that it is always either the old file or the new. Each
-change gets its line in the journal ITEM.005 (never a password). golfers and check wait in
-the same way while a purge or an import runs.
+The commands that change files (init, settings changes, golfers import and reinstate, courses
+add and remove, backup, restore) work on them as a whole: they refuse while another program of
+the suite is inside an operation in DIR (a view, a browse, a change, a score entry; programs
+waiting at a menu or at a password prompt do not count), and no operation starts while they
+work. Each file is written whole through a new one, so that it is always either the old file
+or the new. Each change gets its line in the journal ITEM.005 (never a password). golfers and
+check wait in the same way while a purge or an import runs.
 
   --wait SECONDS
       Anywhere on the line: wait up to SECONDS for the other programs instead of refusing

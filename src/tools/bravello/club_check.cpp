@@ -120,6 +120,12 @@ std::vector<std::string> RecordProblems(const GolferRecord& g) {
     const auto slot = static_cast<std::size_t>(i);
     CheckScore("score " + std::to_string(i), g.scores[slot], false, out);
     CheckRating("rating " + std::to_string(i), g.ratings[slot], false, out);
+    if (IsPlayableScore(g.scores[slot]) && IsPlayableRating(g.ratings[slot]) &&
+        !IsPlayableRound(g.scores[slot], g.ratings[slot])) {
+      out.push_back("score " + std::to_string(i) + " " + std::to_string(g.scores[slot]) +
+                    " and rating " + std::to_string(i) + " " + ShortestReal(g.ratings[slot]) +
+                    " are not of one round (" + PlayableRoundsText() + ")");
+    }
   }
   if (rounds > 0) {
     CheckScore("lastScore", g.lastScore, true, out);

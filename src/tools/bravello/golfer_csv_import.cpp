@@ -289,6 +289,12 @@ int ReadSlots(LineReader& in, GolferRecord& r) {
     } else if (!ratingBad) {
       r.ratings[slot] = *rating;
     }
+    if (r.scores[slot] != 0 && r.ratings[slot] != 0 &&
+        !IsPlayableRound(r.scores[slot], r.ratings[slot])) {
+      in.Problem(NameOf(sf) + " " + std::to_string(r.scores[slot]) + " and " + NameOf(rf) + " " +
+                 RealText(r.ratings[slot]) + " are not of one round (" + PlayableRoundsText() +
+                 ")");
+    }
   }
   return filled;
 }
