@@ -9,13 +9,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "../tests/data/temp_club.h"
+#include "../tests/harness/null_machine.h"
 #include "data/golfer_file.h"
 #include "data/purge_files.h"
+#include "frame/club_hold.h"
 #include "frame/golfers.h"
 #include "frame/profiles.h"
 #include "platform/keys.h"
@@ -28,7 +31,7 @@ constexpr int kMarkedEvery = 10;
 
 // Waits cost nothing: the clock jumps to their deadline. D confirms the purge, and the key its
 // last screen waits for ends it.
-class PurgeMachine final : public Machine {
+class PurgeMachine final : public test::NullMachine {
  public:
   explicit PurgeMachine(FileSystem& files) : files_(files) {}
   void Present(const TextPage& page, const CursorState&) override {
@@ -41,23 +44,12 @@ class PurgeMachine final : public Machine {
       return CharKey('D');
     }
     if (done_) return CharKey(' ');
-    if (deadline > now_ && deadline != kForever) now_ = deadline;
-    return std::nullopt;
+    return NullMachine::WaitKey(deadline);
   }
-  MonoTime Now() override { return now_; }
-  LocalDateTime LocalNow() override { return {}; }
-  double Random() override { return 0; }
-  void Sound(const Tone&, MonoTime) override {}
-  std::unique_ptr<PrinterJob> OpenPrinter() override { return nullptr; }
   FileSystem& Files() override { return files_; }
-  std::optional<std::string> FindProgram(std::string_view, ProgramKind) override {
-    return std::nullopt;
-  }
-  void StartProgram(const std::string&, ProgramKind) override {}
 
  private:
   FileSystem& files_;
-  MonoTime now_ = 0;
   bool confirmed_ = false;
   bool done_ = false;
 };
@@ -107,7 +99,11 @@ double TimePurge(Club& club) {
   PurgeMachine machine(club.dir.Files());
   GolferRecord record;
   auto m = std::make_unique<Module>(machine, kMardek);
-  BuildIndex(*m);
+  if (OpenClubLocks(*m)) std::abort();  // as a program starts: the purge takes its hold
+  {
+    OperationHold inside = EnterOperationOrLeave(*m);  // as the main menu reads the files
+    BuildIndex(*m);
+  }
   const auto start = Clock::now();
   PurgeMarked(*m, record);
   m.reset();  // its files closed
