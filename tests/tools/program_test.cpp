@@ -122,6 +122,11 @@ CommandRun RunOnTerminal(std::vector<std::string> args, const std::vector<std::s
     std::string typed = line + "\r";
     EXPECT_EQ(::write(fd, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
   }
+  // Then the end of the input (Ctrl+D), for a program that would read on.
+  readFor(300);
+  if (::write(fd, "\x04", 1) != 1) {
+    // the program has ended already and closed its side
+  }
   readFor(2000);
   int status = 0;
   ::waitpid(pid, &status, 0);
@@ -143,7 +148,8 @@ TEST(ProgramTest, OnATerminalThePasswordIsAskedTwiceAndNeverEchoed) {
   const std::string stored = tree.Read("club/ITEM.004");
   EXPECT_TRUE(stored.starts_with("$y$")) << stored;
 
-  CommandRun differ = RunOnTerminal({"settings", club, "--manager-password"}, {"One", "Two"});
+  CommandRun differ = RunOnTerminal({"settings", club, "--manager-password"},
+                                    {"One", "Two", "One", "Two", "One", "Two"});
   EXPECT_EQ(differ.status, 1);
   EXPECT_NE(differ.out.find("the two passwords differ; nothing was changed"), std::string::npos)
       << differ.out;
@@ -193,11 +199,27 @@ TEST(ProgramTest, InitOnATerminalAsksForTheManagersPasswordFirst) {
   EXPECT_FALSE(std::filesystem::exists(tree.Path("none/ITEM.004")));
   EXPECT_TRUE(std::filesystem::exists(tree.Path("none/ITEM.003")));
 
-  CommandRun differ = RunOnTerminal({"init", tree.Path("differ")}, {"One", "Two"});
+  // A second answer that differs is asked for again with the first, three times at most.
+  CommandRun retyped =
+      RunOnTerminal({"init", tree.Path("retyped")}, {"One", "Two", "Fore!2026", "Fore!2026"});
+  EXPECT_EQ(retyped.status, 0) << retyped.out;
+  EXPECT_NE(retyped.out.find("The two passwords differ; once more."), std::string::npos)
+      << retyped.out;
+  PosixFileSystem retypedFiles(tree.Path("retyped"));
+  EXPECT_TRUE(IsManagerPassword(retypedFiles, "Fore!2026"));
+
+  CommandRun differ =
+      RunOnTerminal({"init", tree.Path("differ")}, {"One", "Two", "One", "Two", "One", "Two"});
   EXPECT_EQ(differ.status, 1);
   EXPECT_NE(differ.out.find("the two passwords differ; nothing was changed"), std::string::npos)
       << differ.out;
   EXPECT_FALSE(std::filesystem::exists(tree.Path("differ")));
+
+  CommandRun ended = RunOnTerminal({"init", tree.Path("ended")}, {});
+  EXPECT_EQ(ended.status, 1);
+  EXPECT_NE(ended.out.find("Enter alone makes the club without one"), std::string::npos)
+      << ended.out;
+  EXPECT_FALSE(std::filesystem::exists(tree.Path("ended")));
 
   CommandRun script = RunProgram(tree, {"init", tree.Path("script")});
   EXPECT_EQ(script.status, 0);

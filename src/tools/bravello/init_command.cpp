@@ -29,7 +29,8 @@ int RunInit(const Args& args, Console& io) {
   // On a terminal the manager's password is asked first, so that a refusal changes nothing.
   std::string password;
   if (io.inIsTerminal) {
-    password = ReadNewManagerPassword(io, "Manager's password (Enter alone for none): ", false);
+    password = ReadNewManagerPassword(io, "Manager's password (Enter alone for none): ", false,
+                                      "Enter alone makes the club without one");
   }
   Wiped wipePassword{password};
 

@@ -52,24 +52,29 @@ std::string AsTyped(const std::string& line) {
 
 }  // namespace
 
-std::string ReadNewManagerPassword(Console& io, std::string_view prompt, bool confirmEmpty) {
-  std::optional<std::string> line = ReadSecretLine(io.in, io.inIsTerminal, io.err, prompt);
-  if (!line)
-    Refuse("no password on standard input (an empty line removes it); nothing was changed");
-  Wiped wipeLine{*line};
-  std::string password = AsTyped(*line);
-  if (io.inIsTerminal && (confirmEmpty || !password.empty())) {
+std::string ReadNewManagerPassword(Console& io, std::string_view prompt, bool confirmEmpty,
+                                   std::string_view whatEmptyDoes) {
+  // On a terminal a mistyped second answer is asked for again, the pair up to three times.
+  constexpr int kRounds = 3;
+  for (int round = 1;; ++round) {
+    std::optional<std::string> line = ReadSecretLine(io.in, io.inIsTerminal, io.err, prompt);
+    if (!line) {
+      Refuse("no password on standard input (" + std::string(whatEmptyDoes) +
+             "); nothing was changed");
+    }
+    Wiped wipeLine{*line};
+    std::string password = AsTyped(*line);
+    if (!io.inIsTerminal || (!confirmEmpty && password.empty())) return password;
     std::optional<std::string> again = ReadSecretLine(io.in, true, io.err, "The same again: ");
     std::string repeated = again ? AsTyped(*again) : std::string();
-    bool same = again && repeated == password;
+    const bool same = again && repeated == password;
     if (again) Wipe(*again);
     Wipe(repeated);
-    if (!same) {
-      Wipe(password);
-      Refuse("the two passwords differ; nothing was changed");
-    }
+    if (same) return password;
+    Wipe(password);
+    if (!again || round == kRounds) Refuse("the two passwords differ; nothing was changed");
+    io.err << "The two passwords differ; once more.\n";
   }
-  return password;
 }
 
 int RunManagerPassword(const std::string& dir, Console& io) {
@@ -79,8 +84,8 @@ int RunManagerPassword(const std::string& dir, Console& io) {
     Refuse(dir + "/" + std::string(kSettingsFileName) + ": no such file (bravello init makes one)");
   }
 
-  std::string password =
-      ReadNewManagerPassword(io, "New manager's password (empty to remove it): ", true);
+  std::string password = ReadNewManagerPassword(
+      io, "New manager's password (empty to remove it): ", true, "an empty line removes it");
   Wiped wipePassword{password};
 
   const bool wasSet = ReadManagerPassword(*files).state != ManagerPassword::State::kNone;
